@@ -206,9 +206,11 @@ int TVadToolBarPager::GroupTabCount(int groupIndex) const {
 void TVadToolBarPager::PositionPage(TVadPage* page) {
   if (IndexOfPage(page) < 0) return;
   const TRect r = GetPageRect();
-  // Narrowed to its caption, the pager shows no page: the pages keep their height for widening,
-  // so their toolbars and buttons keep their sizes, and a text written meanwhile holds them.
-  page->SetBounds(r.Left, r.Top, r.Width(), FData->FHideState ? page->Height() : r.Height());
+  // Minimized or narrowed to its caption, the pager shows no page: the pages keep their height
+  // for expanding or widening, so their toolbars and buttons keep their sizes, and a text
+  // written meanwhile holds them.
+  const bool pagesShown = FData->FExpanded && !FData->FHideState;
+  page->SetBounds(r.Left, r.Top, r.Width(), pagesShown ? r.Height() : page->Height());
 }
 
 void TVadToolBarPager::InvalidateTab(int pageIndex) {

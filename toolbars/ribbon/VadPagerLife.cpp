@@ -143,6 +143,7 @@ void TPagerLife::ControlChanged(TVadToolBarPager& p, TControl* control, bool ins
   // By address on removal: a toolbar being freed no longer has its class.
   if (!inserted && p.FData->FQuickAccessToolBar == control) p.FData->FQuickAccessToolBar = nullptr;
   if (inserted && dynamic_cast<TVadCustomQuickAccessToolBar*>(control)) p.FData->FQuickAccessToolBar = control;
+  if (inserted && p.FData->FHideState) p.HideAddedWhileNarrow(control);
 }
 
 void TPagerLife::ComponentRemoved(TVadToolBarPager& p, TComponent* component) {

@@ -6,7 +6,6 @@
 
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/Guard.h"
-#include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Forms.h"
 #include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPage.h"
@@ -22,25 +21,24 @@ bool VisibleSaved(int saved) { return static_cast<unsigned>(saved) <= 1; }
 
 }  // namespace
 
-// The state's own hiding and showing, which the pager does not keep as a program's choice.
-void TVadToolBarPager::SetVisibleForState(TControl* control, bool value) {
+// The state's own hiding and showing, which the pager does not keep as a program's choice. The
+// change runs the program's handlers: false when they freed the pager.
+bool TVadToolBarPager::SetVisibleForState(TControl* control, bool value) {
   const TGuard<TVadToolBarPager> self(this);
   FData->FSettingVisibleForState = true;
-  const TScopeExit done([&] {
-    if (self) FData->FSettingVisibleForState = false;
-  });
   control->SetVisible(value);
+  if (!self) return false;
+  FData->FSettingVisibleForState = false;
+  return true;
 }
 
-int TVadToolBarPager::SaveVisible(TControl* control) {
-  if (!control) return -1;
-  const int saved = control->Visible() ? 1 : 0;
-  SetVisibleForState(control, false);
-  return saved;
+bool TVadToolBarPager::HideForState(TControl* control, int& saved) {
+  saved = control->Visible() ? 1 : 0;
+  return SetVisibleForState(control, false);
 }
 
-void TVadToolBarPager::RestoreVisible(TControl* control, int saved) {
-  if (control && VisibleSaved(saved)) SetVisibleForState(control, saved == 1);
+bool TVadToolBarPager::RestoreVisible(TControl* control, int saved) {
+  return !control || !VisibleSaved(saved) || SetVisibleForState(control, saved == 1);
 }
 
 void TVadToolBarPager::RelayoutPages() {
@@ -106,6 +104,14 @@ bool TVadToolBarPager::QATDesignedVisible() const {
   return FData->FQuickAccessToolBar->Visible();
 }
 
+// Below the pages of a minimized ribbon the toolbar stands higher for the while: a text holds
+// where it stands expanded.
+int TVadToolBarPager::QATDesignedTop() const {
+  const int top = FData->FQuickAccessToolBar->Top();
+  if (FData->FExpanded || FData->FHideState || !ShowQATBelow()) return top;
+  return top + FData->FExpandedHeight + GetQATBelowHeight() - Height();
+}
+
 // While narrowed to its caption, what a program sets for the toolbar or the application button
 // is kept for widening and they stay hidden meanwhile: its last choice wins over what they had
 // when the state began. The toolbar's strip below the pages comes and goes with it.
@@ -136,6 +142,15 @@ int TVadToolBarPager::TextHeight() const {
 
 void TVadToolBarPager::SetTextHeight(int value) { SetHeight(value + (ShowQATBelow() ? GetQATBelowHeight() : 0)); }
 
+// The strip below the pages comes or goes with a shown toolbar's move; narrowed to its caption,
+// in the height the pager gets back once widened.
+void TVadToolBarPager::ResizeForQATStrip(bool below) {
+  if (!QATDesignedVisible()) return;
+  const int by = (below ? 1 : -1) * GetQATBelowHeight();
+  if (FData->FHideState) FData->FOldHeight += by;
+  else SetHeight(Height() + by);
+}
+
 void TVadToolBarPager::SetShowQATBelow(bool value) {
   // The quick access toolbar is read after the pager's own properties.
   if (LoadingState()) {
@@ -143,7 +158,7 @@ void TVadToolBarPager::SetShowQATBelow(bool value) {
     return;
   }
   if (!FData->FQuickAccessToolBar || value == QuickAccessFullSize(*this)) return;
-  if (FData->FQuickAccessToolBar->Visible()) SetHeight(Height() + (value ? 1 : -1) * GetQATBelowHeight());
+  ResizeForQATStrip(value);
   if (TVadQuickAccessToolBar* bar = QuickAccessOf(*this)) bar->SetFullSize(value);
   ResizePages();
   // On glass the parent lays itself out again.
@@ -159,20 +174,29 @@ void TVadToolBarPager::QATVisibilityChanged() {
   SetHeight(Height() + (FData->FQuickAccessToolBar->Visible() ? 1 : -1) * GetQATBelowHeight());
 }
 
+// A toolbar or application button put in while narrowed to its caption waits for the width as
+// the ones there before did.
+void TVadToolBarPager::HideAddedWhileNarrow(TControl* control) {
+  if (control == FData->FQuickAccessToolBar) HideForState(control, FData->FQATOldVisible);
+  else if (control == FindAppButton(*this)) HideForState(control, FData->FShapeBtnOldVisible);
+}
+
+// The height's and the toolbar's changes run the program's handlers, which may free the pager.
 void TVadToolBarPager::SetHideState(bool value) {
   if (value == FData->FHideState) return;
   FData->FHideState = value;
   TControl* appButton = FindAppButton(*this);
-  if (value) {
-    FData->FOldHeight = Height();
-    if (FData->FQuickAccessToolBar) FData->FQATOldVisible = SaveVisible(FData->FQuickAccessToolBar);
-    SetHeight(FData->FCaption->Height());
-    if (appButton) FData->FShapeBtnOldVisible = SaveVisible(appButton);
+  const TGuard<TVadToolBarPager> self(this);
+  if (!value) {
+    if (!RestoreVisible(FData->FQuickAccessToolBar, FData->FQATOldVisible)) return;
+    SetHeight(FData->FOldHeight);
+    if (self) RestoreVisible(appButton, FData->FShapeBtnOldVisible);
     return;
   }
-  RestoreVisible(FData->FQuickAccessToolBar, FData->FQATOldVisible);
-  SetHeight(FData->FOldHeight);
-  RestoreVisible(appButton, FData->FShapeBtnOldVisible);
+  FData->FOldHeight = Height();
+  if (FData->FQuickAccessToolBar && !HideForState(FData->FQuickAccessToolBar, FData->FQATOldVisible)) return;
+  SetHeight(FData->FCaption->Height());
+  if (self && appButton) HideForState(appButton, FData->FShapeBtnOldVisible);
 }
 
 void TVadToolBarPager::DblClickAt(int x, int y) {
@@ -205,7 +229,9 @@ void TVadToolBarPager::SaveState() {
   auto store = OpenStateStore(*FData->FPersistence);
   if (!store) return;
   store->WriteInteger(FData->FPersistence->Section(), u"Minimized", FData->FExpanded ? 0 : 1);
-  store->WriteInteger(FData->FPersistence->Section(), u"ShowQATBelow", ShowQATBelow() ? 1 : 0);
+  // The toolbar hidden only while the window is narrowed to its caption stays where it stood.
+  const bool below = QATBelowChosen() && QATDesignedVisible();
+  store->WriteInteger(FData->FPersistence->Section(), u"ShowQATBelow", below ? 1 : 0);
   store->UpdateFile();
 }
 

@@ -306,6 +306,11 @@ bool TVadQuickAccessToolBar::DesignedVisible() const {
   return pager && pager->QuickAccessToolBar() == this ? pager->QATDesignedVisible() : Visible();
 }
 
+int TVadQuickAccessToolBar::DesignedTop() const {
+  const TVadToolBarPager* pager = Pager();
+  return pager && pager->QuickAccessToolBar() == this ? pager->QATDesignedTop() : Top();
+}
+
 void RegisterQuickAccessClasses() { RegisterClasses<TVadQuickAccessToolBar, TAppIconGlowButton, TVadVistaButton>(); }
 
 }  // namespace vad_toolbar
@@ -316,6 +321,7 @@ KES_PUBLISHED_CPP(TVadQuickAccessToolBar) {
   using T = TVadQuickAccessToolBar;
   // What the constructor sets depends on the desktop, so the value is always written.
   b.Property(u"DoubleBuffered", &T::DoubleBuffered, &T::SetDoubleBuffered).NoDefault();
+  b.Property(u"Top", &T::DesignedTop, &T::SetTop);
   b.Property(u"Visible", &T::DesignedVisible, &T::SetVisible).Default(true);
   b.Property(u"ShowCustomizeOption", &T::ShowCustomizeOption, &T::SetShowCustomizeOption).Default(false);
   b.Property(u"DisabledImages", &T::DisabledImages, &T::SetDisabledImages);

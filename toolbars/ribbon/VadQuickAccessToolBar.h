@@ -191,6 +191,8 @@ class TVadQuickAccessToolBar : public TVadCustomQuickAccessToolBar {
   explicit TVadQuickAccessToolBar(TComponent* owner) : TVadCustomQuickAccessToolBar(owner) {}
   // Shown as designed: the caption-only state of a narrow window hides it only for a while.
   bool DesignedVisible() const;
+  // Placed as designed: below the pages of a minimized ribbon it stands higher only for a while.
+  int DesignedTop() const;
 };
 
 void RegisterQuickAccessClasses();

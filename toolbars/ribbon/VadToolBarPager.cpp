@@ -125,13 +125,16 @@ void TVadToolBarPager::SetParent(TWinControl* value) {
 }
 
 void TVadToolBarPager::SetBounds(int left, int top, int width, int height) {
+  const TGuard<TVadToolBarPager> self(this);
   TCustomControl::SetBounds(left, top, width, height);
-  TPagerLife::BoundsChanged(*this);
+  if (self) TPagerLife::BoundsChanged(*this);
 }
 
 void TVadToolBarPager::Resize() {
+  // A program's OnResize may free the pager.
+  const TGuard<TVadToolBarPager> self(this);
   TCustomControl::Resize();
-  TPagerLife::Resized(*this);
+  if (self) TPagerLife::Resized(*this);
 }
 
 void TVadToolBarPager::AlignControls(TControl* control, TRect& rect) {

@@ -142,6 +142,7 @@ class TVadToolBarPager : public TCustomControl,
   // toolbar chosen below the pages, and whether the toolbar is shown.
   bool QATBelowChosen() const;
   bool QATDesignedVisible() const;
+  int QATDesignedTop() const;
 
   // ---- pages (VadPagerPages.cpp) ----
   int AddVadPage(TVadPage* vadPage);
@@ -541,9 +542,11 @@ class TVadToolBarPager : public TCustomControl,
   void RelayoutPages();
   // True when the pager, narrowed to its caption, keeps a child's Visible for widening.
   bool KeepVisibleWhileNarrow(TControl* control, bool value);
-  void SetVisibleForState(TControl* control, bool value);
-  int SaveVisible(TControl* control);
-  void RestoreVisible(TControl* control, int saved);
+  bool SetVisibleForState(TControl* control, bool value);
+  bool HideForState(TControl* control, int& saved);
+  bool RestoreVisible(TControl* control, int saved);
+  void ResizeForQATStrip(bool below);
+  void HideAddedWhileNarrow(TControl* control);
   void PlaceHelpButton();
   void FitTabsToButtons();
   bool MDIFormMessage(TMessage& message);
