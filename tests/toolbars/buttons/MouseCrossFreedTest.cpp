@@ -48,9 +48,9 @@ class TCrossWatchPanel : public TPanel {
 
 KES_PUBLISHED(TCrossWatchPanel) {}
 
-// The form with the crossed control's class put in.
-std::u16string CrossFormText(const char16_t* className) {
-  return std::u16string(uR"(object CrossForm: TForm
+// The form, with the crossed control's class put in between.
+const char16_t* const kFormHead =
+    uR"(object CrossForm: TForm
   Left = 0
   Top = 0
   ClientWidth = 360
@@ -60,8 +60,9 @@ std::u16string CrossFormText(const char16_t* className) {
     Top = 10
     Width = 320
     Height = 160
-    object ctlCrossed: )") +
-         className + uR"(
+    object ctlCrossed: )";
+const char16_t* const kFormTail =
+    uR"(
       Left = 20
       Top = 20
       Width = 90
@@ -70,7 +71,6 @@ std::u16string CrossFormText(const char16_t* className) {
   end
 end
 )";
-}
 
 // Each class keeps its own enter and leave events, or the platform's.
 template <class T>
@@ -115,7 +115,8 @@ class AMouseCrossingAFamilyControl : public testing::TestWithParam<TCrossCase> {
 
 TEST_P(AMouseCrossingAFamilyControl, StopsWhenAHandlerFreedTheControlItsPanelOrTheForm) {
   const auto& [crossedClass, crossing, heardBy, freedName] = GetParam();
-  TForm* form = toolbar_tests::ShowTextForm(CrossFormText(crossedClass.Name).c_str()).release();
+  TForm* form =
+      toolbar_tests::ShowTextForm((kFormHead + std::u16string(crossedClass.Name) + kFormTail).c_str()).release();
   const TGuard<TForm> formLeft(form);
   auto* panel = static_cast<TCrossWatchPanel*>(form->FindComponent(u"pnlTools"));
   auto* crossed = static_cast<TControl*>(form->FindComponent(u"ctlCrossed"));
