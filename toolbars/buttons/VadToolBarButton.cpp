@@ -268,8 +268,9 @@ void TVadCustomToolBarButton::SetHot(bool value) {
 }
 
 void TVadCustomToolBarButton::CMMouseEnter(TMessage& message) {
-  TVadCustomToolBarControl::CMMouseEnter(message);
-  if (Designing()) return;
+  const TGuard<TVadCustomToolBarButton> self(this);
+  TVadCustomToolBarControl::CMMouseEnter(message);  // the parent hears first and may free this button
+  if (!self || Designing()) return;
   FMouseInControl = true;
   if (Enabled()) {
     if (ToolBarHost()) SetHot(true);
@@ -301,8 +302,9 @@ void TVadCustomToolBarButton::UnHotTimerTick() {
 }
 
 void TVadCustomToolBarButton::CMMouseLeave(TMessage& message) {
-  TVadCustomToolBarControl::CMMouseLeave(message);
-  if (Designing()) return;
+  const TGuard<TVadCustomToolBarButton> self(this);
+  TVadCustomToolBarControl::CMMouseLeave(message);  // the parent hears first and may free this button
+  if (!self || Designing()) return;
   LoseHot();
   if (OnMouseLeave) OnMouseLeave(this);
 }

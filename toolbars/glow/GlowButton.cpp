@@ -413,9 +413,9 @@ void TVadCustomGlowButton::EnterLeaveCheck() {
 }
 
 void TVadCustomGlowButton::CMMouseEnter(TMessage& message) {
-  TCustomControl::CMMouseEnter(message);
-  if (message.LParam != 0 || ComponentState().Contains(csDesigning) || FMouseEnter) return;
   const TGuard<TVadCustomGlowButton> self(this);
+  TCustomControl::CMMouseEnter(message);  // the parent hears first and may free this button
+  if (!self || message.LParam != 0 || ComponentState().Contains(csDesigning) || FMouseEnter) return;
   if (OnMouseEnter) OnMouseEnter(this);
   if (!self) return;
   FHot = true;
@@ -430,9 +430,9 @@ void TVadCustomGlowButton::CMMouseEnter(TMessage& message) {
 }
 
 void TVadCustomGlowButton::CMMouseLeave(TMessage& message) {
-  TCustomControl::CMMouseLeave(message);
-  if (message.LParam != 0 || ComponentState().Contains(csDesigning) || !FMouseEnter) return;
   const TGuard<TVadCustomGlowButton> self(this);
+  TCustomControl::CMMouseLeave(message);  // the parent hears first and may free this button
+  if (!self || message.LParam != 0 || ComponentState().Contains(csDesigning) || !FMouseEnter) return;
   if (OnMouseLeave) OnMouseLeave(this);
   if (!self) return;
   FHasMouse = FMouseEnter = FMouseInControl = FHot = FInButton = false;

@@ -63,16 +63,18 @@ void TVadPageScrollButton::MouseUp(TMouseButton button, TShiftState shift, int x
 }
 
 void TVadPageScrollButton::CMMouseEnter(TMessage& message) {
-  TCustomControl::CMMouseEnter(message);
-  if (ComponentState().Contains(csDesigning) || FMouseEnter) return;
+  const TGuard<TVadPageScrollButton> self(this);
+  TCustomControl::CMMouseEnter(message);  // the parent hears first and may free this button
+  if (!self || ComponentState().Contains(csDesigning) || FMouseEnter) return;
   FMouseEnter = true;
   if (Enabled()) Invalidate();
   if (OnMouseEnter) OnMouseEnter(this);
 }
 
 void TVadPageScrollButton::CMMouseLeave(TMessage& message) {
-  TCustomControl::CMMouseLeave(message);
-  if (ComponentState().Contains(csDesigning) || !FMouseEnter) return;
+  const TGuard<TVadPageScrollButton> self(this);
+  TCustomControl::CMMouseLeave(message);  // the parent hears first and may free this button
+  if (!self || ComponentState().Contains(csDesigning) || !FMouseEnter) return;
   FMouseEnter = false;
   if (Enabled()) Invalidate();
   if (OnMouseLeave) OnMouseLeave(this);

@@ -218,9 +218,10 @@ void TVadToolBarPager::MouseUp(TMouseButton button, TShiftState shift, int x, in
 }
 
 void TVadToolBarPager::CMMouseLeave(TMessage& message) {
-  TCustomControl::CMMouseLeave(message);
+  const TGuard<TVadToolBarPager> self(this);
+  TCustomControl::CMMouseLeave(message);  // the parent, then OnMouseLeave, may free the pager
   // A child's leave passes through with the child in LParam.
-  if (message.LParam == 0) PagerMouseLeave();
+  if (self && message.LParam == 0) PagerMouseLeave();
 }
 
 void TVadToolBarPager::CMHintShow(TMessage& message) {

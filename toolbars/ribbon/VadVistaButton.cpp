@@ -86,19 +86,20 @@ void TVadVistaButton::MouseUp(TMouseButton button, TShiftState shift, int x, int
 }
 
 void TVadVistaButton::CMMouseEnter(TMessage& message) {
-  TGraphicControl::CMMouseEnter(message);
-  if (Designing() || FMouseEnter) return;
+  const TGuard<TVadVistaButton> self(this);
+  TGraphicControl::CMMouseEnter(message);  // the parent hears first and may free this button
+  if (!self || Designing() || FMouseEnter) return;
   FMouseEnter = true;
   if (Enabled() && !FDown) Invalidate();
   if (OnMouseEnter) OnMouseEnter(this);
 }
 
 void TVadVistaButton::CMMouseLeave(TMessage& message) {
-  TGraphicControl::CMMouseLeave(message);
-  if (Designing()) return;
+  const TGuard<TVadVistaButton> self(this);
+  TGraphicControl::CMMouseLeave(message);  // the parent hears first and may free this button
+  if (!self || Designing()) return;
   FMouseEnter = false;
   if (Enabled() && !FDown) Invalidate();
-  const TGuard<TVadVistaButton> self(this);
   if (OnMouseLeave) OnMouseLeave(this);
   if (!self) return;
   if (auto* bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(Parent()); bar && bar->IsAeroVista())
