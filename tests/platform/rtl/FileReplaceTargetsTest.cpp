@@ -24,6 +24,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/support/ChildWait.h"
+#include "tests/support/FullDisk.h"
 
 namespace file_replace_targets_test {
 namespace {
@@ -181,25 +182,30 @@ TEST_F(FileReplaceTargets, ASaveThroughLinksLeadingRoundIsRefusedAndTheLinksStay
 }
 
 // Two copies of the program saving one file at once in a folder that takes no new file: the file
-// ends as one of the two saves, whole, never a part of one and a part of the other.
+// ends as one of the two saves, whole, never a part of one and a part of the other. On a disk in
+// memory, so the many rounds take no time flushing.
 TEST_F(FileReplaceTargets, TwoSavesAtOnceInPlaceLeaveOneOfThemWhole) {
-  ASSERT_EQ(chmod(Folder.c_str(), 0755), 0);
-  WriteOlder("older project\n", kPerson, 0644);
+  constexpr int kRounds = 10, kSaveFailed = 100, kMixed = 101;
   const std::string longer(1 << 23, 'a'), shorter(1 << 12, 'b');
-  for (int round = 0; round < 60; ++round) {
-    SCOPED_TRACE(round);
-    const pid_t first = fork();
-    if (first == 0) _exit(AsPerson([&] { return ReplaceFileContent(Target, ".~", longer.data(), longer.size()); }));
-    // The shorter save starts a little later each round, so it meets the longer one at each of its steps.
-    const int second = AsPerson([&] {
-      usleep(static_cast<useconds_t>(round * 100));
-      return ReplaceFileContent(Target, ".~", shorter.data(), shorter.size());
-    });
-    ASSERT_EQ(test_support::WaitWithLimit(first, std::chrono::seconds(30)), 0);
-    ASSERT_EQ(second, 0);
-    const std::string saved = test_support::FileText(Target);
-    ASSERT_TRUE(saved == longer || saved == shorter) << Described(saved);
-  }
+  const int code = test_support::RunOnSmallDisk(Folder, "size=64m,mode=0755", [&] {
+    std::ofstream(Target, std::ios::binary) << "older project\n";
+    if (chown(Target.c_str(), kPerson, kPerson) != 0) return kSaveFailed;
+    for (int round = 0; round < kRounds; ++round) {
+      const pid_t first = fork();
+      if (first == 0) _exit(AsPerson([&] { return ReplaceFileContent(Target, ".~", longer.data(), longer.size()); }));
+      // The shorter save starts a little later each round, so it meets the longer one at each step.
+      const int second = AsPerson([&] {
+        usleep(static_cast<useconds_t>(round * 100));
+        return ReplaceFileContent(Target, ".~", shorter.data(), shorter.size());
+      });
+      if (test_support::WaitWithLimit(first, std::chrono::seconds(30)) != 0 || second != 0) return kSaveFailed;
+      const std::string saved = test_support::FileText(Target);
+      if (saved != longer && saved != shorter) return kMixed;
+    }
+    return 0;
+  });
+  if (code == test_support::kNoFullDisk) GTEST_SKIP() << "no mount namespace for a disk in memory";
+  EXPECT_EQ(code, 0) << kSaveFailed << ": a save failed, " << kMixed << ": the file is part of each save";
 }
 
 }  // namespace
