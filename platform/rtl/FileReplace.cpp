@@ -196,6 +196,8 @@ int ReplaceFileContent(const std::string& target, const std::string& marker, con
                        unsigned newMode) {
   struct stat status {};
   const bool exists = ::stat(target.c_str(), &status) == 0;
+  // Links leading round lead to no file: the last of them is no file to put one in place of.
+  if (!exists && errno == ELOOP) return ELOOP;
   if (exists && RefusesWrites(target)) return EACCES;
   const std::string folder = std::filesystem::path(target).parent_path().string();
   std::string temporary;
