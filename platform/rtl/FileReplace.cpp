@@ -167,6 +167,13 @@ int WriteInPlace(const std::string& target, const char* data, size_t size) {
   return error;
 }
 
+// Whether the new file took the target's owner and group; one that could not would take the
+// file away from its owner, or from its group's members.
+bool TookOwnership(int fd, const struct stat& target) {
+  struct stat made {};
+  return ::fstat(fd, &made) == 0 && made.st_uid == target.st_uid && made.st_gid == target.st_gid;
+}
+
 }  // namespace
 
 std::string ReplaceTarget(const std::string& path) {
@@ -209,6 +216,10 @@ int ReplaceFileContent(const std::string& target, const std::string& marker, con
     if (!placed) ::unlink(temporary.c_str());
   });
   int error = TakeOver(fd, exists, status, newMode);
+  if (error == 0 && exists && !TookOwnership(fd, status)) {
+    ::close(fd);
+    return WriteInPlace(target, data, size);
+  }
   if (error == 0) error = WriteAll(fd, data, size);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   // Renamed while still open: its lock tells it a living writer's until it is the target.
