@@ -154,13 +154,34 @@ int CreateTemporary(const std::string& prefix, std::string& made) {
   return -1;
 }
 
-// Where the folder takes no new file, the file's own bytes are overwritten. Room for the new
-// content is taken first, so a full disk still leaves the older content as it was.
+// Opened for reading too: where the disk reserves no room itself, the reservation reads each block
+// to tell one already in use. Never waits for a reader, as a pipe's would.
+int OpenInPlace(const std::string& target) {
+  constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  const int fd = ::open(target.c_str(), O_RDWR | kFlags);
+  return fd >= 0 || errno != EACCES ? fd : ::open(target.c_str(), O_WRONLY | kFlags);
+}
+
+// Room for the new content taken before a byte of it is written. A disk that reserves no room
+// itself has zeros written past the file's end instead; when it fills part way, the file is cut
+// back to its older size.
+int ReserveRoom(int fd, size_t size, off_t olderSize) {
+  const int error = size > 0 ? ::posix_fallocate(fd, 0, static_cast<off_t>(size)) : 0;
+  if (error != 0) ::ftruncate(fd, olderSize);
+  return error;
+}
+
+// The file's own bytes overwritten, under a lock that other writers in place wait for, room
+// taken first, so a full disk leaves the older content as it was.
 int WriteInPlace(const std::string& target, const char* data, size_t size) {
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  const int fd = OpenInPlace(target);
   if (fd < 0) return errno;
   const TScopeExit closeIt([fd] { ::close(fd); });
-  int error = size > 0 ? ::posix_fallocate(fd, 0, static_cast<off_t>(size)) : 0;
+  struct stat older {};
+  if (::fstat(fd, &older) != 0) return errno;
+  if (!S_ISREG(older.st_mode)) return EACCES;
+  if (::flock(fd, LOCK_EX) != 0) return errno;
+  int error = ReserveRoom(fd, size, older.st_size);
   if (error == 0) error = WriteAll(fd, data, size);
   if (error == 0 && ::ftruncate(fd, static_cast<off_t>(size)) != 0) error = errno;
   if (error == 0 && ::fsync(fd) != 0) error = errno;
