@@ -177,10 +177,10 @@ int WriteInPlace(const std::string& target, const char* data, size_t size) {
   const int fd = OpenInPlace(target);
   if (fd < 0) return errno;
   const TScopeExit closeIt([fd] { ::close(fd); });
+  // The older size is read once the lock is held, as another writer may change it until then.
   struct stat older {};
-  if (::fstat(fd, &older) != 0) return errno;
+  if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &older) != 0) return errno;
   if (!S_ISREG(older.st_mode)) return EACCES;
-  if (::flock(fd, LOCK_EX) != 0) return errno;
   int error = ReserveRoom(fd, size, older.st_size);
   if (error == 0) error = WriteAll(fd, data, size);
   if (error == 0 && ::ftruncate(fd, static_cast<off_t>(size)) != 0) error = errno;
