@@ -1,6 +1,7 @@
 // Files a person saves over that are not plainly their own: another user's file they may write, a
-// pipe, a looping link, a file on a disk that cannot reserve room, one saved by two programs at
-// once. Each save either puts the whole new content in place or leaves the older file as it was.
+// pipe, a looping link, a file of two names, a file on a disk that cannot reserve room, one saved
+// by two programs at once. Each save either puts the whole new content in place or leaves the
+// older file as it was.
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <linux/filter.h>
@@ -179,6 +180,20 @@ TEST_F(FileReplaceTargets, ASaveThroughLinksLeadingRoundIsRefusedAndTheLinksStay
   ASSERT_EQ(lstat(Target.c_str(), &status), 0);
   EXPECT_TRUE(S_ISLNK(status.st_mode));
   EXPECT_EQ(FilesInFolder(), 2u);
+}
+
+// A file of two names, as a person links a project into a second folder: a save through one
+// name is read through the other, and the file keeps both.
+TEST_F(FileReplaceTargets, AFileOfTwoNamesSavedThroughOneReadsTheSameThroughTheOther) {
+  const std::string second = Folder + "/second.kbp";
+  WriteOlder("older project\n", kPerson, 0644);
+  ASSERT_EQ(link(Target.c_str(), second.c_str()), 0);
+  const std::string newer = "newer project\n";
+  EXPECT_EQ(ReplaceFileContent(Target, ".~", newer.data(), newer.size()), 0);
+  EXPECT_EQ(test_support::FileText(second), newer);
+  struct stat status {};
+  ASSERT_EQ(stat(Target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_nlink, 2u);
 }
 
 // Two copies of the program saving one file at once in a folder that takes no new file: the file
