@@ -227,6 +227,8 @@ int ReplaceFileContent(const std::string& target, const std::string& marker, con
   // Links leading round lead to no file: the last of them is no file to put one in place of.
   if (!exists && errno == ELOOP) return ELOOP;
   if (exists && RefusesWrites(target)) return EACCES;
+  // A file of several names reads the same through each only when its own bytes are written.
+  if (exists && S_ISREG(status.st_mode) && status.st_nlink > 1) return WriteInPlace(target, data, size);
   const std::string folder = std::filesystem::path(target).parent_path().string();
   std::string temporary;
   const int fd = CreateTemporary((folder.empty() ? "" : folder + "/") + TemporaryPrefix(target, marker), temporary);
