@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/FileReplace.h"
 #include "platform/rtl/SysUtils.h"
@@ -194,6 +196,41 @@ TEST_F(FileReplaceTargets, AFileOfTwoNamesSavedThroughOneReadsTheSameThroughTheO
   struct stat status {};
   ASSERT_EQ(stat(Target.c_str(), &status), 0);
   EXPECT_EQ(status.st_nlink, 2u);
+}
+
+// A colleague's right to the file, given on it alone, and a note the person put on it: both
+// stay with the file through a save.
+TEST_F(FileReplaceTargets, ASaveKeepsTheRightsAndNotesGivenOnTheFile) {
+  // Read and write for its owner and for the other user, read for the rest.
+  const std::vector<uint8_t> colleagueMayWrite = {
+      2,    0, 0, 0,                          // version
+      1,    0, 6, 0, 0xff, 0xff, 0xff, 0xff,  // the owner
+      2,    0, 6, 0, 0xe9, 0x03, 0,    0,     // user 1001
+      4,    0, 4, 0, 0xff, 0xff, 0xff, 0xff,  // the group
+      0x10, 0, 6, 0, 0xff, 0xff, 0xff, 0xff,  // the mask
+      0x20, 0, 4, 0, 0xff, 0xff, 0xff, 0xff,  // others
+  };
+  const std::string note = "burnt on the first of the month";
+  const struct {
+    const char* Name;
+    std::string Value;
+  } cases[] = {
+      {"system.posix_acl_access", std::string(colleagueMayWrite.begin(), colleagueMayWrite.end())},
+      {"user.note", note},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteOlder("older project\n", kPerson, 0644);
+    if (setxattr(Target.c_str(), c.Name, c.Value.data(), c.Value.size(), 0) != 0)
+      GTEST_SKIP() << "the disk keeps no " << c.Name;
+    const std::string newer = "newer project\n";
+    EXPECT_EQ(ReplaceFileContent(Target, ".~", newer.data(), newer.size()), 0);
+    EXPECT_EQ(test_support::FileText(Target), newer);
+    std::string kept(256, '\0');
+    const ssize_t size = getxattr(Target.c_str(), c.Name, kept.data(), kept.size());
+    kept.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    EXPECT_TRUE(kept == c.Value) << kept.size() << " bytes kept";
+  }
 }
 
 // Two copies of the program saving one file at once in a folder that takes no new file: the file
