@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -195,6 +196,30 @@ bool TookOwnership(int fd, const struct stat& target) {
   return ::fstat(fd, &made) == 0 && made.st_uid == target.st_uid && made.st_gid == target.st_gid;
 }
 
+bool CopyAttribute(const std::string& target, const char* name, int fd) {
+  const ssize_t size = ::getxattr(target.c_str(), name, nullptr, 0);
+  if (size < 0) return false;
+  std::string value(static_cast<size_t>(size), '\0');
+  const ssize_t read = ::getxattr(target.c_str(), name, value.data(), value.size());
+  return read >= 0 && ::fsetxattr(fd, name, value.data(), static_cast<size_t>(read), 0) == 0;
+}
+
+// Gives the new file the target's extended attributes, its access list (rights given to other
+// users on this file alone) among them; false when one cannot be given it.
+bool TookAttributes(const std::string& target, int fd) {
+  const ssize_t size = ::listxattr(target.c_str(), nullptr, 0);
+  if (size <= 0) return size == 0 || errno == ENOTSUP;
+  std::string names(static_cast<size_t>(size), '\0');
+  const ssize_t listed = ::listxattr(target.c_str(), names.data(), names.size());
+  if (listed < 0) return false;
+  names.resize(static_cast<size_t>(listed));
+  for (size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
+    const char* name = names.c_str() + at;
+    if (std::strcmp(name, kTemporaryMark) != 0 && !CopyAttribute(target, name, fd)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string ReplaceTarget(const std::string& path) {
@@ -239,7 +264,7 @@ int ReplaceFileContent(const std::string& target, const std::string& marker, con
     if (!placed) ::unlink(temporary.c_str());
   });
   int error = TakeOver(fd, exists, status, newMode);
-  if (error == 0 && exists && !TookOwnership(fd, status)) {
+  if (error == 0 && exists && !(TookOwnership(fd, status) && TookAttributes(target, fd))) {
     ::close(fd);
     return WriteInPlace(target, data, size);
   }
