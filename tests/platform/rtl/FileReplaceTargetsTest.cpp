@@ -6,6 +6,7 @@
 #include <grp.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -231,6 +232,19 @@ TEST_F(FileReplaceTargets, ASaveKeepsTheRightsAndNotesGivenOnTheFile) {
     kept.resize(size > 0 ? static_cast<size_t>(size) : 0);
     EXPECT_TRUE(kept == c.Value) << kept.size() << " bytes kept";
   }
+}
+
+// A file on a disk mounted read-only: the save says the disk is read-only, not that the person
+// has no right to the file.
+TEST_F(FileReplaceTargets, ASaveOnAReadOnlyDiskSaysTheDiskIsReadOnly) {
+  const int code = test_support::RunOnSmallDisk(Folder, "size=64k", [&] {
+    std::ofstream(Target, std::ios::binary) << "older project\n";
+    if (mount(nullptr, Folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return test_support::kNoFullDisk;
+    const std::string newer = "newer project\n";
+    return ReplaceFileContent(Target, ".~", newer.data(), newer.size());
+  });
+  if (code == test_support::kNoFullDisk) GTEST_SKIP() << "no mount namespace for a read-only disk";
+  EXPECT_EQ(code, EROFS) << StringToUtf8(SysErrorMessage(code));
 }
 
 // Two copies of the program saving one file at once in a folder that takes no new file: the file
