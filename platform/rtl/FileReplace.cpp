@@ -220,6 +220,11 @@ bool TookAttributes(const std::string& target, int fd) {
   return true;
 }
 
+// Why a file that refuses writes does: the disk it is on is read-only, or the file is.
+int WriteRefusal(const std::string& target) {
+  return ::access(target.c_str(), W_OK) != 0 && errno == EROFS ? EROFS : EACCES;
+}
+
 }  // namespace
 
 std::string ReplaceTarget(const std::string& path) {
@@ -251,7 +256,7 @@ int ReplaceFileContent(const std::string& target, const std::string& marker, con
   const bool exists = ::stat(target.c_str(), &status) == 0;
   // Links leading round lead to no file: the last of them is no file to put one in place of.
   if (!exists && errno == ELOOP) return ELOOP;
-  if (exists && RefusesWrites(target)) return EACCES;
+  if (exists && RefusesWrites(target)) return WriteRefusal(target);
   // A file of several names reads the same through each only when its own bytes are written.
   if (exists && S_ISREG(status.st_mode) && status.st_nlink > 1) return WriteInPlace(target, data, size);
   const std::string folder = std::filesystem::path(target).parent_path().string();

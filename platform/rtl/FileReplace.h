@@ -19,8 +19,9 @@ bool RefusesWrites(const std::string& target);
 // can be written), flushes it to the disc and renames it over the target, keeping an existing
 // target's mode, owner and extended attributes (its access list among them); a new target gets
 // newMode less the creation mask. Returns 0, or the system's error number of the step that
-// failed (EACCES for a read-only target, ENOSPC when the disk has no room for the temporary's
-// mark, ELOOP for links leading round), the target then untouched and nothing left beside it.
+// failed (EACCES for a read-only target, EROFS for one on a read-only disk, ENOSPC when the
+// disk has no room for the temporary's mark, ELOOP for links leading round), the target then
+// untouched and nothing left beside it.
 // A folder that refuses new files to a user who may write the existing target, a target whose
 // owner, group or attributes the new file cannot take (another user's file) and a file of
 // several names have the target overwritten in place instead, under a lock other writers in
