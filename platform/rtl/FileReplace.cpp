@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -154,17 +155,74 @@ int CreateTemporary(const std::string& prefix, std::string& made) {
   return -1;
 }
 
-// Where the folder takes no new file, the file's own bytes are overwritten. Room for the new
-// content is taken first, so a full disk still leaves the older content as it was.
+// Opened for reading too: where the disk reserves no room itself, the reservation reads each block
+// to tell one already in use. Never waits for a reader, as a pipe's would.
+int OpenInPlace(const std::string& target) {
+  constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  const int fd = ::open(target.c_str(), O_RDWR | kFlags);
+  return fd >= 0 || errno != EACCES ? fd : ::open(target.c_str(), O_WRONLY | kFlags);
+}
+
+// Room for the new content taken before a byte of it is written. A disk that reserves no room
+// itself has zeros written past the file's end instead; when it fills part way, the file is cut
+// back to its older size.
+int ReserveRoom(int fd, size_t size, off_t olderSize) {
+  const int error = size > 0 ? ::posix_fallocate(fd, 0, static_cast<off_t>(size)) : 0;
+  if (error != 0) ::ftruncate(fd, olderSize);
+  return error;
+}
+
+// The file's own bytes overwritten, under a lock that other writers in place wait for, room
+// taken first, so a full disk leaves the older content as it was.
 int WriteInPlace(const std::string& target, const char* data, size_t size) {
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  const int fd = OpenInPlace(target);
   if (fd < 0) return errno;
   const TScopeExit closeIt([fd] { ::close(fd); });
-  int error = size > 0 ? ::posix_fallocate(fd, 0, static_cast<off_t>(size)) : 0;
+  // The older size is read once the lock is held, as another writer may change it until then.
+  struct stat older {};
+  if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &older) != 0) return errno;
+  if (!S_ISREG(older.st_mode)) return EACCES;
+  int error = ReserveRoom(fd, size, older.st_size);
   if (error == 0) error = WriteAll(fd, data, size);
   if (error == 0 && ::ftruncate(fd, static_cast<off_t>(size)) != 0) error = errno;
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   return error;
+}
+
+// Whether the new file took the target's owner and group; one that could not would take the
+// file away from its owner, or from its group's members.
+bool TookOwnership(int fd, const struct stat& target) {
+  struct stat made {};
+  return ::fstat(fd, &made) == 0 && made.st_uid == target.st_uid && made.st_gid == target.st_gid;
+}
+
+bool CopyAttribute(const std::string& target, const char* name, int fd) {
+  const ssize_t size = ::getxattr(target.c_str(), name, nullptr, 0);
+  if (size < 0) return false;
+  std::string value(static_cast<size_t>(size), '\0');
+  const ssize_t read = ::getxattr(target.c_str(), name, value.data(), value.size());
+  return read >= 0 && ::fsetxattr(fd, name, value.data(), static_cast<size_t>(read), 0) == 0;
+}
+
+// Gives the new file the target's extended attributes, its access list (rights given to other
+// users on this file alone) among them; false when one cannot be given it.
+bool TookAttributes(const std::string& target, int fd) {
+  const ssize_t size = ::listxattr(target.c_str(), nullptr, 0);
+  if (size <= 0) return size == 0 || errno == ENOTSUP;
+  std::string names(static_cast<size_t>(size), '\0');
+  const ssize_t listed = ::listxattr(target.c_str(), names.data(), names.size());
+  if (listed < 0) return false;
+  names.resize(static_cast<size_t>(listed));
+  for (size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
+    const char* name = names.c_str() + at;
+    if (std::strcmp(name, kTemporaryMark) != 0 && !CopyAttribute(target, name, fd)) return false;
+  }
+  return true;
+}
+
+// Why a file that refuses writes does: the disk it is on is read-only, or the file is.
+int WriteRefusal(const std::string& target) {
+  return ::access(target.c_str(), W_OK) != 0 && errno == EROFS ? EROFS : EACCES;
 }
 
 }  // namespace
@@ -196,7 +254,11 @@ int ReplaceFileContent(const std::string& target, const std::string& marker, con
                        unsigned newMode) {
   struct stat status {};
   const bool exists = ::stat(target.c_str(), &status) == 0;
-  if (exists && RefusesWrites(target)) return EACCES;
+  // Links leading round lead to no file: the last of them is no file to put one in place of.
+  if (!exists && errno == ELOOP) return ELOOP;
+  if (exists && RefusesWrites(target)) return WriteRefusal(target);
+  // A file of several names reads the same through each only when its own bytes are written.
+  if (exists && S_ISREG(status.st_mode) && status.st_nlink > 1) return WriteInPlace(target, data, size);
   const std::string folder = std::filesystem::path(target).parent_path().string();
   std::string temporary;
   const int fd = CreateTemporary((folder.empty() ? "" : folder + "/") + TemporaryPrefix(target, marker), temporary);
@@ -207,6 +269,10 @@ int ReplaceFileContent(const std::string& target, const std::string& marker, con
     if (!placed) ::unlink(temporary.c_str());
   });
   int error = TakeOver(fd, exists, status, newMode);
+  if (error == 0 && exists && !(TookOwnership(fd, status) && TookAttributes(target, fd))) {
+    ::close(fd);
+    return WriteInPlace(target, data, size);
+  }
   if (error == 0) error = WriteAll(fd, data, size);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   // Renamed while still open: its lock tells it a living writer's until it is the target.

@@ -17,11 +17,16 @@ bool RefusesWrites(const std::string& target);
 // and a unique ending (never one that is there already, nor through a link planted under its
 // name; a name too long for that is cut and a hash of it added, so any name the folder takes
 // can be written), flushes it to the disc and renames it over the target, keeping an existing
-// target's mode and owner; a new target gets newMode less the creation mask. Returns 0, or the
-// system's error number of the step that failed (EACCES for a read-only target, ENOSPC when the
-// disk has no room for the temporary's mark), the target then untouched and nothing left beside it.
-// A folder that refuses new files to a user who may write the existing target has its target
-// overwritten in place instead, room taken first: a full disk leaves it whole, a kill may not.
+// target's mode, owner and extended attributes (its access list among them); a new target gets
+// newMode less the creation mask. Returns 0, or the system's error number of the step that
+// failed (EACCES for a read-only target, EROFS for one on a read-only disk, ENOSPC when the
+// disk has no room for the temporary's mark, ELOOP for links leading round), the target then
+// untouched and nothing left beside it.
+// A folder that refuses new files to a user who may write the existing target, a target whose
+// owner, group or attributes the new file cannot take (another user's file) and a file of
+// several names have the target overwritten in place instead, under a lock other writers in
+// place wait for, room taken first: a full disk leaves it whole, a kill may not. Only a regular
+// file is written in place.
 int ReplaceFileContent(const std::string& target, const std::string& marker, const char* data, size_t size,
                        unsigned newMode = 0666);
 // A person's file saved whole by ReplaceFileContent, through links, leftovers of killed saves

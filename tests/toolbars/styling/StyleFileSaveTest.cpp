@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/support/ChildWait.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/styling/OfficeStyler.h"
 
@@ -21,28 +20,6 @@ using namespace vad_toolbar;
 
 namespace style_file_save {
 namespace {
-
-// While it lives, no file this process writes grows past the limit: a write past it fails as
-// one onto a full disk does.
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &FKept);
-    FKeptSignal = signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, FKept.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &FKept);
-    signal(SIGXFSZ, FKeptSignal);
-  }
-  TFileSizeLimit(const TFileSizeLimit&) = delete;
-  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
- private:
-  rlimit FKept{};
-  sighandler_t FKeptSignal = SIG_DFL;
-};
 
 std::string Bytes(const String& path) {
   std::ifstream in(StringToUtf8(path), std::ios::binary);
@@ -70,7 +47,7 @@ TEST_F(StyleFileSave, ASaveThatCannotBeFinishedLeavesTheOlderFileWhole) {
   ASSERT_GT(older.size(), 1024u);
   styler.SetStyle(bsWindows10);
   {
-    const TFileSizeLimit limit(older.size() / 2);
+    const test_support::TFileSizeLimit limit(older.size() / 2);
     EXPECT_THROW(styler.SaveToFile(path), EStreamError);
   }
   EXPECT_EQ(Bytes(path), older);
