@@ -109,14 +109,16 @@ TEST(WrittenToolBarRoom, AnEndAlignedControlOfAShortToolBarStandsBeforeItsIndica
   RegisterFamily();
   const struct {
     const char* What;
+    const char* Picture;
     std::u16string Buttons;
   } cases[] = {
-      {"end-aligned last",
+      {"end-aligned last", "short-toolbar-tail-last.png",
        Button(u"B1") + Button(u"B2") + Button(u"B3") + Button(u"B4") + Button(u"Tail", u"      Align = alRight\n")},
-      {"end-aligned first",
+      {"end-aligned first", "short-toolbar-tail-first.png",
        Button(u"Tail", u"      Align = alRight\n") + Button(u"B1") + Button(u"B2") + Button(u"B3") + Button(u"B4")},
-      {"beside a filling control", Button(u"B1") + Button(u"Fill", u"      Align = alClient\n") + Button(u"B2") +
-                                       Button(u"B3") + Button(u"B4") + Button(u"Tail", u"      Align = alRight\n")},
+      {"beside a filling control", "short-toolbar-tail-fill.png",
+       Button(u"B1") + Button(u"Fill", u"      Align = alClient\n") + Button(u"B2") + Button(u"B3") + Button(u"B4") +
+           Button(u"Tail", u"      Align = alRight\n")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -126,9 +128,13 @@ TEST(WrittenToolBarRoom, AnEndAlignedControlOfAShortToolBarStandsBeforeItsIndica
     ASSERT_EQ(bar.Width(), 160);
     const int indicator = bar.Width() - 14;
     auto* tail = static_cast<TControl*>(first->FindComponent(u"Tail"));
-    if (tail->Visible()) {
-      EXPECT_LE(tail->Left() + tail->Width(), indicator) << Shape(bar);
-      EXPECT_GE(tail->Left(), 0) << Shape(bar);
+    EXPECT_LE(tail->Left() + tail->Width(), indicator) << Shape(bar);
+    EXPECT_GE(tail->Left(), 0) << Shape(bar);
+    // Nothing stands over it or under it.
+    for (int i = 0; i < bar.ControlCount(); ++i) {
+      TControl* other = bar.Controls(i);
+      if (other == tail || other->Top() >= bar.Height() || other->Width() == 0) continue;
+      EXPECT_LE(other->Left() + other->Width(), tail->Left()) << StringToUtf8(other->Name()) << " " << Shape(bar);
     }
     std::u16string written = test_support::WrittenFormText(*first);
     for (int generation = 2; generation <= 3; ++generation) {
@@ -139,7 +145,7 @@ TEST(WrittenToolBarRoom, AnEndAlignedControlOfAShortToolBarStandsBeforeItsIndica
       EXPECT_EQ(StringToUtf8(rewritten), StringToUtf8(written));
       written = rewritten;
     }
-    toolbar_tests::RenderToPicture(*first, "short-toolbar-end-aligned.png");
+    toolbar_tests::RenderToPicture(*first, c.Picture);
   }
 }
 
