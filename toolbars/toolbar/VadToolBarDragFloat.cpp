@@ -164,9 +164,9 @@ void TVadCustomToolBar::DefineProperties(TFiler& filer) {
 }
 
 void TVadCustomToolBar::FloatAsRead() {
+  const int rows = std::exchange(FData->FStreamedFloatingRows, 1);
   if (!FData->FStreamedFloatingPlace) return;
   const TPoint place = *std::exchange(FData->FStreamedFloatingPlace, std::nullopt);
-  const int rows = std::exchange(FData->FStreamedFloatingRows, 1);
   if (FData->FLastDock) return;
   SetToolBarFloating(place);
   // Rows are counted over the controls, read only now.
