@@ -476,6 +476,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void FreeFloatingWindow();
   bool FloatsWithoutDock() const;
   void FloatAsRead();
+  bool StandsAfter(const TControl* a, const TControl* b, bool horizontal) const;
   void FloatingTimer(const TMessage& message);
   void FloatingVisibilityChanged();
   void ClampFloatingWindow();

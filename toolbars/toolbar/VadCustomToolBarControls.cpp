@@ -127,6 +127,12 @@ IToolBarButtonHost* TVadCustomToolBar::ButtonHost() {
   return FData->FButtonHost.get();
 }
 
+// Along the line; a toolbar read floating in several rows stands row after row.
+bool TVadCustomToolBar::StandsAfter(const TControl* a, const TControl* b, bool horizontal) const {
+  if (FData->FStreamedFloatingRows > 1) return a->Top() > b->Top() || (a->Top() == b->Top() && a->Left() > b->Left());
+  return horizontal ? a->Left() > b->Left() : a->Top() > b->Top();
+}
+
 void TVadCustomToolBar::BuildControlList() {
   FData->FVTBControls->Clear();
   const bool page = OnRibbonPage();
@@ -138,9 +144,8 @@ void TVadCustomToolBar::BuildControlList() {
       InsertByLeftThenTop(*FData->FVTBControls, c);
       continue;
     }
-    const auto coord = [horizontal](const TControl* x) { return horizontal ? x->Left() : x->Top(); };
     int j = FData->FVTBControls->Count();
-    while (j > 0 && coord(At(*FData->FVTBControls, j - 1)) > coord(c)) --j;
+    while (j > 0 && StandsAfter(At(*FData->FVTBControls, j - 1), c, horizontal)) --j;
     FData->FVTBControls->Insert(j, c);
   }
   if (FData->FAutoRUL) FData->FRUControls->AssignList(*FData->FVTBControls);

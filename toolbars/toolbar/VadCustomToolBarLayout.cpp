@@ -168,9 +168,18 @@ void TVadCustomToolBar::PlaceInLine() {
   int endGroup = 0;
   for (TControl* c : shown)
     if (c->Align() == toEnd) endGroup += AlongExtent(c);
-  along = std::max(PlaceLineMiddle(shown, along, lineEnd - endGroup), lineEnd - endGroup);
+  along = PlaceLineMiddle(shown, along, lineEnd - endGroup);
+  // Only a docked toolbar hides what passes its end, measured to its last control: one its author
+  // sized elsewhere keeps the controls aligned to its end before the popup indicator, and what
+  // would stand under them goes out of sight.
+  const bool keepsEnd = !FData->FAutoSize && FData->FToolBarState != tsDocked;
+  if (along < lineEnd - endGroup || keepsEnd) along = lineEnd - endGroup;
+  const int endStart = along;
   for (TControl* c : shown)
     if (c->Align() == toEnd) along += PlaceAlong(c, along, AlongExtent(c));
+  if (!keepsEnd || endGroup == 0) return;
+  for (TControl* c : shown)
+    if (c->Align() != toEnd && AlongStart(c) + AlongExtent(c) > endStart) PlaceOutOfSight(c);
 }
 
 // The controls between those aligned to the line's start and end, from `along` to `end`: filling

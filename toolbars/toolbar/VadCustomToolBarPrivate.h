@@ -157,6 +157,8 @@ struct TVadCustomToolBar::TFields {
   int FStreamedToolBarIndex = -1;
   // Where a toolbar read floating, never docked, floats once loaded.
   std::optional<TPoint> FStreamedFloatingPlace;
+  // The rows it floats in then; 1 when the text names none.
+  int FStreamedFloatingRows = 1;
   // Aligned controls the option window lists, with their size in the toolbar: the window's
   // alignment stretches them, and they come back at their own size.
   std::map<TControl*, TSize> FSizesBeforeListing;

@@ -131,13 +131,23 @@ TComponent* TVadCustomToolBar::GetParentComponent() const {
   return FloatsWithoutDock() ? nullptr : Inherited::GetParentComponent();
 }
 
-// Where its window stands, so the toolbar read back floats there again.
+namespace {
+
+int64_t ReadInt32(TReader& reader) {
+  const int64_t value = reader.ReadInteger();
+  if (value < INT32_MIN || value > INT32_MAX) throw EReadError(u"Invalid property value");
+  return value;
+}
+
+}  // namespace
+
+// Where its window stands and in how many rows, so the toolbar read back floats there again as
+// it floated.
 void TVadCustomToolBar::DefineProperties(TFiler& filer) {
   Inherited::DefineProperties(filer);
   const bool floats = FloatsWithoutDock();
   const auto readPlace = [this](TReader& reader, LONG TPoint::*axis) {
-    const int64_t value = reader.ReadInteger();
-    if (value < INT32_MIN || value > INT32_MAX) throw EReadError(u"Invalid property value");
+    const int64_t value = ReadInt32(reader);
     TPoint place = FData->FStreamedFloatingPlace.value_or(TPoint(0, 0));
     place.*axis = static_cast<LONG>(value);
     FData->FStreamedFloatingPlace = place;
@@ -148,12 +158,19 @@ void TVadCustomToolBar::DefineProperties(TFiler& filer) {
   filer.DefineProperty(
       u"FloatingTop", [readPlace](TReader& reader) { readPlace(reader, &TPoint::Y); },
       [this](TWriter& writer) { writer.WriteInteger(FData->FFloatingWindow->Top()); }, floats);
+  filer.DefineProperty(
+      u"FloatingRows", [this](TReader& reader) { FData->FStreamedFloatingRows = static_cast<int>(ReadInt32(reader)); },
+      [this](TWriter& writer) { writer.WriteInteger(FData->FFloatingRows); }, floats && FData->FFloatingRows != 1);
 }
 
 void TVadCustomToolBar::FloatAsRead() {
+  const int rows = std::exchange(FData->FStreamedFloatingRows, 1);
   if (!FData->FStreamedFloatingPlace) return;
   const TPoint place = *std::exchange(FData->FStreamedFloatingPlace, std::nullopt);
-  if (!FData->FLastDock) SetToolBarFloating(place);
+  if (FData->FLastDock) return;
+  SetToolBarFloating(place);
+  // Rows are counted over the controls, read only now.
+  SetFloatingRows(rows);
 }
 
 }  // namespace vad_toolbar
