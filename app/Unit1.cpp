@@ -185,17 +185,19 @@ void TFrmMain::FormCreate(TPersistent*) {
   ChooserShown = false;
 }
 
+// The default language is stored once it is in force, so a failure to store it is told in it.
 void TFrmMain::ReadLanguage() {
   String language = u"en";
-  TRegistry registry;
-  registry.SetRootKey(HKEY_CURRENT_USER);
-  if (registry.OpenKey(kSettingsKey, true)) {
-    if (registry.ValueExists(u"Lang")) language = registry.ReadString(u"Lang");
-    else registry.WriteString(u"Lang", language);
-    registry.CloseKey();
+  bool stored = false;
+  {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    stored = registry.OpenKeyReadOnly(kSettingsKey) && registry.ValueExists(u"Lang");
+    if (stored) language = registry.ReadString(u"Lang");
   }
   if (language == u"cz") lxLangDispatcher1->SetLanguage(u"Czech");
   else if (language == u"en") lxLangDispatcher1->SetLanguage(u"English");
+  if (!stored) SaveSettings([&](TRegistry& registry) { registry.WriteString(u"Lang", language); });
 }
 
 void TFrmMain::PrepareBurner() {
@@ -336,14 +338,34 @@ void TFrmMain::RestoreDriveChoice(int index, const String& writers) {
 void TFrmMain::FormClose(TPersistent*, TCloseAction&) { WriteClosingSettings(); }
 
 void TFrmMain::WriteClosingSettings() {
+  SaveSettings([this](TRegistry& registry) {
+    registry.WriteString(u"path", ShellFolder());
+    registry.WriteInteger(u"sort", SortColumn);
+    registry.WriteInteger(u"burner", cmbDrives->ItemIndex());
+    registry.WriteString(u"writers", WritersSetting(WritersInForce(*Burner)));
+  });
+}
+
+void TFrmMain::SaveSettings(const std::function<void(TRegistry&)>& write) {
   TRegistry registry;
   registry.SetRootKey(HKEY_CURRENT_USER);
-  if (!registry.OpenKey(kSettingsKey, true)) return;
-  registry.WriteString(u"path", ShellFolder());
-  registry.WriteInteger(u"sort", SortColumn);
-  registry.WriteInteger(u"burner", cmbDrives->ItemIndex());
-  registry.WriteString(u"writers", WritersSetting(WritersInForce(*Burner)));
-  registry.CloseKey();
+  try {
+    if (registry.OpenKey(kSettingsKey, true)) {
+      write(registry);
+      return;
+    }
+  } catch (const ERegistryException&) {
+    // The store went back to what its file holds; what is left to write would fail the same way.
+  }
+  ShowSettingsNotSaved();
+}
+
+void TFrmMain::ShowSettingsNotSaved() {
+  if (FSettingsFailureTold) return;
+  FSettingsFailureTold = true;
+  const TRegistrySaveFailure failure = RegistrySaveFailure();
+  ShowErrorText(Text(u"strsSettingsNotSaved") + failure.FileName + u"\r\n" + WriteFailureText(failure.Error) + u"\r\n" +
+                Text(u"strsSettingsKept"));
 }
 
 void TFrmMain::FormPaint(TPersistent*) {

@@ -26,6 +26,7 @@ class TListColumn;
 class TOpenDialog;
 class TPanel;
 struct TProjectLine;
+class TRegistry;
 class TSaveDialog;
 class TShape;
 class TStrings;
@@ -302,6 +303,10 @@ class TFrmMain : public TForm {
   void ReadShownSettings();
   void RestoreDriveChoice(int index, const String& writers);
   void WriteClosingSettings();
+  // Runs the writes on the settings key; when the store refuses them, the person is told, once
+  // a run, which file and why, and the store keeps what it held.
+  void SaveSettings(const std::function<void(TRegistry&)>& write);
+  void ShowSettingsNotSaved();
   double SmallestMediumSize();
   double MediumCapacity();
   // The engine measures a large project on its own thread and answers an interim size until
@@ -400,6 +405,7 @@ class TFrmMain : public TForm {
   bool FFirstPaintPosted = false;
   void VersionAnswered(const String& body);
   std::unique_ptr<TVersionFetch> FVersionFetch;  // cancelled and waited for with the window
+  bool FSettingsFailureTold = false;             // a failed save of the settings was told this run
   String FUnsavableName;                         // the first name of the tree that a project line cannot carry
   std::map<int, int> FIconImages;                // system icon index -> index in Images
   TPrivateTempFolder FTempFolder;

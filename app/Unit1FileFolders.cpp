@@ -8,11 +8,13 @@
 
 bool TFrmMain::ExecuteFileDialog(TOpenDialog& dialog, const String& kind) {
   const String value = u"folder " + kind;
-  TRegistry registry;
-  registry.SetRootKey(HKEY_CURRENT_USER);
-  const bool opened = registry.OpenKey(kSettingsKey, true);
-  if (opened && registry.ValueExists(value)) dialog.SetInitialDir(registry.ReadString(value));
+  {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    if (registry.OpenKeyReadOnly(kSettingsKey) && registry.ValueExists(value))
+      dialog.SetInitialDir(registry.ReadString(value));
+  }
   if (!dialog.Execute()) return false;
-  if (opened) registry.WriteString(value, ExtractFileDir(dialog.FileName()));
+  SaveSettings([&](TRegistry& registry) { registry.WriteString(value, ExtractFileDir(dialog.FileName())); });
   return true;
 }

@@ -75,6 +75,14 @@ void SetRegistryFolder(const std::string& folder);
 // The report of the last damaged or unreadable store, empty when all is well.
 String RegistryStoreProblem();
 
+// The user's store file and why its last save failed or was refused, as the system's error
+// number; Error is 0 when no save failed since the last that succeeded.
+struct TRegistrySaveFailure {
+  String FileName;
+  int Error = 0;
+};
+TRegistrySaveFailure RegistrySaveFailure();
+
 KES_DECLARE_EXCEPTION(ERegistryException, Exception)
 
 enum TRegDataType : uint8_t { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };

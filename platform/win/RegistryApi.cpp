@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -39,6 +40,8 @@ struct RegistryState {
   bool userWritable = true;
   std::string userStamp;  // the store file's version the tree was read from
   String problem;
+  int userRefusal = 0;  // why the user's store takes no writes, as the system's error number
+  TRegistrySaveFailure saveFailure;
   std::map<HKEY, OpenKeyEntry> handles;
   uintptr_t nextHandle = 0x1000;
   std::vector<Watcher> watchers;
@@ -72,12 +75,15 @@ std::string UserStorePath(const RegistryState& state) { return state.folder + "/
 void LoadUserLocked(RegistryState& state) {
   std::string problem;
   state.userWritable = LoadRegistryFile(UserStorePath(state), state.user, problem, state.userStamp);
+  const int loadError = errno;
+  state.userRefusal = state.userWritable ? 0 : (loadError != 0 ? loadError : EIO);
   // A store that cannot be read is not read (nor reported) again until it changes.
   if (!state.userWritable) state.userStamp = StoreFileStamp(UserStorePath(state));
   Report(state, problem);
   // A read-only store stays as it is, as a read-only INI file does.
   if (state.userWritable && RefusesWrites(ReplaceTarget(UserStorePath(state)))) {
     state.userWritable = false;
+    state.userRefusal = EACCES;
     Report(state, "The settings store " + UserStorePath(state) + " is read-only; settings will not be saved.");
   }
 }
@@ -85,6 +91,7 @@ void LoadUserLocked(RegistryState& state) {
 void LoadLocked(RegistryState& state, const std::string& folder) {
   state.folder = folder;
   state.problem.clear();
+  state.saveFailure = {};
   state.unsavedKeys.clear();
   LoadUserLocked(state);
   std::string problem, stamp;
@@ -133,6 +140,7 @@ RegistryState& LoadedLocked(std::optional<TFolderLock>* writerLock = nullptr) {
     writerLock->emplace(std::filesystem::path(ReplaceTarget(UserStorePath(state))).parent_path().string());
     if (const std::string refusal = (*writerLock)->Refusal(); !refusal.empty()) {
       Report(state, "The settings store " + UserStorePath(state) + " cannot be written (" + refusal + ").");
+      state.saveFailure = TRegistrySaveFailure{Utf8ToString(UserStorePath(state)), EBUSY};
       writerLock->reset();
     }
   }
@@ -151,6 +159,13 @@ RegKey& RootTree(RegistryState& state, HKEY root) {
 }
 
 bool Writable(const RegistryState& state, HKEY root) { return root == HKEY_CURRENT_USER && state.userWritable; }
+
+// A write the store cannot take; one to the user's store is a save that failed.
+LONG RefusedLocked(RegistryState& state, HKEY root) {
+  if (root == HKEY_CURRENT_USER)
+    state.saveFailure = TRegistrySaveFailure{Utf8ToString(UserStorePath(state)), state.userRefusal};
+  return ERROR_ACCESS_DENIED;
+}
 
 // The root and path a handle stands for; false for an unknown handle.
 bool Resolve(RegistryState& state, HKEY key, OpenKeyEntry& entry) {
@@ -219,7 +234,9 @@ void NotifyLocked(RegistryState& state, HKEY root, const KeyPath& changedPath, D
 
 LONG SaveLocked(RegistryState& state) {
   std::string problem;
-  if (SaveRegistryFile(UserStorePath(state), state.user, problem)) {
+  const int error = SaveRegistryFile(UserStorePath(state), state.user, problem);
+  state.saveFailure = TRegistrySaveFailure{Utf8ToString(UserStorePath(state)), error};
+  if (error == 0) {
     state.userStamp = StoreFileStamp(UserStorePath(state));
     state.unsavedKeys.clear();
     return ERROR_SUCCESS;
@@ -269,8 +286,8 @@ LONG OnWritableKey(HKEY key, Call call) {
   return OnKey(
       key,
       [&](OpenedKey& opened) -> LONG {
-        if (!Writable(opened.state, opened.entry.root) || !(opened.entry.access & KEY_SET_VALUE))
-          return ERROR_ACCESS_DENIED;
+        if (!(opened.entry.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+        if (!Writable(opened.state, opened.entry.root)) return RefusedLocked(opened.state, opened.entry.root);
         return call(opened);
       },
       true);
@@ -291,6 +308,11 @@ String RegistryStoreProblem() {
   return LoadedLocked().problem;
 }
 
+TRegistrySaveFailure RegistrySaveFailure() {
+  std::lock_guard lock(gRegistryLock);
+  return StateLocked().saveFailure;
+}
+
 LONG RegOpenKeyEx(HKEY key, const String& subKey, DWORD, DWORD access, HKEY* result) {
   return OnKey(key, [&](OpenedKey& opened) -> LONG {
     auto& [state, entry, parent] = opened;
@@ -309,7 +331,7 @@ LONG RegCreateKeyEx(HKEY key, const String& subKey, DWORD, const String&, DWORD,
       key,
       [&](OpenedKey& opened) -> LONG {
         auto& [state, entry, start] = opened;
-        if (!Writable(state, entry.root)) return ERROR_ACCESS_DENIED;
+        if (!Writable(state, entry.root)) return RefusedLocked(state, entry.root);
         KeyPath added;
         // The store would not read a deeper key back.
         if (!AppendPath(subKey, added) || entry.path.size() + added.size() > kMaxKeyDepth)
@@ -386,7 +408,7 @@ LONG RegDeleteKey(HKEY key, const String& subKey) {
       key,
       [&](OpenedKey& opened) -> LONG {
         auto& [state, entry, start] = opened;
-        if (!Writable(state, entry.root)) return ERROR_ACCESS_DENIED;
+        if (!Writable(state, entry.root)) return RefusedLocked(state, entry.root);
         KeyPath path = entry.path;
         if (!AppendPath(subKey, path) || path.size() == entry.path.size()) return ERROR_INVALID_PARAMETER;
         KeyPath parentPath(path.begin(), path.end() - 1);

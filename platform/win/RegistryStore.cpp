@@ -341,19 +341,18 @@ std::string StoreFileStamp(const std::string& path) {
   return stat(path.c_str(), &status) == 0 ? StampOf(status) : "";
 }
 
-bool SaveRegistryFile(const std::string& path, const RegKey& root, std::string& problem) {
+int SaveRegistryFile(const std::string& path, const RegKey& root, std::string& problem) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
   // Written through a link to its target, keeping the file's mode; a read-only store stays.
   const std::string target = ReplaceTarget(path);
   if (RefusesWrites(target)) {
     problem = "The settings store " + path + " is read-only; the setting was not saved.";
-    return false;
+    return EACCES;
   }
   RemoveStaleTemporaries(target, ".tmp-");
   const std::string text = SerializeRegistry(root);
   const int saveError = ReplaceFileContent(target, ".tmp-", text.data(), text.size(), 0600);
-  if (saveError == 0) return true;
-  problem = "The settings store " + path + " cannot be written (" + std::strerror(saveError) + ").";
-  return false;
+  if (saveError != 0) problem = "The settings store " + path + " cannot be written (" + std::strerror(saveError) + ").";
+  return saveError;
 }

@@ -43,5 +43,5 @@ bool LoadRegistryFile(const std::string& path, RegKey& root, std::string& proble
 // change by another process can be noticed.
 std::string StoreFileStamp(const std::string& path);
 // Writes the file through a temporary file and a rename, to the target of a link and keeping
-// the file's mode; a read-only store is refused.
-bool SaveRegistryFile(const std::string& path, const RegKey& root, std::string& problem);
+// the file's mode; a read-only store is refused. Returns 0 or the system's error number.
+int SaveRegistryFile(const std::string& path, const RegKey& root, std::string& problem);
