@@ -390,6 +390,8 @@ class TFrmMain : public TForm {
   bool FCloseAfterStart = false;
   // Set while a close request waits for the running job's abort: the job's end shows no box.
   bool FAbortingToClose = false;
+  // The engine has ended the job and the program tells it; the job-done follows the telling.
+  bool FJobEndTold = false;
   int32_t FOperationWhat = -1;
   int32_t FOperationWhat4CopyBurn = 0;
   TJobChooser FChooseJob;

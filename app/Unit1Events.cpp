@@ -214,6 +214,7 @@ void TFrmMain::BurnerBurnDone(TComponent*, const String& engineError) {
 
 // The job stays busy until the engine's job-done, which follows.
 void TFrmMain::EndJob(const String& error, bool boxOnSuccess, const String& lacking) {
+  FJobEndTold = true;
   FWritingNow.clear();
   Taskbar->SetProgressState(TTaskBarProgressState::None);
   // A job that stopped short (aborted or failed) leaves no progress in the title.
@@ -263,6 +264,7 @@ void TFrmMain::WMJobDone(TMessage&) {
     EndJob(EndRounds(), FOperationWhat != 6);
   }
   FBurning = false;
+  FJobEndTold = false;
   if (std::exchange(FCloseAfterStart, false)) {
     PostMessage(Handle(), WM_CLOSE, 0, 0);
     return;
@@ -371,6 +373,11 @@ void TFrmMain::FormCloseQuery(TPersistent*, bool& canClose) {
   if (Application->MessageBox(Text(u"strsAbortToClose"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   Log(u"*", Text(u"strsJobCut"));
   if (CutStartToClose()) return;
+  // Asked while the job's end is told (its box open): the job-done comes only once that is done.
+  if (FJobEndTold) {
+    FCloseAfterStart = true;
+    return;
+  }
   FAbortingToClose = true;
   CutJob();
   while (FBurning) {
