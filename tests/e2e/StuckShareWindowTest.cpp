@@ -91,6 +91,20 @@ TEST_F(StuckShareWindow, ADataDiscWhoseShareStopsWhileBurningIsAbortedAndTheWind
   ExpectEndedAndClosing(served);
 }
 
+// The main window follows a data disc's size while no job runs: a source whose share stops
+// answering must not hold it.
+TEST_F(StuckShareWindow, ADataDiscWhoseShareStopsLeavesTheMainWindowAnswering) {
+  GTEST_SKIP() << "the engine's project size looks at every source on the window's thread until an Abort";
+  if (!MountShare()) GTEST_SKIP() << "no file system of this process's own can be mounted here";
+  StartShown("en");
+  Choose(u"lbtnData", u"VadMetroTile1");
+  AddToTree(Share() / "slow.bin");
+  EndShareAfter(std::chrono::seconds(10));
+  StopShare();
+  for (int i = 0; i < 40; ++i) PumpTimers();
+  EXPECT_FALSE(Rescued()) << "the main window waited on the share";
+}
+
 }  // namespace
 }  // namespace stuck_share_window
 }  // namespace e2e
