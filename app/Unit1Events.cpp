@@ -242,9 +242,9 @@ String TFrmMain::ChangedSourcesText() {
   GatherAddedSources(u"\\", added);
   Burner->LoadDirectory(CurrentDiscDir);
   const auto lookedUntil = std::chrono::steady_clock::now() + kSourceLooksBound;
-  const std::optional<std::vector<String>> changed = LookServing<std::vector<String>>(
-      [added] { return ChangedSources(added); },
-      [lookedUntil] { return std::chrono::steady_clock::now() < lookedUntil; });
+  const std::optional<std::vector<String>> changed =
+      LookServing<std::vector<String>>([added] { return ChangedSources(added); },
+                                       [lookedUntil] { return std::chrono::steady_clock::now() < lookedUntil; });
   if (!changed || changed->empty()) return String();
   return u"\r\n" + Text(u"strsChangedSources") + NamedLines(*changed);
 }

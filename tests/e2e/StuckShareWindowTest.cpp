@@ -66,9 +66,8 @@ TEST_F(StuckShareWindow, ABinImageOnAStuckShareLeavesTheWindowAnsweringAndAbortE
   StopShare();
   // Half a second into the start it waits on the share, in a look of the window's or the engine's.
   const auto clicked = std::chrono::steady_clock::now();
-  const bool served = StartAndAbortWhile([clicked] {
-    return std::chrono::steady_clock::now() - clicked > std::chrono::milliseconds(500);
-  });
+  const bool served = StartAndAbortWhile(
+      [clicked] { return std::chrono::steady_clock::now() - clicked > std::chrono::milliseconds(500); });
   ExpectEndedAndClosing(served);
 }
 
