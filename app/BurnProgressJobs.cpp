@@ -1,5 +1,6 @@
 // The job window's Burn and Abort tiles: the job the main window chose starts on the engine.
 #include "app/BurnProgress.h"
+#include "app/ServedLook.h"
 #include "app/Unit1.h"
 #include "controls/VadMetroTile.h"
 #include "localisation/lxComp.h"
@@ -153,9 +154,12 @@ bool TFrmBurnProgress::StartBinBurn() {
   return true;
 }
 
-// A BIN image burns through the engine's image device; a refusal has been shown.
+// A BIN image burns through the engine's image device; a refusal has been shown. The image may
+// lie on a share that stopped answering: the look at it waits until the start is cut at most.
 bool TFrmBurnProgress::StartBin(const String& file) {
-  if (FileExists(file) && FrmMain->VypalBinSoubor(file)) JobStarted();
+  const bool there =
+      LookServing<bool>([file] { return FileExists(file); }, [] { return FrmMain->StartGoesOn(); }).value_or(false);
+  if (there && FrmMain->VypalBinSoubor(file)) JobStarted();
   return true;
 }
 

@@ -68,6 +68,12 @@ extern std::vector<String> SavedBinWriters;
 // be shown), or ended at once because every writer refused it (already shown).
 enum TWriterStart : uint8_t { wsRunning, wsFailed, wsNoneStarted };
 
+// A file of the disc tree: where it was added from, and its size then.
+struct TAddedSource {
+  String Path;
+  int64_t Size = 0;
+};
+
 // Asks for one line of text; the default comes back on Cancel.
 String ShowInputBox(const String& prompt, const String& defaultText);
 // The job chooser's answer: a job code, or -1 when nothing was chosen.
@@ -358,7 +364,7 @@ class TFrmMain : public TForm {
   // The program's texts by identifier, for the engine's texts said in its language.
   std::function<String(const String&)> ProgramText() const;
   String ChangedSourcesText();
-  void GatherChangedSources(const String& folder, std::vector<String>& changed);
+  void GatherAddedSources(const String& folder, std::vector<TAddedSource>& added);
   bool StartNextRound();
   bool StartRound();
   void EndOfRound(const String& outcome);
@@ -395,6 +401,8 @@ class TFrmMain : public TForm {
   bool FCloseAfterStart = false;
   // Set while a close request waits for the running job's abort: the job's end shows no box.
   bool FAbortingToClose = false;
+  // The engine has ended the job and the program tells it; the job-done follows the telling.
+  bool FJobEndTold = false;
   int32_t FOperationWhat = -1;
   int32_t FOperationWhat4CopyBurn = 0;
   TJobChooser FChooseJob;

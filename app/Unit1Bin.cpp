@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "app/ProjectFile.h"
+#include "app/ServedLook.h"
 #include "app/Unit1.h"
 #include "app/UnitWriters.h"
 #include "platform/rtl/ScopeExit.h"
@@ -39,8 +40,10 @@ bool TFrmMain::VypalBinSoubor(const String& fn) {
     if (StartGoesOn()) ShowError();
     return false;
   }
-  if (!StartGoesOn()) return false;
-  FTracks = BuildRawTrackRows(imageTracks, ImageByteSize(fn, imageTracks));
+  const std::optional<int64_t> imageBytes = LookServing<int64_t>(
+      [fn, imageTracks] { return ImageByteSize(fn, imageTracks); }, [this] { return StartGoesOn(); });
+  if (!imageBytes || !StartGoesOn()) return false;
+  FTracks = BuildRawTrackRows(imageTracks, *imageBytes);
   CloseAudioDisc(imageTracks);
   Log(u"*", u"Prepare burning bin file");
   UpdateDeviceList();

@@ -7,6 +7,7 @@
 
 #include "app/BurnProgress.h"
 #include "app/EngineTexts.h"
+#include "app/ServedLook.h"
 #include "app/SizeTexts.h"
 #include "app/Unit1.h"
 #include "app/UnitWriters.h"
@@ -26,6 +27,16 @@
 #include "platform/win/SystemClock.h"
 
 namespace {
+
+// How long a failed burn's sources are looked at before its error is told without them.
+constexpr auto kSourceLooksBound = std::chrono::seconds(3);
+
+std::vector<String> ChangedSources(const std::vector<TAddedSource>& added) {
+  std::vector<String> changed;
+  for (const TAddedSource& source : added)
+    if (!FileExists(source.Path) || GetFileSize64(source.Path) != source.Size) changed.push_back(source.Path);
+  return changed;
+}
 
 struct TErrorRow {
   int32_t Code;
@@ -214,6 +225,7 @@ void TFrmMain::BurnerBurnDone(TComponent*, const String& engineError) {
 
 // The job stays busy until the engine's job-done, which follows.
 void TFrmMain::EndJob(const String& error, bool boxOnSuccess, const String& lacking) {
+  FJobEndTold = true;
   FWritingNow.clear();
   Taskbar->SetProgressState(TTaskBarProgressState::None);
   // A job that stopped short (aborted or failed) leaves no progress in the title.
@@ -222,26 +234,30 @@ void TFrmMain::EndJob(const String& error, bool boxOnSuccess, const String& lack
   if (!FCloseAfterStart && !FAbortingToClose && (!error.empty() || boxOnSuccess)) ShowJobEnd(error, lacking);
 }
 
-// A failed burn names the sources that are gone or changed size since they were added.
+// A failed burn names the sources that are gone or changed size since they were added. They are
+// looked at off the window's thread, for a while at most: a source on a share that stopped
+// answering (often why the burn failed) would hold the window for good.
 String TFrmMain::ChangedSourcesText() {
-  std::vector<String> changed;
-  GatherChangedSources(u"\\", changed);
+  std::vector<TAddedSource> added;
+  GatherAddedSources(u"\\", added);
   Burner->LoadDirectory(CurrentDiscDir);
-  if (changed.empty()) return String();
-  return u"\r\n" + Text(u"strsChangedSources") + NamedLines(changed);
+  const auto lookedUntil = std::chrono::steady_clock::now() + kSourceLooksBound;
+  const std::optional<std::vector<String>> changed =
+      LookServing<std::vector<String>>([added] { return ChangedSources(added); },
+                                       [lookedUntil] { return std::chrono::steady_clock::now() < lookedUntil; });
+  if (!changed || changed->empty()) return String();
+  return u"\r\n" + Text(u"strsChangedSources") + NamedLines(*changed);
 }
 
-void TFrmMain::GatherChangedSources(const String& folder, std::vector<String>& changed) {
+void TFrmMain::GatherAddedSources(const String& folder, std::vector<TAddedSource>& added) {
   Burner->LoadDirectory(folder);
   std::vector<String> folders;
   for (int32_t i = 1; i <= Burner->DirectoryCount(); ++i) {
     const TFileEntry entry = Burner->GetDirectoryContents(i);
     if (entry.Attrib.Contains(ftDirectory)) folders.push_back(folder + entry.FileName + u"\\");
-    else if (!entry.FileOrigin.empty() &&
-             (!FileExists(entry.FileOrigin) || GetFileSize64(entry.FileOrigin) != entry.FileSize))
-      changed.push_back(entry.FileOrigin);
+    else if (!entry.FileOrigin.empty()) added.push_back({entry.FileOrigin, entry.FileSize});
   }
-  for (const String& inner : folders) GatherChangedSources(inner, changed);
+  for (const String& inner : folders) GatherAddedSources(inner, added);
 }
 
 // A job that failed says so with its error, not as a finished operation; a disc that lacks
@@ -263,6 +279,7 @@ void TFrmMain::WMJobDone(TMessage&) {
     EndJob(EndRounds(), FOperationWhat != 6);
   }
   FBurning = false;
+  FJobEndTold = false;
   if (std::exchange(FCloseAfterStart, false)) {
     PostMessage(Handle(), WM_CLOSE, 0, 0);
     return;
@@ -371,6 +388,11 @@ void TFrmMain::FormCloseQuery(TPersistent*, bool& canClose) {
   if (Application->MessageBox(Text(u"strsAbortToClose"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   Log(u"*", Text(u"strsJobCut"));
   if (CutStartToClose()) return;
+  // Asked while the job's end is told (its box open): the job-done comes only once that is done.
+  if (FJobEndTold) {
+    FCloseAfterStart = true;
+    return;
+  }
   FAbortingToClose = true;
   CutJob();
   while (FBurning) {

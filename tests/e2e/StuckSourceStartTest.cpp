@@ -1,70 +1,26 @@
 // A data disc whose file lies on a share that stopped answering (a network drive gone away):
 // the engine's Prepare waits on it. The job window goes on answering meanwhile, a second Start
 // starts nothing, Abort (answered Yes) ends the start, and the program closes.
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <fstream>
-#include <optional>
-#include <sstream>
-#include <thread>
 
-#include "JobFixture.h"
+#include "StuckShare.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/win/MessageLoop.h"
-#include "tests/qelvaron/HungShare.h"
 
 namespace e2e {
 namespace stuck_source {
 namespace {
 
-// The processes this thread made.
-std::vector<pid_t> ChildrenOfThisThread() {
-  std::ifstream listed("/proc/thread-self/children");
-  std::vector<pid_t> children;
-  for (pid_t child = 0; listed >> child;) children.push_back(child);
-  return children;
-}
-
-class StuckSourceStart : public JobTest {
- protected:
-  // The share's file, slow.bin, answers until the file Stop() names is made.
-  bool MountShare() {
-    fs::create_directories(Share());
-    const std::vector<pid_t> before = ChildrenOfThisThread();
-    FHung.emplace(Share(), 1 << 20, Stop(), true);
-    for (pid_t child : ChildrenOfThisThread())
-      if (std::ranges::find(before, child) == before.end()) FServer = child;
-    return FHung->Mounted();
-  }
-  // The share's server ends first: the engine's look that waits on the share comes back.
-  void TearDown() override {
-    if (FServer > 0) {
-      kill(FServer, SIGKILL);
-      waitpid(FServer, nullptr, 0);
-    }
-    if (FHung && FHung->Mounted()) umount2(Share().c_str(), MNT_DETACH);
-    JobTest::TearDown();
-  }
-  fs::path Share() const { return Root / "share"; }
-  fs::path Stop() const { return Root / "stop"; }
-
- private:
-  std::optional<qeltest::HungShare> FHung;
-  pid_t FServer = 0;
-};
+using StuckSourceStart = StuckShareTest;
 
 TEST_F(StuckSourceStart, AStartWaitingOnAStuckShareLeavesTheWindowAnsweringAndAbortEndsIt) {
   if (!MountShare()) GTEST_SKIP() << "no file system of this process's own can be mounted here";
   StartShown("en");
   ASSERT_NO_FATAL_FAILURE(OpenDataDiscJob({Share() / "slow.bin"}));
-  std::ofstream(Stop()) << "stop";
+  StopShare();
 
   // Served by the window's loop while the start waits in the engine.
   bool waited = false, abortOffered = false;

@@ -1,0 +1,113 @@
+// A close of the main window asked while the job's end is told (its "Operation finished" box or
+// its error box is open, the engine's job-done still to come) asks, and the program closes once
+// the job has ended; nothing waits for good.
+#include <chrono>
+
+#include "JobFixture.h"
+#include "controls/VadMetroTile.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "platform/win/MessageLoop.h"
+
+namespace e2e {
+namespace job_end_close {
+namespace {
+
+enum EndEvent { eeBurnDone, eeEraseDone };
+
+struct CloseCase {
+  const char* Name;
+  const char* Lang;
+  EndEvent End;
+};
+
+void PrintTo(const CloseCase& close, std::ostream* out) { *out << close.Name; }
+
+class JobEndClose : public JobTest, public ::testing::WithParamInterface<CloseCase> {
+ protected:
+  void OpenJob() {
+    if (GetParam().End == eeEraseDone) {
+      Choose(u"lbtnCopy", u"VadMetroTile14");
+      BoxButtons.push_back("Yes");  // the fast erase
+    } else {
+      Choose(u"lbtnData", u"VadMetroTile1");
+      AddToTree(WriteSource("notes.txt", std::string(5000, 'n')));
+      InputClick(*Main->btnBurn, TPoint(20, 20));
+      Pump();
+    }
+    ASSERT_NE(Job(), nullptr);
+  }
+  // Runs before the program's handler of the job's end event, which tells the end in a box.
+  void BeforeEndEvent(const std::function<void()>& before) {
+    TDiscBurnerSDK& burner = *Main->Burner;
+    if (GetParam().End == eeEraseDone) {
+      burner.OnEraseDone = [handler = burner.OnEraseDone, before](TComponent* sender, const String& error) {
+        before();
+        handler(sender, error);
+      };
+    } else {
+      burner.OnBurnDone = [handler = burner.OnBurnDone, before](TComponent* sender, const String& error) {
+        before();
+        handler(sender, error);
+      };
+    }
+  }
+};
+
+TEST_P(JobEndClose, ACloseAskedWhileTheJobsEndIsToldClosesOnceTheJobHasEnded) {
+  StartShown(GetParam().Lang);
+  ASSERT_NO_FATAL_FAILURE(OpenJob());
+  // The close comes from the desktop while the end's box is open: its loop takes it first.
+  BeforeEndEvent([this] {
+    BoxButtons.push_back("OK");   // the job's end
+    BoxButtons.push_back("Yes");  // abort and close
+    PostMessage(Main->Handle(), WM_CLOSE, 0, 0);
+  });
+  // The program's answer is kept; a close it lets through would end this test process's
+  // application. The end's box, whose click came while the question was open, is answered
+  // again once the question is.
+  bool closes = false;
+  int asked = 0;
+  const TCloseQueryEvent programsCloseQuery = Main->OnCloseQuery;
+  Main->OnCloseQuery = [this, &closes, &asked, programsCloseQuery](TPersistent* sender, bool& canClose) {
+    programsCloseQuery(sender, canClose);
+    if (++asked == 1) Later([] { InputKey(VK_RETURN); });
+    closes = closes || canClose;
+    canClose = false;
+  };
+  // A close that waits for good is let go after 20 s, and said so.
+  bool stuck = false;
+  const auto started = std::chrono::steady_clock::now();
+  TTimer watchdog(nullptr);
+  watchdog.SetInterval(500);
+  watchdog.OnTimer = [&](TPersistent*) {
+    if (Main->Burning() && std::chrono::steady_clock::now() - started > std::chrono::seconds(20)) {
+      stuck = true;
+      Main->SetBurning(false);
+    }
+  };
+  InputClick(*Job()->btnBurn, TPoint(20, 20));
+  const auto deadline = started + std::chrono::seconds(60);
+  while ((Main->Burning() || !closes) && std::chrono::steady_clock::now() < deadline) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  watchdog.SetEnabled(false);
+  Main->OnCloseQuery = programsCloseQuery;
+  EXPECT_FALSE(stuck) << "the close waited for good; boxes: " << ::testing::PrintToString(Boxes)
+                      << ", log: " << ::testing::PrintToString(LogEntries());
+  EXPECT_TRUE(closes) << "the program closes after the job-done; boxes: " << ::testing::PrintToString(Boxes);
+  EXPECT_EQ(JobsEnded(), 1);
+  CloseJobWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(BurnAndErase, JobEndClose,
+                         ::testing::Values(CloseCase{"DataDisc", "en", eeBurnDone},
+                                           CloseCase{"Erase", "en", eeEraseDone},
+                                           CloseCase{"DataDiscCzech", "cs", eeBurnDone}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace job_end_close
+}  // namespace e2e
