@@ -141,14 +141,15 @@ void TPagerLife::ControlAligned(TVadToolBarPager& p, TControl* control) {
 
 void TPagerLife::ControlChanged(TVadToolBarPager& p, TControl* control, bool inserted) {
   // By address on removal: a toolbar being freed no longer has its class.
-  if (!inserted && p.FData->FQuickAccessToolBar == control) p.FData->FQuickAccessToolBar = nullptr;
-  if (inserted && dynamic_cast<TVadCustomQuickAccessToolBar*>(control)) p.FData->FQuickAccessToolBar = control;
+  if (!inserted && p.FData->FQuickAccessToolBar == control) p.QATRemoved(control);
+  if (inserted && dynamic_cast<TVadCustomQuickAccessToolBar*>(control)) p.QATInserted(control);
   if (inserted && p.FData->FHideState) p.HideAddedWhileNarrow(control);
 }
 
 void TPagerLife::ComponentRemoved(TVadToolBarPager& p, TComponent* component) {
   if (component == p.FData->FImages) p.SetImages(nullptr);
   if (component == p.FData->FDisabledImages) p.SetDisabledImages(nullptr);
+  p.FreedQATGone(component);
 }
 
 void TPagerLife::StylerAttached(TVadToolBarPager& p) {

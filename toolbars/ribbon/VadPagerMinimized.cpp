@@ -159,7 +159,10 @@ void TVadToolBarPager::SetShowQATBelow(bool value) {
   }
   if (!FData->FQuickAccessToolBar || value == QuickAccessFullSize(*this)) return;
   ResizeForQATStrip(value);
-  if (TVadQuickAccessToolBar* bar = QuickAccessOf(*this)) bar->SetFullSize(value);
+  if (TVadQuickAccessToolBar* bar = QuickAccessOf(*this)) {
+    bar->SetFullSize(value);
+    FData->FQATPlacedBelow = value;
+  }
   ResizePages();
   // On glass the parent lays itself out again.
   if (FData->FIsAeroVista && Parent()) {

@@ -1,4 +1,6 @@
 // The pager's side of its quick access toolbar.
+#include <utility>
+
 #include "toolbars/ribbon/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/VadPagerInternal.h"
 #include "toolbars/ribbon/VadQuickAccessToolBar.h"
@@ -12,6 +14,36 @@ bool TVadToolBarPager::QATShowsBelow() const {
 
 void TVadToolBarPager::UpdateQAT() {
   if (auto* bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(FData->FQuickAccessToolBar)) bar->Relayout();
+}
+
+// The pager is told when the toolbar is freed, whoever owns it.
+void TVadToolBarPager::QATInserted(TControl* control) {
+  FData->FQuickAccessToolBar = control;
+  control->FreeNotification(this);
+}
+
+// The toolbar's strip below the pages leaves with it. Narrowed to its caption, the strip leaves the
+// height the pager gets back once widened. A freed toolbar is still among the children here, so the
+// height, whose change runs the program's handlers, waits until it is gone.
+void TVadToolBarPager::QATRemoved(TControl* control) {
+  FData->FQuickAccessToolBar = nullptr;
+  const bool placedBelow = std::exchange(FData->FQATPlacedBelow, false);
+  const int savedVisible = std::exchange(FData->FQATOldVisible, -1);
+  const bool freed = control->ComponentState().Contains(csDestroying);
+  if (!freed) control->RemoveFreeNotification(this);
+  if (!placedBelow) return;
+  if (FData->FHideState) {
+    if (savedVisible == 1) FData->FOldHeight -= GetQATBelowHeight();
+  } else if (control->Visible()) {
+    if (freed) FData->FFreedQATBelow = control;
+    else SetHeight(Height() - GetQATBelowHeight());
+  }
+}
+
+void TVadToolBarPager::FreedQATGone(TComponent* component) {
+  if (component != FData->FFreedQATBelow) return;
+  FData->FFreedQATBelow = nullptr;
+  SetHeight(Height() - GetQATBelowHeight());
 }
 
 TVadQuickAccessToolBar* QuickAccessOf(const TVadToolBarPager& pager) {

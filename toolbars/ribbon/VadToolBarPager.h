@@ -547,6 +547,9 @@ class TVadToolBarPager : public TCustomControl,
   bool RestoreVisible(TControl* control, int saved);
   void ResizeForQATStrip(bool below);
   void HideAddedWhileNarrow(TControl* control);
+  void QATInserted(TControl* control);
+  void QATRemoved(TControl* control);
+  void FreedQATGone(TComponent* component);
   void PlaceHelpButton();
   void FitTabsToButtons();
   bool MDIFormMessage(TMessage& message);

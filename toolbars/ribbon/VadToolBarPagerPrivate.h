@@ -143,6 +143,10 @@ struct TVadToolBarPager::TFields {
   bool FRegionSet = false;
   // ShowQATBelow read from a text form waits for Loaded, when the quick access toolbar is there.
   bool FQATBelowRead = false;
+  // The toolbar placed below the pages by the pager: one being freed can no longer say so.
+  bool FQATPlacedBelow = false;
+  // A toolbar freed below the pages, only compared by address: its strip goes once it is out of the children.
+  TComponent* FFreedQATBelow = nullptr;
   // The compact button whose popup closed last; only compared by address, never reached through.
   TControl* FDroppedCompactButton = nullptr;
 };

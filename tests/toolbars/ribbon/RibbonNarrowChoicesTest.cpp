@@ -158,20 +158,54 @@ TEST(RibbonNarrowChoices, TheToolBarMovedWhileNarrowTakesOrLeavesItsStripOnceWid
   }
 }
 
-// A program frees its toolbar standing below the pages, in a wide or a narrowed window: the
-// strip goes with it, and the ribbon has the height of one opened without a toolbar below.
+// A program frees its toolbar standing below the pages, or takes it out of the ribbon first, in a wide,
+// narrowed or minimized window: the strip goes with it. The ribbon has the height of one in the
+// same state whose toolbar stands above, and so has, once widened and expanded, a window read from
+// a text written meanwhile, which writes the same text again.
 TEST(RibbonNarrowChoices, AToolBarFreedBelowThePagesTakesItsStrip) {
-  GTEST_SKIP() << "not mended: a toolbar being freed can no longer say it stood below, and hiding it first "
-                  "would run the window's handlers while it is being destroyed";
-  for (const bool narrow : {false, true}) {
-    SCOPED_TRACE(narrow ? "narrowed" : "wide");
-    const int opened = TRibbonDemo(kEnglish).Ribbon->Height();
-    TRibbonDemo demo(kEnglish, kBelow);
-    if (narrow) demo.SetWidth(250);
-    delete demo.Qat;
-    demo.SetWidth(1000);
-    toolbar_tests::Pump();
-    EXPECT_EQ(demo.Ribbon->Height(), opened);
+  const struct {
+    const char* What;
+    bool Minimized;
+    bool Narrow;
+  } states[] = {{"wide", false, false},
+                {"narrowed", false, true},
+                {"minimized", true, false},
+                {"minimized and narrowed", true, true}};
+  const struct {
+    const char* What;
+    std::function<void(TRibbonDemo&)> Remove;
+  } removals[] = {
+      {"freed", [](TRibbonDemo& demo) { delete demo.Qat; }},
+      {"taken out, freed later",
+       [](TRibbonDemo& demo) {
+         demo.Qat->SetParent(nullptr);
+         toolbar_tests::Pump();
+         delete demo.Qat;
+       }},
+  };
+  for (const auto& state : states) {
+    for (const auto& removal : removals) {
+      SCOPED_TRACE(std::string(removal.What) + ", " + state.What);
+      TRibbonDemo above(kEnglish);
+      TRibbonDemo demo(kEnglish, kBelow);
+      for (TRibbonDemo* window : {&above, &demo}) {
+        if (state.Minimized) window->Ribbon->SetExpanded(false);
+        if (state.Narrow) window->SetWidth(250);
+      }
+      removal.Remove(demo);
+      toolbar_tests::Pump();
+      EXPECT_EQ(demo.Ribbon->Height(), above.Ribbon->Height()) << "in the state";
+      const std::u16string text = test_support::WrittenFormText(*demo.Form);
+      const auto again = toolbar_tests::ReadRibbonWindow<TRibbonDemoWindow>(text.c_str());
+      EXPECT_TRUE(test_support::WrittenFormText(*again) == text) << "the same text twice";
+      for (TVadToolBarPager* ribbon : {above.Ribbon, demo.Ribbon, &RibbonOf(*again)}) {
+        GetParentForm(ribbon)->SetWidth(1000);
+        ribbon->SetExpanded(true);
+      }
+      toolbar_tests::Pump();
+      EXPECT_EQ(demo.Ribbon->Height(), above.Ribbon->Height()) << "widened and expanded";
+      EXPECT_EQ(RibbonOf(*again).Height(), above.Ribbon->Height()) << StringToUtf8(text);
+    }
   }
 }
 
