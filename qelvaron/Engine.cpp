@@ -1,10 +1,13 @@
 #include "qelvaron/Engine.h"
 
+#include <pthread.h>
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BoundedCall.h"
@@ -159,11 +162,47 @@ int32_t ProbeBurnDriveOf(const JobControl* wait, const DriveSpec& given, MediumS
   return std::get<0>(*probed);
 }
 
+// The engine lock of this process. Never destroyed: a forked child gets a fresh one.
+std::recursive_mutex*& LockOfThisProcess() {
+  static std::recursive_mutex* mutex = new std::recursive_mutex;
+  return mutex;
+}
+
+// What a forked child inherited and never uses, kept reachable for a leak check at its exit.
+struct Inherited {
+  std::recursive_mutex* Lock = nullptr;
+  Engine* Current = nullptr;
+};
+Inherited& LeftByFork() {
+  static Inherited left;
+  return left;
+}
+
+// Whether the forking thread took the engine lock for the fork (each forking thread its own).
+thread_local bool tLockTakenForFork = false;
+
+// A recursive lock is let go only under the thread id that took it, and the child's thread has an
+// id of its own: the child gets a fresh lock. An export another thread runs at
+// the fork may have half changed the engine: the child then gets no engine and initialises its
+// own; the inherited one is left untouched, its memory unfreed. The lock is only tried: fork never
+// waits for an export (one may wait on a share until Abort).
+void HandleForks() {
+  ::pthread_atfork([] { tLockTakenForFork = LockOfThisProcess()->try_lock(); },
+                   [] {
+                     if (tLockTakenForFork) LockOfThisProcess()->unlock();
+                   },
+                   [] {
+                     LeftByFork().Lock = std::exchange(LockOfThisProcess(), new std::recursive_mutex);
+                     if (!tLockTakenForFork) LeftByFork().Current = CurrentEngine().release();
+                   });
+}
+
 }  // namespace
 
 std::recursive_mutex& EngineMutex() {
-  static std::recursive_mutex mutex;
-  return mutex;
+  static const bool forksHandled = (CurrentEngine(), HandleForks(), true);
+  static_cast<void>(forksHandled);
+  return *LockOfThisProcess();
 }
 
 std::unique_ptr<Engine>& CurrentEngine() {

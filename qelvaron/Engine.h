@@ -84,7 +84,8 @@ class Engine {
 
 // The engine of the current initialisation (null when not initialised) and the
 // lock every export holds while it touches it. Tree callbacks are raised while
-// it is held, so it is recursive.
+// it is held, so it is recursive. A child forked while another thread held the lock has no engine
+// (exports answer "not initialized") until it initialises its own.
 std::recursive_mutex& EngineMutex();
 std::unique_ptr<Engine>& CurrentEngine();
 

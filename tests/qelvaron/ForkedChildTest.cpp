@@ -1,5 +1,5 @@
-// A program that forks while the engine's threads of its own are at work (the journal's writer, a
-// job): the child uses the engine and is never held by what those threads held at the fork.
+// A program that forks while the engine is at work (the journal's writer, a job, an export on
+// another thread or on the forking one): the child is never held by what was held at the fork.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +17,8 @@
 namespace qeltest {
 namespace {
 
+constexpr int32_t kNotInitialized = 5;
+
 class ForkedChildTest : public ShareFixture {
  protected:
   void TearDown() override {
@@ -30,6 +32,25 @@ class ForkedChildTest : public ShareFixture {
     const pid_t child = fork();
     if (child == 0) _exit(CreateProject(ptData) == 0 ? 0 : 1);
     return test_support::WaitWithLimit(child, std::chrono::seconds(10)) == 0;
+  }
+
+  // Forks and has the child call an export, initialise the engine and call it again: what it
+  // answered, told within 10 s.
+  std::string ChildInitialisesItsOwn() {
+    const pid_t child = fork();
+    if (child == 0) {
+      if (CreateProject(ptData) != kNotInitialized) _exit(1);
+      if (engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0}) != 0) _exit(2);
+      _exit(CreateProject(ptData) == 0 ? 0 : 3);
+    }
+    switch (test_support::WaitWithLimit(child, std::chrono::seconds(10))) {
+      case 0: return "not initialized, then its own engine";
+      case 1: return "the child was given the engine another thread's export holds";
+      case 2: return "the child could not initialise its own engine";
+      case 3: return "the child's own engine did not answer";
+      case -1: return "the child's export never returned";
+      default: return "the child failed";
+    }
   }
 };
 
@@ -45,11 +66,30 @@ TEST_F(ForkedChildTest, AChildForkedWhileTheJournalsWriterWaitsWritesItsOwnLines
   }
 }
 
+// A program forks from a callback the engine raises while the export holds it (a helper started as
+// a folder is made): once that export has returned in the child, the child's next export answers.
+TEST_F(ForkedChildTest, AChildForkedInACallbackUsesTheEngineOnceTheExportReturns) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  pid_t child = -1;
+  engine.Call<int32_t>(
+      "SetCreateDirEventCallback",
+      +[](const char16_t*, const char16_t*, const char16_t*, const char16_t*, void* user) {
+        *static_cast<pid_t*>(user) = fork();
+      },
+      static_cast<void*>(&child));
+  const int32_t made = CreateDir(u"helper", u"\\");
+  if (child == 0) _exit(made == 0 && CreateProject(ptData) == 0 ? 0 : 1);
+  ASSERT_EQ(made, 0);
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(test_support::WaitWithLimit(child, std::chrono::seconds(10)), 0) << "the child's export never returned";
+}
+
 // One thread of the program waits in an export for a file on a share that stopped answering (the
-// export holds the engine meanwhile); another forks a helper that uses the engine: the child is no
-// part of that wait, and its export answers.
+// export holds the engine meanwhile, and may have changed it halfway); another forks a helper that
+// uses the engine: the child is no part of that wait and never uses that engine. Its export
+// answers "not initialized", and the engine it initialises answers.
 TEST_F(ForkedChildTest, AChildForkedWhileAnExportWaitsForAShareAnswers) {
-  GTEST_SKIP() << "a child forked while another thread's export holds the engine waits for it for good";
   const fs::path share = ShareFolder(), hang = HangFile();
   std::optional<std::string> told = InChild([&]() -> std::string {
     std::optional<HungShare> hung;
@@ -62,12 +102,12 @@ TEST_F(ForkedChildTest, AChildForkedWhileAnExportWaitsForAShareAnswers) {
       waited->set_value();
     }).detach();
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const std::string answered = ChildAnswers() ? "the child answered" : "the child's export never returned";
+    const std::string answered = ChildInitialisesItsOwn();
     engine.Call<int32_t>("Abort");
     waited->get_future().wait_for(std::chrono::seconds(10));
     return answered;
   });
-  Told(told, "the child answered", "the child never ended");
+  Told(told, "not initialized, then its own engine", "the child never ended");
 }
 
 }  // namespace
