@@ -3,52 +3,24 @@
 // places the page by where the other page went; the page joins the pager it was sent to.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <ostream>
 #include <string>
-#include <utility>
 
 #include "controls/VadSmoothTabPager.h"
 #include "platform/classes/ClassRegistry.h"
-#include "platform/classes/Published.h"
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/forms/Application.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/controls/PageHideForm.h"
 #include "tests/support/FormText.h"
 
 namespace pager_page_beside_moved {
 
-class TBesideForm : public TForm {
-  KES_CLASS(TBesideForm, TForm)
+using page_hide_form::PageHideFormText;
+using page_hide_form::TPageHideForm;
 
- public:
-  using TForm::TForm;
-  void PageHide(TPersistent*) {
-    if (Step) std::exchange(Step, nullptr)();
-  }
-  std::function<void()> Step;
-};
-
-KES_PUBLISHED(TBesideForm) { b.Method(u"PageHide", &TBesideForm::PageHide); }
-
-const char16_t* const kBesideForm =
-    uR"(object BesideForm: TBesideForm
-  Left = 40
-  Top = 40
-  ClientWidth = 480
-  ClientHeight = 300
-  Caption = 'Job'
-  object tpPages: TVadSmoothTabPager
-    Align = alClient
-    object tpOne: TVadSmoothTabPage
-      Caption = '&One'
-      OnHide = PageHide
-    end
-    object tpTwo: TVadSmoothTabPage
-      Caption = '&Two'
-    end
-  end
-  object tpOther: TVadSmoothTabPager
+const char16_t* const kOtherPager =
+    uR"(  object tpOther: TVadSmoothTabPager
     Align = alBottom
     Height = 80
     object tpThree: TVadSmoothTabPage
@@ -58,7 +30,6 @@ const char16_t* const kBesideForm =
       Caption = '&Four'
     end
   end
-end
 )";
 
 enum TAway { intoTheFirstPager, outOfEveryPager };
@@ -73,9 +44,9 @@ void PrintTo(const TCase& c, std::ostream* out) { *out << c.Name; }
 class APageSentBesideAPageItsOnHideMoves : public testing::TestWithParam<TCase> {};
 
 TEST_P(APageSentBesideAPageItsOnHideMoves, JoinsThePagerItWasSentTo) {
-  RegisterClasses<TVadSmoothTabPager, TVadSmoothTabPage, TBesideForm>();
-  TGuard<TBesideForm> form(new TBesideForm(nullptr));
-  test_support::ReadFormText(*form.Get(), kBesideForm);
+  RegisterClasses<TVadSmoothTabPager, TVadSmoothTabPage, TPageHideForm>();
+  TGuard<TPageHideForm> form(new TPageHideForm(nullptr));
+  test_support::ReadFormText(*form.Get(), PageHideFormText(kOtherPager));
   form->Show();
   Pump();
   auto* pages = dynamic_cast<TVadSmoothTabPager*>(form->FindComponent(u"tpPages"));

@@ -4,53 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <functional>
 #include <ostream>
 #include <string>
-#include <utility>
 
 #include "controls/VadSmoothTabPager.h"
 #include "platform/classes/ClassRegistry.h"
-#include "platform/classes/Published.h"
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "tests/controls/ControlsFixture.h"
+#include "tests/controls/PageHideForm.h"
 #include "tests/support/FormText.h"
 
 namespace pager_page_taken_out {
 
-class TPagesForm : public TForm {
-  KES_CLASS(TPagesForm, TForm)
+using page_hide_form::PageHideFormText;
+using page_hide_form::TPageHideForm;
 
- public:
-  using TForm::TForm;
-  void PageHide(TPersistent*) {
-    if (Step) std::exchange(Step, nullptr)();
-  }
-  std::function<void()> Step;
-};
-
-KES_PUBLISHED(TPagesForm) { b.Method(u"PageHide", &TPagesForm::PageHide); }
-
-const char16_t* const kPagesForm =
-    uR"(object PagesForm: TPagesForm
-  Left = 40
-  Top = 40
-  ClientWidth = 480
-  ClientHeight = 300
-  Caption = 'Job'
-  object tpPages: TVadSmoothTabPager
-    Align = alClient
-    object tpOne: TVadSmoothTabPage
-      Caption = '&One'
-      OnHide = PageHide
-    end
-    object tpTwo: TVadSmoothTabPage
-      Caption = '&Two'
-    end
-  end
-  object tpOther: TVadSmoothTabPager
+const char16_t* const kOtherPagerAndPanel =
+    uR"(  object tpOther: TVadSmoothTabPager
     Align = alBottom
     Height = 80
     object tpFour: TVadSmoothTabPage
@@ -61,7 +33,6 @@ const char16_t* const kPagesForm =
     Align = alTop
     Height = 60
   end
-end
 )";
 
 enum TMove { byPager, byParentPager, byParentPage };
@@ -78,10 +49,10 @@ void PrintTo(const TCase& c, std::ostream* out) { *out << c.Name; }
 class AMovedPageTakenOutByItsOnHide : public testing::TestWithParam<TCase> {};
 
 TEST_P(AMovedPageTakenOutByItsOnHide, JoinsNoPager) {
-  RegisterClasses<TPanel, TVadSmoothTabPager, TVadSmoothTabPage, TPagesForm>();
+  RegisterClasses<TPanel, TVadSmoothTabPager, TVadSmoothTabPage, TPageHideForm>();
   const TCase& c = GetParam();
-  TGuard<TPagesForm> form(new TPagesForm(nullptr));
-  test_support::ReadFormText(*form.Get(), kPagesForm);
+  TGuard<TPageHideForm> form(new TPageHideForm(nullptr));
+  test_support::ReadFormText(*form.Get(), PageHideFormText(kOtherPagerAndPanel));
   form->Show();
   Pump();
   auto* pages = dynamic_cast<TVadSmoothTabPager*>(form->FindComponent(u"tpPages"));

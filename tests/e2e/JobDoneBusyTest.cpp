@@ -1,14 +1,11 @@
 // The engine ends a job with its burn-done (erase-done for an erase), then its job-done. The job
 // stays busy until the job-done: a Start served between the two starts nothing, and the job-done
 // ends the busy mark once.
-#include "JobFixture.h"
-#include "controls/VadMetroTile.h"
+#include "EndEventJob.h"
 
 namespace e2e {
 namespace job_done_busy {
 namespace {
-
-enum EndEvent { eeBurnDone, eeEraseDone };
 
 struct BusyCase {
   const char* Name;
@@ -17,36 +14,7 @@ struct BusyCase {
 
 void PrintTo(const BusyCase& busy, std::ostream* out) { *out << busy.Name; }
 
-class JobDoneBusy : public JobTest, public ::testing::WithParamInterface<BusyCase> {
- protected:
-  void OpenJob() {
-    if (GetParam().End == eeEraseDone) {
-      Choose(u"lbtnCopy", u"VadMetroTile14");
-      BoxButtons.push_back("Yes");  // the fast erase
-    } else {
-      Choose(u"lbtnData", u"VadMetroTile1");
-      AddToTree(WriteSource("notes.txt", std::string(5000, 'n')));
-      InputClick(*Main->btnBurn, TPoint(20, 20));
-      Pump();
-    }
-    ASSERT_NE(Job(), nullptr);
-  }
-  // Runs after the program's handler of the job's first end event.
-  void AfterEndEvent(const std::function<void()>& after) {
-    TDiscBurnerSDK& burner = *Main->Burner;
-    if (GetParam().End == eeEraseDone) {
-      burner.OnEraseDone = [handler = burner.OnEraseDone, after](TComponent* sender, const String& error) {
-        handler(sender, error);
-        after();
-      };
-    } else {
-      burner.OnBurnDone = [handler = burner.OnBurnDone, after](TComponent* sender, const String& error) {
-        handler(sender, error);
-        after();
-      };
-    }
-  }
-};
+class JobDoneBusy : public EndEventJobTest<BusyCase> {};
 
 TEST_P(JobDoneBusy, TheJobIsBusyUntilTheEnginesJobDone) {
   StartShown("en");

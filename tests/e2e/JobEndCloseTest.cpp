@@ -3,8 +3,7 @@
 // the job has ended; nothing waits for good.
 #include <chrono>
 
-#include "JobFixture.h"
-#include "controls/VadMetroTile.h"
+#include "EndEventJob.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
@@ -14,8 +13,6 @@ namespace e2e {
 namespace job_end_close {
 namespace {
 
-enum EndEvent { eeBurnDone, eeEraseDone };
-
 struct CloseCase {
   const char* Name;
   const char* Lang;
@@ -24,36 +21,7 @@ struct CloseCase {
 
 void PrintTo(const CloseCase& close, std::ostream* out) { *out << close.Name; }
 
-class JobEndClose : public JobTest, public ::testing::WithParamInterface<CloseCase> {
- protected:
-  void OpenJob() {
-    if (GetParam().End == eeEraseDone) {
-      Choose(u"lbtnCopy", u"VadMetroTile14");
-      BoxButtons.push_back("Yes");  // the fast erase
-    } else {
-      Choose(u"lbtnData", u"VadMetroTile1");
-      AddToTree(WriteSource("notes.txt", std::string(5000, 'n')));
-      InputClick(*Main->btnBurn, TPoint(20, 20));
-      Pump();
-    }
-    ASSERT_NE(Job(), nullptr);
-  }
-  // Runs before the program's handler of the job's end event, which tells the end in a box.
-  void BeforeEndEvent(const std::function<void()>& before) {
-    TDiscBurnerSDK& burner = *Main->Burner;
-    if (GetParam().End == eeEraseDone) {
-      burner.OnEraseDone = [handler = burner.OnEraseDone, before](TComponent* sender, const String& error) {
-        before();
-        handler(sender, error);
-      };
-    } else {
-      burner.OnBurnDone = [handler = burner.OnBurnDone, before](TComponent* sender, const String& error) {
-        before();
-        handler(sender, error);
-      };
-    }
-  }
-};
+class JobEndClose : public EndEventJobTest<CloseCase> {};
 
 TEST_P(JobEndClose, ACloseAskedWhileTheJobsEndIsToldClosesOnceTheJobHasEnded) {
   StartShown(GetParam().Lang);

@@ -17,9 +17,12 @@
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
+#include "tests/platform/vclstd/CheckedTracksForm.h"
 #include "tests/support/FormText.h"
 
 namespace checked_row_handlers {
+
+using checked_tracks_form::CheckedTracksFormText;
 
 class TTracksForm : public TForm {
   KES_CLASS(TTracksForm, TForm)
@@ -34,30 +37,6 @@ class TTracksForm : public TForm {
 };
 
 KES_PUBLISHED(TTracksForm) { b.Method(u"TrackChange", &TTracksForm::TrackChange); }
-
-const char16_t* const kTracksForm =
-    uR"(object TracksForm: TTracksForm
-  Left = 40
-  Top = 40
-  ClientWidth = 320
-  ClientHeight = 220
-  Caption = 'Tracks'
-  object lvTracks: TListView
-    Left = 8
-    Top = 8
-    Width = 300
-    Height = 200
-    Checkboxes = True
-    ViewStyle = vsReport
-    Columns = <
-      item
-        Caption = 'Track'
-        Width = 200
-      end>
-    OnChange = TrackChange
-  end
-end
-)";
 
 struct TCase {
   const char* Name;
@@ -82,7 +61,7 @@ TEST_P(ATickedRowsOnChange, MayRebuildOrFreeTheRows) {
   RegisterClasses<TListView, TTracksForm>();
   const TCase& c = GetParam();
   auto* form = new TTracksForm(nullptr);
-  test_support::ReadFormText(*form, kTracksForm);
+  test_support::ReadFormText(*form, CheckedTracksFormText(u"TTracksForm"));
   auto* view = dynamic_cast<TListView*>(form->FindComponent(u"lvTracks"));
   ASSERT_TRUE(view);
   for (const char16_t* caption : {u"alpha", u"beta", u"gamma"}) view->Items()->Add()->SetCaption(caption);

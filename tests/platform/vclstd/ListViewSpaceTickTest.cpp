@@ -16,9 +16,12 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/forms/Application.h"
+#include "tests/platform/vclstd/CheckedTracksForm.h"
 #include "tests/support/FormText.h"
 
 namespace list_view_space_tick {
+
+using checked_tracks_form::CheckedTracksFormText;
 
 class TTicksForm : public TForm {
   KES_CLASS(TTicksForm, TForm)
@@ -36,35 +39,11 @@ class TTicksForm : public TForm {
 
 KES_PUBLISHED(TTicksForm) { b.Method(u"TrackChange", &TTicksForm::TrackChange); }
 
-const char16_t* const kTicksForm =
-    uR"(object TicksForm: TTicksForm
-  Left = 40
-  Top = 40
-  ClientWidth = 320
-  ClientHeight = 220
-  Caption = 'Tracks'
-  object lvTracks: TListView
-    Left = 8
-    Top = 8
-    Width = 300
-    Height = 200
-    Checkboxes = True
-    ViewStyle = vsReport
-    Columns = <
-      item
-        Caption = 'Track'
-        Width = 200
-      end>
-    OnChange = TrackChange
-  end
-end
-)";
-
 class ListViewSpace : public testing::Test {
  protected:
   void SetUp() override {
     RegisterClasses<TListView, TTicksForm>();
-    test_support::ReadFormText(*Form.Get(), kTicksForm);
+    test_support::ReadFormText(*Form.Get(), CheckedTracksFormText(u"TTicksForm"));
     View = dynamic_cast<TListView*>(Form->FindComponent(u"lvTracks"));
     for (const char16_t* caption : {u"alpha", u"beta", u"gamma"}) View->Items()->Add()->SetCaption(caption);
     Form->Show();
