@@ -25,7 +25,8 @@ KES_PUBLISHED(TPageHideForm) { b.Method(u"PageHide", &TPageHideForm::PageHide); 
 
 // The form's text: tpPages with tpOne (whose OnHide is PageHide) and tpTwo, then the others given.
 inline std::u16string PageHideFormText(const char16_t* others) {
-  return std::u16string(uR"(object PageHideForm: TPageHideForm
+  return std::u16string(
+             uR"(object PageHideForm: TPageHideForm
   Left = 40
   Top = 40
   ClientWidth = 480
@@ -41,7 +42,8 @@ inline std::u16string PageHideFormText(const char16_t* others) {
       Caption = '&Two'
     end
   end
-)") + others + u"end\n";
+)") + others +
+         u"end\n";
 }
 
 }  // namespace page_hide_form

@@ -29,9 +29,13 @@ class EndEventJobTest : public JobTest, public ::testing::WithParamInterface<Cas
     ASSERT_NE(Job(), nullptr);
   }
   // Runs before the program's handler of the job's end event, which tells the end in a box.
-  void BeforeEndEvent(const std::function<void()>& before) { AroundEndEvent(before, [] {}); }
+  void BeforeEndEvent(const std::function<void()>& before) {
+    AroundEndEvent(before, [] {});
+  }
   // Runs after the program's handler of the job's first end event.
-  void AfterEndEvent(const std::function<void()>& after) { AroundEndEvent([] {}, after); }
+  void AfterEndEvent(const std::function<void()>& after) {
+    AroundEndEvent([] {}, after);
+  }
 
  private:
   EndEvent Ends() const { return this->GetParam().End; }

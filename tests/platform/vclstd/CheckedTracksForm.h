@@ -7,7 +7,8 @@ namespace checked_tracks_form {
 
 // formClass names the form's class, which publishes TrackChange.
 inline std::u16string CheckedTracksFormText(const std::u16string& formClass) {
-  return u"object TracksForm: " + formClass + uR"(
+  return u"object TracksForm: " + formClass +
+         uR"(
   Left = 40
   Top = 40
   ClientWidth = 320
