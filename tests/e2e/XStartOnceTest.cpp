@@ -35,6 +35,18 @@ const char* const kCloseQuestion = "A job is running. Abort it and close the pro
 const char* const kEraseQuestion = "Do fast erase?";
 const char* const kEndBox = "Operation finished.";
 
+// A box a person reads before going on, which the test answers itself: its text, its name in the
+// reports and the button that answers it.
+struct HeldBox {
+  const char* Text;
+  const char* Name;
+  const char* Answer;
+};
+
+enum HeldBoxKind { hbNone = -1, hbEndBox, hbEraseQuestion };
+const HeldBox kHeldBoxes[] = {{kEndBox, "end_box", "end_box_ok"},
+                              {kEraseQuestion, "erase_question", "erase_question_yes"}};
+
 std::string Step(const char* name, int step) { return name + std::to_string(step) + ".txt"; }
 
 void WriteRect(std::ostream& out, const std::string& name, const TControl& control) {
@@ -147,8 +159,8 @@ TEST_F(XStartOnce, TheProgramOnTheServer) {
   const fs::path dir(dirText);
   setenv("QELVARON_JOURNAL", (dir / "journal.txt").c_str(), 1);
   std::string lang;
-  int job = 0, holdBoxes = 0, holdEnd = 0;
-  std::ifstream(dir / "setup.txt") >> lang >> job >> holdBoxes >> holdEnd;
+  int job = 0, holdBoxes = 0, held = hbNone;
+  std::ifstream(dir / "setup.txt") >> lang >> job >> holdBoxes >> held;
   WriteSource("one.wav", CdWav(44100));
   WriteSource("notes.txt", std::string(5000, 'n'));
   WriteRegistryString(u"path", U16(Root / "src"));
@@ -158,10 +170,10 @@ TEST_F(XStartOnce, TheProgramOnTheServer) {
   OpenJob(static_cast<StartJob>(job));
   ASSERT_NE(Job(), nullptr);
   Job()->SetBounds(0, 0, Job()->Width(), Job()->Height());
-  // The erase's question is answered each time it is asked; the end box with OK.
+  // The erase's question is answered each time it is asked, unless held; the end box with OK.
   BoxButtons = {"Yes", "Yes"};
   if (holdBoxes) Screen->OnActiveFormChange = nullptr;
-  else if (holdEnd) HoldBox(kEndBox);
+  else if (held != hbNone) HoldBox(kHeldBoxes[held].Text);
   Pump(20);
   int step = 0;
   bool busy = false;  // the timer fires again while a report lets the messages run
@@ -199,13 +211,13 @@ void PrintTo(const StartCase& start, std::ostream* out) { *out << start.Name; }
 // The program's process on a fresh server, with the job and language given.
 class XStartOnceOnServer : public XStartOnce {
  protected:
-  // holdBoxes leaves every box to the test; holdEnd only the job's end box.
-  void Launch(const std::string& lang, StartJob job, bool holdBoxes, bool holdEnd = false) {
+  // holdBoxes leaves every box to the test; held only the box named.
+  void Launch(const std::string& lang, StartJob job, bool holdBoxes, HeldBoxKind held = hbNone) {
     if (std::getenv(kDirVariable)) GTEST_SKIP() << "this is the program's process";
     if (!xserver::Available()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh adds them)";
     Dir = Root / "xstartonce";
     fs::create_directories(Dir);
-    std::ofstream(Dir / "setup.txt") << lang << " " << job << " " << holdBoxes << " " << holdEnd << "\n";
+    std::ofstream(Dir / "setup.txt") << lang << " " << job << " " << holdBoxes << " " << held << "\n";
     Server = std::make_unique<xserver::TServer>(Dir, "1024x768");
     ASSERT_FALSE(Server->Display().empty()) << "the X server did not start";
     unsetenv("GTEST_TOTAL_SHARDS");
@@ -287,13 +299,16 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, XStartTwice,
 
 // Clicks of a person's double or triple click come quicker or slower than the usual double click:
 // each job still starts once. A job may end between two slow clicks: its end box, which a person
-// reads before starting anything new, takes the later clicks and is answered once all are in.
+// reads before starting anything new, takes the later clicks and is answered once all are in. An
+// erase that succeeds shows no end box and, on the stand-in drive, can be over before a triple
+// click is; its question, which a person reads before the erase begins, takes the later clicks.
 struct ClickTiming {
   const char* Name;
   StartJob Job;
   const char* Call;
   int Clicks;
   int DelayMs;
+  HeldBoxKind Held = hbEndBox;
 };
 
 void PrintTo(const ClickTiming& timing, std::ostream* out) { *out << timing.Name; }
@@ -302,24 +317,22 @@ class XStartClicks : public XStartOnceOnServer, public ::testing::WithParamInter
  protected:
   void SetUp() override {
     XStartOnceOnServer::SetUp();
-    Launch("en", GetParam().Job, false, true);
+    Launch("en", GetParam().Job, false, GetParam().Held);
   }
 };
 
 TEST_P(XStartClicks, QuickOrSlowClicksOnStartRunTheJobOnce) {
   const ClickTiming& timing = GetParam();
-  if (timing.Job == sjErase && timing.Clicks == 3)
-    GTEST_SKIP() << "in the optimised build the third click runs a second erase; whether the first had ended "
-                    "before it came is not yet found";
   const TReport open = WaitFor([](const TReport& state) { return Value(state, "start") >= 0; });
   ASSERT_GE(Value(open, "start"), 0) << "the job window did not open";
   EXPECT_TRUE(Xdo("mousemove " + xserver::At(open, "start")));
   EXPECT_TRUE(
       Xdo("click --repeat " + std::to_string(timing.Clicks) + " --delay " + std::to_string(timing.DelayMs) + " 1"));
+  const HeldBox& held = kHeldBoxes[timing.Held];
   const TReport done =
-      WaitFor([](const TReport& state) { return Value(state, "ended") >= 1 || Value(state, "end_box") == 1; });
-  if (Value(done, "end_box") == 1) {
-    EXPECT_TRUE(Xdo("mousemove " + xserver::Centre(done.at("end_box_ok")) + " click 1"));
+      WaitFor([&held](const TReport& state) { return Value(state, "ended") >= 1 || Value(state, held.Name) == 1; });
+  if (Value(done, held.Name) == 1) {
+    EXPECT_TRUE(Xdo("mousemove " + xserver::Centre(done.at(held.Answer)) + " click 1"));
   }
   const TReport started = WaitFor([](const TReport& state) { return Value(state, "ended") >= 1; });
   ASSERT_GE(Value(started, "ended"), 1) << "the job did not end";
@@ -338,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(EveryTiming, XStartClicks,
                                            ClickTiming{"AudioCdQuick", sjAudioCd, "Burn", 2, 5},
                                            ClickTiming{"AudioCdTriple", sjAudioCd, "Burn", 3, 40},
                                            ClickTiming{"EraseQuick", sjErase, "Erase", 2, 5},
-                                           ClickTiming{"EraseTriple", sjErase, "Erase", 3, 40},
+                                           ClickTiming{"EraseTriple", sjErase, "Erase", 3, 40, hbEraseQuestion},
                                            ClickTiming{"DataDiscQuick", sjDataDisc, "Burn", 2, 5},
                                            ClickTiming{"DataDiscSlow", sjDataDisc, "Burn", 2, 300},
                                            ClickTiming{"DataDiscTriple", sjDataDisc, "Burn", 3, 40}),
