@@ -5,6 +5,8 @@
 #include <string>
 
 #include "JobFixture.h"
+#include "TwoWriters.h"
+#include "WriterChooser.h"
 #include "controls/VadMetroTile.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 
@@ -16,12 +18,16 @@ enum EndEvent { eeBurnDone, eeEraseDone };
 template <class Case>
 class EndEventJobTest : public JobTest, public ::testing::WithParamInterface<Case> {
  protected:
-  void OpenJob() {
+  // With a drive index the chooser's drive box picks it first; for both writers the writer chooser
+  // that opens gets both ticked.
+  void OpenJob(int drive = -1) {
+    TWriterChoice bothWriters{{true, true}, true, String(), {}};
+    if (drive == kBothWriters) AnswerWriterChooser(bothWriters);
     if (Ends() == eeEraseDone) {
-      Choose(u"lbtnCopy", u"VadMetroTile14");
+      Choose(u"lbtnCopy", u"VadMetroTile14", drive);
       BoxButtons.push_back("Yes");  // the fast erase
     } else {
-      Choose(u"lbtnData", u"VadMetroTile1");
+      Choose(u"lbtnData", u"VadMetroTile1", drive);
       AddToTree(WriteSource("notes.txt", std::string(5000, 'n')));
       InputClick(*Main->btnBurn, TPoint(20, 20));
       Pump();

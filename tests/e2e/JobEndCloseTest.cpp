@@ -1,6 +1,7 @@
 // A close of the main window asked while the job's end is told (its "Operation finished" box or
 // its error box is open, the engine's job-done still to come) asks, and the program closes once
 // the job has ended; nothing waits for good.
+#include <algorithm>
 #include <chrono>
 
 #include "EndEventJob.h"
@@ -17,17 +18,22 @@ struct CloseCase {
   const char* Name;
   const char* Lang;
   EndEvent End;
+  std::string Drives;
+  int Drive;  // the chooser's drive box entry, -1: as it stands
 };
+
+// A finished erase ends without a box; an erase on both writers that E's write-once disc refuses
+// tells its end in a box naming E.
+const std::string kWriteOnceAndRewritable =
+    TwoWriters({"Virtual Writer", "Medium=CD-R"}, {"Second Writer", "Medium=DVD+RW"});
 
 void PrintTo(const CloseCase& close, std::ostream* out) { *out << close.Name; }
 
 class JobEndClose : public EndEventJobTest<CloseCase> {};
 
 TEST_P(JobEndClose, ACloseAskedWhileTheJobsEndIsToldClosesOnceTheJobHasEnded) {
-  if (GetParam().End == eeEraseDone)
-    GTEST_SKIP() << "now and then the close is not yet answered within 60 s after the erase's end; cause not found";
-  StartShown(GetParam().Lang);
-  ASSERT_NO_FATAL_FAILURE(OpenJob());
+  StartShown(GetParam().Lang, GetParam().Drives);
+  ASSERT_NO_FATAL_FAILURE(OpenJob(GetParam().Drive));
   // The close comes from the desktop while the end's box is open: its loop takes it first.
   BeforeEndEvent([this] {
     BoxButtons.push_back("OK");   // the job's end
@@ -68,14 +74,18 @@ TEST_P(JobEndClose, ACloseAskedWhileTheJobsEndIsToldClosesOnceTheJobHasEnded) {
   EXPECT_FALSE(stuck) << "the close waited for good; boxes: " << ::testing::PrintToString(Boxes)
                       << ", log: " << ::testing::PrintToString(LogEntries());
   EXPECT_TRUE(closes) << "the program closes after the job-done; boxes: " << ::testing::PrintToString(Boxes);
+  const std::string question = Utf8(Main->Text(u"strsAbortToClose"));
+  EXPECT_EQ(std::count(Boxes.begin(), Boxes.end(), question), 1)
+      << "the close asks while the end is told; boxes: " << ::testing::PrintToString(Boxes);
   EXPECT_EQ(JobsEnded(), 1);
   CloseJobWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(BurnAndErase, JobEndClose,
-                         ::testing::Values(CloseCase{"DataDisc", "en", eeBurnDone},
-                                           CloseCase{"Erase", "en", eeEraseDone},
-                                           CloseCase{"DataDiscCzech", "cs", eeBurnDone}),
+                         ::testing::Values(CloseCase{"DataDisc", "en", eeBurnDone, kTwoWriters, -1},
+                                           CloseCase{"EraseAWriterRefused", "en", eeEraseDone, kWriteOnceAndRewritable,
+                                                     kBothWriters},
+                                           CloseCase{"DataDiscCzech", "cs", eeBurnDone, kTwoWriters, -1}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
