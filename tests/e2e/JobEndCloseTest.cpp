@@ -22,11 +22,6 @@ struct CloseCase {
   int Drive;  // the chooser's drive box entry, -1: as it stands
 };
 
-// A finished erase ends without a box; an erase on both writers that E's write-once disc refuses
-// tells its end in a box naming E.
-const std::string kWriteOnceAndRewritable =
-    TwoWriters({"Virtual Writer", "Medium=CD-R"}, {"Second Writer", "Medium=DVD+RW"});
-
 void PrintTo(const CloseCase& close, std::ostream* out) { *out << close.Name; }
 
 class JobEndClose : public EndEventJobTest<CloseCase> {};
@@ -81,6 +76,8 @@ TEST_P(JobEndClose, ACloseAskedWhileTheJobsEndIsToldClosesOnceTheJobHasEnded) {
   CloseJobWindow();
 }
 
+// A finished erase ends without a box, so the erase runs on both writers and E's write-once disc
+// refuses it: its end is told in a box naming E.
 INSTANTIATE_TEST_SUITE_P(BurnAndErase, JobEndClose,
                          ::testing::Values(CloseCase{"DataDisc", "en", eeBurnDone, kTwoWriters, -1},
                                            CloseCase{"EraseAWriterRefused", "en", eeEraseDone, kWriteOnceAndRewritable,

@@ -17,10 +17,6 @@ namespace {
 
 using JobEnd = JobTest;
 
-// A writer holding a disc that cannot be erased, beside one that can.
-const std::string kWriteOnceAndRewritable =
-    TwoWriters({"Virtual Writer", "Medium=CD-R"}, {"Second Writer", "Medium=DVD+RW"});
-
 TEST_F(JobEnd, AnEraseAWriterRefusedEndsWithABoxNamingIt) {
   StartShown("en", kWriteOnceAndRewritable);
   TWriterChoice writers{{true, true}, true, String(), {}};

@@ -22,4 +22,8 @@ inline std::string TwoWriters(const TWriterDrive& e, const TWriterDrive& f) {
   return text;
 }
 
+// A writer holding a disc that cannot be erased, beside one that can.
+inline const std::string kWriteOnceAndRewritable =
+    TwoWriters({"Virtual Writer", "Medium=CD-R"}, {"Second Writer", "Medium=DVD+RW"});
+
 }  // namespace e2e
