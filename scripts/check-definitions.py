@@ -42,7 +42,7 @@ QUALIFIED = re.compile(r"(?P<qualifiers>(?:(?:\b\w+)\s*::\s*)+)(?P<member>~?\w+|
 LEADING_MACROS = re.compile(r"^(?:\s*[A-Z][A-Z0-9_]*\s*\([^()]*\))+")
 NOT_DEFINITION = re.compile(r"\s*(?:using|typedef|friend|static_assert|extern\s+template)\b")
 CLASS_KEY = re.compile(r"\s*(?:class|struct|union|enum(?:\s+class|\s+struct)?)\s+(?:\[\[[^\]]*\]\]\s*)?"
-                       r"(?:alignas\s*\([^)]*\)\s*)?(?P<name>[\w:\s]*?)\s*(?:final\b|:(?!:)|$)")
+                       r"(?:alignas\s*\([^)]*\)\s*)?(?P<name>(?:\w+\s*::\s*)*\w+)")
 NAMESPACE_HEAD = re.compile(r"(?:^|\s)(?:inline\s+)?namespace\b[\w:\s]*$|(?:^|\s)extern\s*$")
 
 
