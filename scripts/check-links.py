@@ -261,7 +261,8 @@ def include_problem(tree, path, includer_owners, target):
     refused = [name for name in sorted(includer_owners) if not owners & tree.reach[name]]
     if not refused or (path not in tree.compiled and len(refused) < len(includer_owners)):
         return None
-    return f"includes {target} of {', '.join(sorted(owners))}, which {', '.join(refused)} does not link"
+    return (f"includes {target} of {', '.join(sorted(owners))}, which {', '.join(refused)} does not link, "
+            "nor reach through what it links publicly")
 
 
 def include_problems(tree):
@@ -269,7 +270,7 @@ def include_problems(tree):
     for path in tree.files:
         includer_owners = tree.owners_of(path)
         if not includer_owners:
-            found.append(f"{path}:1: is compiled by no target of the build files, nor is a header beside one")
+            found.append(f"{path}:1: belongs to no target: the build files compile neither it nor a file of its folder")
             continue
         for number, target in tree.includes[path]:
             why = include_problem(tree, path, includer_owners, target)
