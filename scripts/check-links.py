@@ -5,8 +5,9 @@ the libraries it links link publicly, as the build passes their include paths on
 target links and which files it compiles are read from the build files (CMakeLists.txt and
 *.cmake: kes_library PUBLIC_LIBS and PRIVATE_LIBS, add_library, add_executable,
 target_sources, target_link_libraries). A header belongs to the libraries that compile
-sources in its folder, or in the nearest folder above that does. Includes are resolved as
-check-layers.py resolves them; tests and benchmarks may include any library.
+sources in its folder, or in the nearest folder above that does or whose build file makes
+them. A source no build file names fails too. Includes are resolved as check-layers.py
+resolves them; tests and benchmarks may include any library.
 
 The map's table of libraries is checked against the same reading: one row per target, its
 "links" cell what the build files link (private links marked "(private)" for libraries), its
@@ -49,6 +50,7 @@ FUNCTION_BODY = re.compile(r"^\s*function\s*\(.*?^\s*endfunction\s*\([^)]*\)", r
 COMMENT_OR_STRING = re.compile(r'"[^"]*"|#[^\n]*')
 VISIBILITY = {"PUBLIC": "public", "INTERFACE": "public", "LINK_PUBLIC": "public", "PRIVATE": "private",
               "LINK_PRIVATE": "private"}
+COMPILED_SUFFIXES = (".c", ".cc", ".cpp", ".cxx")
 LIBRARY_KINDS = {"STATIC", "SHARED", "OBJECT", "MODULE", "INTERFACE", "EXCLUDE_FROM_ALL"}
 
 
@@ -65,11 +67,11 @@ layers = load_layers()
 
 
 class Target:
-    """A library or program of the build files: the files it compiles and what it links,
-    each link with its visibility."""
+    """A library or program of the build files: the folder whose build file makes it, the
+    files it compiles and what it links, each link with its visibility."""
 
-    def __init__(self, name, is_library):
-        self.name, self.is_library = name, is_library
+    def __init__(self, name, is_library, home):
+        self.name, self.is_library, self.home = name, is_library, home
         self.sources, self.links = set(), {}
 
     def link(self, name, visibility):
@@ -90,9 +92,19 @@ def is_outside(path):
     return path.split("/", 1)[0] in OUTSIDE
 
 
-def build_files():
-    return [path for path in listed_files()
-            if (os.path.basename(path) == "CMakeLists.txt" or path.endswith(".cmake")) and not is_outside(path)]
+def build_files(everywhere=False):
+    """The build files of the libraries and programs, or everywhere's, tests' too."""
+    return [path for path in listed_files() if (os.path.basename(path) == "CMakeLists.txt" or path.endswith(".cmake"))
+            and (everywhere or not is_outside(path))]
+
+
+def named_by_build_files():
+    """Every file of the tree an argument of a build file names, as a source or otherwise."""
+    named = set()
+    for path in build_files(everywhere=True):
+        for _, arguments in commands(read(path)):
+            named.update(source_path(a, os.path.dirname(path)) for a in arguments)
+    return named
 
 
 def commands(text):
@@ -131,7 +143,7 @@ def add_links(target, arguments, visibility="public"):
 
 
 def read_kes_library(targets, arguments, folder):
-    target = targets.setdefault(arguments[0], Target(arguments[0], True))
+    target = targets.setdefault(arguments[0], Target(arguments[0], True, folder))
     section = None
     for argument in arguments[1:]:
         if argument in ("UNITY", "SOURCES", "PUBLIC_LIBS", "PRIVATE_LIBS"):
@@ -153,7 +165,7 @@ def read_build_files():
             if name == "kes_library":
                 read_kes_library(targets, arguments, folder)
             elif name in ("add_library", "add_executable"):
-                target = targets.setdefault(arguments[0], Target(arguments[0], name == "add_library"))
+                target = targets.setdefault(arguments[0], Target(arguments[0], name == "add_library", folder))
                 add_sources(target, [a for a in arguments[1:] if a not in LIBRARY_KINDS], folder)
             elif name in ("target_sources", "target_link_libraries"):
                 later.append((name, arguments, folder))
@@ -167,12 +179,18 @@ def read_build_files():
 
 
 def folder_owners(targets):
-    """For each folder holding compiled sources, the targets that compile them; libraries
-    only where a library is among them."""
+    """For each folder holding compiled sources, the targets that compile them, and for a
+    folder without any whose build file makes targets, those; libraries only where a library
+    is among them."""
     owners = {}
     for target in targets.values():
         for path in target.sources:
             owners.setdefault(os.path.dirname(path), set()).add(target.name)
+    homes = {}
+    for target in targets.values():
+        if target.home not in owners:
+            homes.setdefault(target.home, set()).add(target.name)
+    owners.update(homes)
     for folder, names in owners.items():
         libraries = {name for name in names if targets[name].is_library}
         owners[folder] = libraries or names
@@ -233,8 +251,8 @@ class Tree:
 
     def owners_of(self, path):
         """The targets a file belongs to: those that compile it, else those of its folder or
-        the nearest folder above with compiled sources; where several share that folder, those
-        of them that include the file."""
+        the nearest folder above with compiled sources or a build file making targets; where
+        several share that folder, those of them that include the file."""
         if path in self.compiled:
             return self.compiled[path]
         folder = os.path.dirname(path)
@@ -266,9 +284,12 @@ def include_problem(tree, path, includer_owners, target):
 
 
 def include_problems(tree):
-    found, reached = [], {name: set() for name in tree.targets}
+    found, reached, named = [], {name: set() for name in tree.targets}, named_by_build_files()
     for path in tree.files:
         includer_owners = tree.owners_of(path)
+        if path.endswith(COMPILED_SUFFIXES) and path not in tree.compiled and path not in named:
+            found.append(f"{path}:1: no build file compiles it")
+            continue
         if not includer_owners:
             found.append(f"{path}:1: belongs to no target: the build files compile neither it nor a file of its folder")
             continue

@@ -125,7 +125,7 @@ LINKED_ROWS = [("low", "-", "-"), ("hidden", "-", "-"), ("mid", "low; hidden (pr
 
 class LinksTest(CheckTest):
     # mid links low publicly and hidden privately; top links mid, so it reaches low but not
-    # hidden; the program topper links top.
+    # hidden; the program topper links top. top/parts/ holds headers only.
     TREE = {
         "low/CMakeLists.txt": "kes_library(low SOURCES Low.cpp)\n",
         "low/Low.h": "#pragma once\n",
@@ -143,13 +143,16 @@ class LinksTest(CheckTest):
         "top/Top.h": "#pragma once\n#include <mid/Mid.h>\n",
         "top/Top.cpp": '#include "Top.h"\n#include "low/Low.h"\n',
         "top/main.cpp": '#include "top/Top.h"\n',
+        "top/parts/TopPart.h": '#pragma once\n#include "low/Low.h"\n',
         "docs/ARCHITECTURE.md": library_map(LINKED_ROWS),
     }
     FAULTS = [
-        ("a library a linked library links privately", {"top/TopHidden.cpp": '\n#include "hidden/Hidden.h"\n'},
-         "top/TopHidden.cpp:2"),
+        ("a library a linked library links privately", {"top/TopHidden.h": '\n#include "hidden/Hidden.h"\n'},
+         "top/TopHidden.h:2"),
         ("a library above, from a header", {"low/LowTop.h": '#pragma once\n#include <top/Top.h>\n'}, "low/LowTop.h:2"),
-        ("a file of no target's folder", {"stray/Stray.cpp": '#include "low/Low.h"\n'}, "stray/Stray.cpp:1"),
+        ("a header of no target's folder", {"stray/Stray.h": '#include "low/Low.h"\n'}, "stray/Stray.h:1"),
+        ("a source no build file names", {"top/parts/TopPart.cpp": '#include "top/parts/TopPart.h"\n'},
+         "top/parts/TopPart.cpp:1"),
         ("a links cell the build files contradict",
          {"docs/ARCHITECTURE.md": library_map(LINKED_ROWS[:2] + [("mid", "low, hidden", "-")] + LINKED_ROWS[3:])},
          "docs/ARCHITECTURE.md:9"),
