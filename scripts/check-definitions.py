@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks where members are defined (docs/ARCHITECTURE.md, Conventions): a member of a class
 is defined in the folder whose file declares the class, so a folder's classes are read, built
-and moved with it. A definition is read at namespace scope as `TName::Member(` or
-`TName::gValue =`; the class is the outermost qualifier that names a class of the tree (a
+and moved with it. A definition is read at namespace scope as `TName::Member(`,
+`TName::gValue =` or a published block, `KES_PUBLISHED_CPP(TName) {`; the class is the outermost qualifier that names a class of the tree (a
 nested class belongs to its outer class's folder). A class name declared in more than one
 folder may be defined in any of them. Reads every C and C++ file kind (source_files.py).
 Prints file:line for each definition away from its class's folder and exits 1.
@@ -38,6 +38,8 @@ ARGUMENTS = re.compile(r"<[^<>;{}]*>")
 # parameters, an initialiser or the end of the statement.
 QUALIFIED = re.compile(r"(?P<qualifiers>(?:(?:\b\w+)\s*::\s*)+)(?P<member>~?\w+|operator\b[^(]*\(\s*\)|operator\b[^(]*)"
                        r"\s*(?=[(=;{\[]|$)")
+# The published block (platform/classes/Published.h) defines its class's published members.
+PUBLISHED_BLOCK = re.compile(r"^\s*KES_PUBLISHED(?:_CPP)?\s*\(\s*(?P<name>(?:\w+\s*::\s*)*\w+)\s*\)\s*$")
 # Macro calls that stand before a definition without a semicolon of their own.
 LEADING_MACROS = re.compile(r"^(?:\s*[A-Z][A-Z0-9_]*\s*\([^()]*\))+")
 NOT_DEFINITION = re.compile(r"\s*(?:using|typedef|friend|static_assert|extern\s+template)\b")
@@ -68,6 +70,9 @@ def declarator(head):
     """(qualifiers, member) of the qualified name a statement at namespace scope defines, or
     None: the name must come before any initialiser or parameter list. A class head defines
     only the name after its key (`struct TOwner::TInner : TBase`), never its bases."""
+    published = PUBLISHED_BLOCK.match(head)
+    if published:
+        return [q.strip() for q in published.group("name").split("::")], "Publish"
     text = LEADING_MACROS.sub("", without_template_heads(head))
     if NOT_DEFINITION.match(text):
         return None

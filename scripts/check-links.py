@@ -348,10 +348,12 @@ def expected_links(target):
 
 
 def row_problems(tree, reached, number, cells):
-    name = re.match(r"\w+", cells[0]).group(0)
+    name = re.match(r"\w*", cells[0]).group(0)
     target = tree.targets.get(name)
-    if target is None or len(cells) < 4:
-        return [f"{MAP}:{number}: the table names {name}, which the build files do not make"]
+    if target is None:
+        return [f"{MAP}:{number}: the table names {name or cells[0]}, which the build files do not make"]
+    if len(cells) < 4:
+        return [f"{MAP}:{number}: the row of {name} lacks its links or its also-includes cell"]
     found = []
     public, private = expected_links(target)
     if links_cell(cells[2]) != (public, private):

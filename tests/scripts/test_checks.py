@@ -95,6 +95,7 @@ class DefinitionsTest(CheckTest):
         ("a nested class's method", ".cpp", "namespace vad {\nint TButton::TPart::Size() const { return 0; }\n}\n", 2),
         ("a nested class", ".cpp", "namespace vad {\nstruct TButton::TLink : TBase {};\n}\n", 2),
         ("a template method", ".cpp", "template <typename T>\nT vad::TButton::As() const { return T(); }\n", 1),
+        ("a published block", ".cpp", "namespace vad {\nKES_PUBLISHED_CPP(TButton) {\n  b.Property(Width);\n}\n}\n", 2),
         ("a method in an included list", ".inc", "int vad::TButton::Depth() const { return 3; }\n", 1),
     ]
 
