@@ -11,15 +11,18 @@ import sys
 import tempfile
 import unittest
 
-SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
 
 class Tree:
-    """A tree in a temporary folder with the scripts beside its files, as a git checkout."""
+    """A tree in a temporary folder with the scripts and the layout file beside its files, as a
+    git checkout."""
 
     def __init__(self, files):
         self.root = tempfile.mkdtemp()
-        shutil.copytree(SCRIPTS, os.path.join(self.root, "scripts"), ignore=shutil.ignore_patterns("__pycache__"))
+        shutil.copytree(os.path.join(ROOT, "scripts"), os.path.join(self.root, "scripts"),
+                        ignore=shutil.ignore_patterns("__pycache__"))
+        shutil.copy(os.path.join(ROOT, ".clang-format"), self.root)
         for path, text in files.items():
             os.makedirs(os.path.join(self.root, os.path.dirname(path)), exist_ok=True)
             with open(os.path.join(self.root, path), "w", encoding="utf-8") as f:
@@ -28,7 +31,8 @@ class Tree:
 
     def run(self, script):
         """The script's exit code and what it printed."""
-        done = subprocess.run([sys.executable, f"scripts/{script}"], cwd=self.root, capture_output=True, text=True)
+        runner = [sys.executable] if script.endswith(".py") else ["bash"]
+        done = subprocess.run(runner + [f"scripts/{script}"], cwd=self.root, capture_output=True, text=True)
         return done.returncode, done.stdout + done.stderr
 
     def remove(self):
@@ -173,7 +177,7 @@ class LinksTest(CheckTest):
 
 
 class EveryKindTest(CheckTest):
-    """The private-header and naming checks read .inc lists as they read headers."""
+    """The private-header, naming and layout checks read .inc lists as they read headers."""
 
     TREE = {
         "lang/CMakeLists.txt": "kes_library(lang SOURCES Lang.cpp)\n",
@@ -188,6 +192,7 @@ class EveryKindTest(CheckTest):
         ("check-private-headers.py", "// The glow's properties.\n#include \"lang/LangInternal.h\"\n"),
         ("check-naming.py", "// The glow's properties.\nnamespace GlowParts {}\n"),
         ("check-naming.py", "// The glow's properties.\nconstexpr int limit = 3;\n"),
+        ("check-format.sh", "// The glow's properties.\nKES_GLOW(bool,AutoSize,  false)\n"),
     ]
 
     def test_a_fault_in_an_inc_list_is_found(self):
