@@ -88,6 +88,7 @@ TEST_FOLDERS = {
     "tests/platform/vclsvc": "platform/vcl",
     "tests/platform/vcldialog": "platform/vcl",
     "tests/e2e": "app",
+    "bench/gdiplus": "platform/gdiplus",
 }
 TEST_ROOTS = ("tests", "bench")
 # Built by CMake into every test program; includes nothing of the tree.

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Checks the private-header rule (docs/ARCHITECTURE.md, Conventions): a header is private
 when its first comment line begins "// Private:"; a header named *Internal.h or *Private.h
-carries that banner; a private header is included only by its own library's folder and by
-tests, except that platform/'s libraries share their private (Qt-side) headers among them.
-Every kind of C and C++ file is read (source_files.py), .inc lists too.
+carries that banner; a private header is included only by its own library's folder, by
+tests and by benchmarks, except that platform/'s libraries share their private (Qt-side)
+headers among them. Every kind of C and C++ file is read (source_files.py), .inc lists too.
 An include is resolved to the file it names (beside the including file, then from
 the tree's root), so a path that climbs out of its folder is checked like any other.
 Prints file:line for each break and exits 1.
@@ -69,7 +69,7 @@ def problems():
     folders = library_folders()
     files = set(sources)
     for source in sources:
-        if source.startswith("tests/"):
+        if source.startswith(("tests/", "bench/")):
             continue
         text = read(source)
         for m in INCLUDE.finditer(text):

@@ -68,7 +68,7 @@ TEST(RibbonDemo, TheWindowOpensOnThePageItsTextNames) {
   }
 }
 
-// The screenshots of docs/: at every width each tab's caption is whole, the
+// The screenshots of docs/pictures/: at every width each tab's caption is whole, the
 // page's toolbars stand side by side inside the page in the ribbon's look;
 // below 300 px the window keeps only its caption band.
 TEST(RibbonDemo, TheScreenshotsShowWholeCaptionsAndToolBarsSideBySide) {

@@ -1,4 +1,4 @@
-#include "platform/gdiplus/bench/QPainterBaseline.h"
+#include "bench/gdiplus/QPainterBaseline.h"
 
 #include <QFont>
 #include <QFontMetricsF>
