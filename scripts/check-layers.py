@@ -84,9 +84,6 @@ LAYERS = {
 TEST_FOLDERS = {
     "tests/support": None,
     "tests/platform/XServer": None,
-    "tests/platform/vclstd": "platform/vcl",
-    "tests/platform/vclsvc": "platform/vcl",
-    "tests/platform/vcldialog": "platform/vcl",
     "tests/e2e": "app",
     "bench/gdiplus": "platform/gdiplus",
 }

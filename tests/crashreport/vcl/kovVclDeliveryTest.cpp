@@ -22,7 +22,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/crashreport/support/SettingsModule.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 
 namespace {
 

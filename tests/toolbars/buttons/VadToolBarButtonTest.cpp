@@ -17,7 +17,7 @@
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/forms/MenusWindow.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/buttons/VadToolBarButton.h"

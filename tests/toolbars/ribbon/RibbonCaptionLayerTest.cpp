@@ -10,7 +10,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/win/FrameMessages.h"
-#include "tests/platform/vcl/QueuedInput.h"
+#include "tests/platform/vcl/support/QueuedInput.h"
 #include "toolbars/ribbon/VadToolBarPager.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadCaptionLayer.h"

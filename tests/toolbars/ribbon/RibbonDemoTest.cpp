@@ -12,7 +12,7 @@
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/Messages.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/ribbon/RibbonDemoForm.h"
 #include "tests/toolbars/support/PopupTestSupport.h"
 #include "toolbars/popup/VadOptionSelector.h"

@@ -17,7 +17,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/forms/MenusWindow.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"

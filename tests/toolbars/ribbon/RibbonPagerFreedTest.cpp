@@ -13,7 +13,7 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
-#include "tests/platform/vcl/QueuedInput.h"
+#include "tests/platform/vcl/support/QueuedInput.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/ribbon/VadPage.h"

@@ -12,7 +12,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
-#include "tests/platform/vcl/QueuedInput.h"
+#include "tests/platform/vcl/support/QueuedInput.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/painting/VadToolBarPaintText.h"
