@@ -9,7 +9,7 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/menus/VadMenus.h"
-#include "toolbars/hosts/VadToolBarBase.h"
+#include "toolbars/hosts/VadAbstractToolBar.h"
 
 namespace vad_toolbar {
 
@@ -71,7 +71,7 @@ IToolBarButtonHost* TVadCustomToolBarButton::ToolBarHost() const {
   if (!Parent() || Parent()->ComponentState().Contains(csDestroying) ||
       VadToolBar()->ComponentState().Contains(csDestroying))
     return nullptr;
-  return VadToolBar()->ButtonHost();
+  return VadToolBar();
 }
 
 int TVadCustomToolBarButton::Index() const {
@@ -195,7 +195,7 @@ void TVadCustomToolBarButton::Notification(TComponent* component, TOperation ope
 // the toolbar has forgotten the list by then.
 void TVadCustomToolBarButton::WatchHostImages() {
   IToolBarButtonHost* host = ToolBarHost();
-  TCustomImageList* images = host ? host->HostImages() : nullptr;
+  TCustomImageList* images = host ? host->Images() : nullptr;
   if (!images || images == FWatchedImages) return;
   if (FWatchedImages) FWatchedImages->RemoveFreeNotification(this);
   FWatchedImages = images;
@@ -204,7 +204,7 @@ void TVadCustomToolBarButton::WatchHostImages() {
 
 bool TVadCustomToolBarButton::IsHostImages(TComponent* component) const {
   IToolBarButtonHost* host = ToolBarHost();
-  TCustomImageList* now = host ? host->HostImages() : nullptr;
+  TCustomImageList* now = host ? host->Images() : nullptr;
   if (component == FWatchedImages) return !now || now == component;
   return now && now == component;
 }
@@ -263,7 +263,7 @@ void TVadCustomToolBarButton::CMButtonPressed(TMessage& message) {
 void TVadCustomToolBarButton::SetHot(bool value) {
   const bool old = FPropHot;
   FPropHot = value && FState == absUp && ToolBarHost() != nullptr;
-  if (ToolBarHost()) ToolBarHost()->HotChanged(this, FPropHot);
+  if (ToolBarHost()) ToolBarHost()->ButtonHotChanged(this, FPropHot);
   if (FPropHot != old) Invalidate();
 }
 
@@ -282,7 +282,7 @@ void TVadCustomToolBarButton::CMMouseEnter(TMessage& message) {
 
 bool TVadCustomToolBarButton::MayLoseHot() const {
   IToolBarButtonHost* host = ToolBarHost();
-  return host && !host->MenuLoopFocused();
+  return host && !host->MenuFocused();
 }
 
 void TVadCustomToolBarButton::LoseHot() {

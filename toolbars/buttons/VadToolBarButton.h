@@ -10,7 +10,7 @@
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "toolbarbase/VadToolBarAppearance.h"
-#include "toolbars/buttons/VadToolBarButtonHost.h"
+#include "toolbars/hosts/VadToolBarButtonHost.h"
 #include "toolbars/buttons/VadToolBarButtonPaint.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 
