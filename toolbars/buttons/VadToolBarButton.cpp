@@ -249,12 +249,7 @@ void TVadCustomToolBarButton::UpdateExclusive() { AnnounceGroupDown(*this, FGrou
 void TVadCustomToolBarButton::CMButtonPressed(TMessage& message) {
   auto* sender = dynamic_cast<TVadCustomToolBarButton*>(GroupPeerOf(message, *this, FGroupIndex));
   if (!sender) return;
-  if (sender->Down() && FDown) {
-    FDown = false;
-    FState = absUp;
-    if (auto* action = dynamic_cast<TCustomAction*>(Action())) action->SetChecked(false);
-    Invalidate();
-  }
+  ComeUpForGroupPeer(*this, sender->Down(), FDown, FState, absUp);
   FAllowAllUp = sender->FAllowAllUp;
 }
 

@@ -225,6 +225,22 @@ TEST_F(ToolBarButtonTest, GroupButtonsAreExclusive) {
   EXPECT_FALSE(centre.Down());
 }
 
+TEST_F(ToolBarButtonTest, AButtonItsGroupReleasesUnchecksItsAction) {
+  TActionList actions(Form.get());
+  TAction action(Form.get());
+  action.SetActionList(&actions);
+  action.SetGroupIndex(1);
+  action.SetChecked(true);
+  TVadToolBarButton& left = Button(u"btnLeft");
+  left.SetAction(&action);
+  ASSERT_TRUE(left.Down());
+  InputClick(Button(u"btnRight"), TPoint(5, 10));
+  PumpButtons();
+  EXPECT_FALSE(left.Down());
+  EXPECT_EQ(left.State(), absUp);
+  EXPECT_FALSE(action.Checked());
+}
+
 TEST_F(ToolBarButtonTest, CheckButtonTogglesOnlyOnReleaseInside) {
   TVadToolBarButton& bold = Button(u"btnBold");
   int clicks = 0;
