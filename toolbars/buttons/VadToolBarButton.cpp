@@ -8,8 +8,8 @@
 #include "platform/vcl/controls/DragDrop.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "toolbarbase/VadToolBarStylers.h"
-#include "toolbars/menus/VadMenus.h"
 #include "toolbars/hosts/VadAbstractToolBar.h"
+#include "toolbars/menus/VadMenus.h"
 
 namespace vad_toolbar {
 
