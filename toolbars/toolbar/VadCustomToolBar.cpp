@@ -21,7 +21,7 @@
 #include "toolbars/popup/VadPopupPanel.h"
 #include "toolbars/styling/OfficeStyler.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
-#include "toolbars/toolbar/VadToolBarMenuBar.h"
+#include "toolbars/toolbar/VadToolBarMenuBarHooks.h"
 
 namespace vad_toolbar {
 
@@ -38,7 +38,7 @@ TVadCustomToolBar::TFields::TFields(TVadCustomToolBar* toolBar, TComponent* owne
 TVadCustomToolBar::TFields::~TFields() = default;
 
 TVadCustomToolBar::TVadCustomToolBar(TComponent* owner)
-    : TVadToolBarBase(owner), FData(std::make_unique<TFields>(this, owner)) {
+    : TVadAbstractToolBar(owner), FData(std::make_unique<TFields>(this, owner)) {
   TControlStyle style = ControlStyle();
   SetControlStyle(style.Include(csAcceptsControls).Exclude(csOpaque));
   TControl::SetBounds(Left(), Top(), 60, 26);

@@ -20,7 +20,7 @@
 #include "toolbarbase/VadToolBarRecords.h"
 #include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/glow/GlowButtonTypes.h"
-#include "toolbars/hosts/VadToolBarBase.h"
+#include "toolbars/hosts/VadAbstractToolBar.h"
 #include "toolbars/hosts/VadToolBarHost.h"
 
 class TTimer;
@@ -37,11 +37,10 @@ class TControlSelectorPanel;
 class TCompactWindow;
 class TVadGlowButton;
 class TVadPopupMenu;
-class TMenuBarButtonHost;
 class IVadToolBarCustomizerLink;
 
-class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
-  KES_CLASS(TVadCustomToolBar, TVadToolBarBase)
+class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClient {
+  KES_CLASS(TVadCustomToolBar, TVadAbstractToolBar)
 
  public:
   explicit TVadCustomToolBar(TComponent* owner);
@@ -59,8 +58,6 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   // The control list's upkeep as children come and go.
   void ControlInserted(TControl* control) override;
   void ControlRemoved(TControl* control) override;
-  // The host its buttons answer to unless one of their own is set.
-  IToolBarButtonHost* ButtonHost() override;
   int GetInsertIndex(int index, int x, int y) const;
   int MoveControlToPosition(int index, int x, int y);
   void BuildControlList();
@@ -69,6 +66,20 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   TList* RUControls() const;
   TList* LUHidedControls() const;
   TList* SeqControlList() const;
+
+  // ---- the host of its buttons (VadCustomToolBarButtonHost.cpp) ----
+  int HostHeight() const override;
+  int ShownCaptionHeight() const override;
+  bool Floating() const override;
+  bool HasMenu() const override;
+  // A single hot button among its controls; the keyboard menu follows the
+  // hot one of the buttons it made for its menu.
+  void ButtonHotChanged(TControl* button, bool hot) override;
+  // Only the buttons it made for its menu drop a menu through it.
+  bool DropButtonMenu(TControl* button) override;
+  // A click closes the option window first.
+  void BeforeButtonClick() override;
+  void AfterButtonClick(TControl* button) override;
 
   // ---- state, parent and styler (VadCustomToolBarParent.cpp) ----
   TToolBarState ToolBarState() const;
@@ -121,7 +132,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void SetAutoMDIButtons(bool value);
   bool AutoOptionMenu() const;
   void SetAutoOptionMenu(bool value);
-  bool AutoPositionControls() const;
+  bool AutoPositionControls() const override;
   void SetAutoPositionControls(bool value);
   bool AutoPositionMultiRow() const;
   void SetAutoPositionMultiRow(bool value);
@@ -166,7 +177,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   // of their image heights (widths when vertical).
   TCustomImageList* Images() const override;
   void SetImages(TCustomImageList* value);
-  TCustomImageList* DisabledImages() const;
+  TCustomImageList* DisabledImages() const override;
   void SetDisabledImages(TCustomImageList* value);
   // Popped up by the caption's option indicator when OnOptionClick is not set.
   TPopupMenu* OptionMenu() const;
@@ -192,7 +203,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   int DragGripWidth() const;
   int MinLength() const;
   int MaxLength() const;
-  int SizeAtDock() const;
+  int SizeAtDock() const override;
   int FloatingRows() const override;
 
   // ---- floating, dragging and the position store (VadToolBarDrag*.cpp, VadToolBarPosition.cpp) ----
@@ -362,8 +373,8 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void HotChanged(TVadCustomToolBarButton* button);
   TVadPopupMenu* ActiveMenu() const;
   bool InMenuLoop() const;
-  bool MenuDropped() const;
-  bool MenuFocused() const;
+  bool MenuDropped() const override;
+  bool MenuFocused() const override;
   bool MenuResult() const;
   void SetMenuResult(bool value);
   void SetCaptureChangeCancels(bool value);

@@ -122,11 +122,6 @@ void TVadCustomToolBar::ControlRemoved(TControl* control) {
   PositionControls(true);
 }
 
-IToolBarButtonHost* TVadCustomToolBar::ButtonHost() {
-  if (!FData->FButtonHost) FData->FButtonHost = std::make_unique<TToolBarAsButtonHost>(this);
-  return FData->FButtonHost.get();
-}
-
 // Along the line; a toolbar read floating in several rows stands row after row.
 bool TVadCustomToolBar::StandsAfter(const TControl* a, const TControl* b, bool horizontal) const {
   if (FData->FStreamedFloatingRows > 1) return a->Top() > b->Top() || (a->Top() == b->Top() && a->Left() > b->Left());

@@ -4,7 +4,6 @@
 
 #include "platform/rtl/Guard.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
-#include "toolbars/toolbar/VadToolBarButtonToolBarHost.h"
 
 namespace vad_toolbar {
 
@@ -39,8 +38,6 @@ struct TVadCustomToolBar::TFields {
   TCustomImageList* FMenuImages = nullptr;
   std::vector<std::pair<String, TCustomForm*>> FMDIChildMenuSL;
   std::vector<TMenuItem*> FMDIChildMenuList;
-  std::unique_ptr<TToolBarAsButtonHost> FButtonHost;
-  std::unique_ptr<TMenuBarButtonHost> FMenuBarHost;
   TCustomForm* FMDIChildForm = nullptr;
   bool FMDIButtonsVisible = false;
   bool FMDIHotCloseBtn = false, FMDIDownCloseBtn = false;

@@ -1,7 +1,7 @@
 // Menu-bar mode: the menu buttons made from the toolbar's main menu, the hot
 // button of the keyboard menu, access keys, short cuts and the list of child
 // forms shown in the window menu.
-#include "toolbars/toolbar/VadToolBarMenuBar.h"
+#include "toolbars/toolbar/VadToolBarMenuBarHooks.h"
 
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/ActnList.h"
@@ -13,21 +13,6 @@
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
-
-void TMenuBarButtonHost::HotChanged(TControl* button, bool hot) {
-  TToolBarAsButtonHost::HotChanged(button, hot);
-  FBar->HotChanged(static_cast<TVadCustomToolBarButton*>(button));
-}
-
-bool TMenuBarButtonHost::MenuLoopFocused() const { return FBar->MenuFocused(); }
-
-bool TMenuBarButtonHost::HasMenu() const { return FBar->Menu() != nullptr; }
-
-bool TMenuBarButtonHost::MenuDropped() const { return FBar->MenuDropped(); }
-
-bool TMenuBarButtonHost::DropDownButtonMenu(TControl* button) {
-  return FBar->DropDownButtonMenu(dynamic_cast<TVadCustomToolBarButton*>(button));
-}
 
 void TVadCustomToolBar::SetMenu(TMainMenu* value) {
   if (value == FData->FMenu) return;
@@ -45,7 +30,6 @@ void TVadCustomToolBar::SetMenu(TMainMenu* value) {
   const bool loading = ComponentState().Contains(csLoading);
   if (!loading || value->Images()) SetImages(value->Images());
   if (ComponentState().Contains(csDesigning)) FData->FMenuImages = value->Images();
-  if (!FData->FMenuBarHost) FData->FMenuBarHost = std::make_unique<TMenuBarButtonHost>(this);
   for (int i = 0; i < value->Items()->Count(); ++i) MakeMenuButton(value->Items()->Items(i));
   // The buttons' order on the toolbar decides which item each one shows.
   int item = 0;
@@ -60,7 +44,6 @@ void TVadCustomToolBar::SetMenu(TMainMenu* value) {
 void TVadCustomToolBar::MakeMenuButton(TMenuItem* item) {
   auto* b = new TVadToolBarMenuButton(this);
   try {
-    b->SetToolBarHost(FData->FMenuBarHost.get());
     b->SetParent(this);
     b->SetShowCaption(true);
     b->SetMenuItem(item);

@@ -16,7 +16,7 @@
 #include "toolbars/menus/VadMenus.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
-#include "toolbars/toolbar/VadToolBarMenuBar.h"
+#include "toolbars/toolbar/VadToolBarMenuBarHooks.h"
 
 namespace vad_toolbar {
 

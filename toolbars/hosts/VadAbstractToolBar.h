@@ -1,22 +1,19 @@
 #pragma once
 // The toolbar as the pieces below it see it: its controls and buttons, the
 // floating and compact windows it moves into and its option popups reach the
-// toolbar through this class, which the toolbar derives from.
+// toolbar through this class, which the toolbar derives from. What a button
+// asks (styler, image lists, sizes, hot tracking, menus, clicks) it inherits.
 #include "platform/vcl/controls/Controls.h"
+#include "toolbars/hosts/VadToolBarButtonHost.h"
 #include "toolbars/hosts/VadToolBarTypes.h"
-
-class TCustomImageList;
 
 namespace vad_toolbar {
 
-class TCustomVadToolBarStyler;
-class IToolBarButtonHost;
-
-class TVadToolBarBase : public TCustomControl {
-  KES_CLASS(TVadToolBarBase, TCustomControl)
+class TVadAbstractToolBar : public TCustomControl, public IToolBarButtonHost {
+  KES_CLASS(TVadAbstractToolBar, TCustomControl)
 
  public:
-  explicit TVadToolBarBase(TComponent* owner) : TCustomControl(owner) {}
+  explicit TVadAbstractToolBar(TComponent* owner) : TCustomControl(owner) {}
 
   // The control list.
   virtual int ToolBarControlCount() const = 0;
@@ -25,12 +22,8 @@ class TVadToolBarBase : public TCustomControl {
   virtual int IndexOfToolBarControl(TControl* control) const = 0;
   virtual void ControlInserted(TControl* control) = 0;
   virtual void ControlRemoved(TControl* control) = 0;
-  // What a button registered with the toolbar asks of it.
-  virtual IToolBarButtonHost* ButtonHost() = 0;
 
-  // Looks, place and caption.
-  virtual TCustomVadToolBarStyler* CurrentToolBarStyler() const = 0;
-  virtual TCustomImageList* Images() const = 0;
+  // Place and caption.
   virtual bool OnRibbonPage() const = 0;
   virtual int CaptionHeight() const = 0;
 
@@ -41,7 +34,7 @@ class TVadToolBarBase : public TCustomControl {
 
   // Compact mode: the clone shown in the compact window, which tells the
   // toolbar when it hides and when it has closed.
-  virtual TVadToolBarBase* SelfClone() const = 0;
+  virtual TVadAbstractToolBar* SelfClone() const = 0;
   virtual void PostCompactWinHide() = 0;
   virtual void CompactWindowClosed() = 0;
 

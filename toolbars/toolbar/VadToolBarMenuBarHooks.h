@@ -1,28 +1,11 @@
 #pragma once
-// Menu-bar mode: the host the menu buttons a toolbar makes for its menu ask,
-// and the thread hooks that drive the keyboard menu and the open popups
-// (one set per program: the menu mode runs on one thread at a time).
+// Menu-bar mode's thread hooks that drive the keyboard menu and the open
+// popups (one set per program: the menu mode runs on one thread at a time).
 #include "platform/win/Hooks.h"
-#include "toolbars/toolbar/VadToolBarButtonToolBarHost.h"
 
 namespace vad_toolbar {
 
 class TVadCustomToolBar;
-class TVadCustomToolBarButton;
-
-// The toolbar's answers about its menus for the buttons it made.
-class TMenuBarButtonHost : public TToolBarAsButtonHost {
- public:
-  explicit TMenuBarButtonHost(TVadCustomToolBar* toolBar) : TToolBarAsButtonHost(toolBar), FBar(toolBar) {}
-  void HotChanged(TControl* button, bool hot) override;
-  bool MenuLoopFocused() const override;
-  bool HasMenu() const override;
-  bool MenuDropped() const override;
-  bool DropDownButtonMenu(TControl* button) override;
-
- private:
-  TVadCustomToolBar* FBar;
-};
 
 // The message-filter hook while a popup of `toolBar`'s button is open.
 void HookMenuBarPopup(TVadCustomToolBar* toolBar, int buttonIndex);
