@@ -64,6 +64,11 @@ LAYERS = {
         ["dock"],
         ["ribbon"],
     ],
+    "toolbars/ribbon": [
+        ["parts"],
+        ["pager"],
+        ["quickaccess", "form"],
+    ],
     "crashreport": [
         ["foundation"],
         ["core"],
