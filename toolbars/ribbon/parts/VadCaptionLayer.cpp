@@ -1,4 +1,4 @@
-#include "toolbars/ribbon/VadCaptionLayer.h"
+#include "toolbars/ribbon/parts/VadCaptionLayer.h"
 
 #include "platform/classes/Published.h"
 #include "platform/rtl/Guard.h"

@@ -1,11 +1,10 @@
-#include "toolbars/ribbon/VadPageScrollButton.h"
+#include "toolbars/ribbon/parts/VadPageScrollButton.h"
 
 #include "graphics/VadGDIP.h"
 #include "platform/rtl/Guard.h"
 #include "platform/classes/Published.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaintVista.h"
-#include "toolbars/ribbon/VadVistaButton.h"
 
 namespace vad_toolbar {
 

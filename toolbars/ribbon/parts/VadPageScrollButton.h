@@ -7,10 +7,9 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "toolbarbase/GlowButtonAppearance.h"
 #include "toolbars/glow/GlowButtonTypes.h"
+#include "toolbars/ribbon/parts/VadSmallButtonFace.h"
 
 namespace vad_toolbar {
-
-enum TScrollArrow : uint8_t { saLeft, saTop, saRight, saBottom, saNone };
 
 class TVadPageScrollButton : public TCustomControl {
   KES_CLASS(TVadPageScrollButton, TCustomControl)

@@ -1,7 +1,8 @@
 #pragma once
-// Private: small drawing helpers the pager's painting units share.
+// Private: small drawing helpers the ribbon's painting units share.
 #include "platform/vcl/graphics/GraphicsCanvas.h"
 #include "toolbarbase/VadToolBarAppearance.h"
+#include "toolbars/painting/VadToolBarPaint.h"
 
 namespace vad_toolbar {
 
@@ -17,6 +18,14 @@ inline void PenLine(TCanvas* canvas, TColor color, int x1, int y1, int x2, int y
 
 // A gradient background record over `r`: banded when both colours are set,
 // plain (filled and outlined) with only the first.
-void PaintGradientBackground(TCanvas* canvas, const TGradientBackground& back, const TRect& r);
+inline void PaintGradientBackground(TCanvas* canvas, const TGradientBackground& back, const TRect& r) {
+  if (IsSet(back.Color()) && IsSet(back.ColorTo())) {
+    DrawGradient(canvas, back.Color(), back.ColorTo(), back.Steps(), r, back.Direction() == gdHorizontal);
+  } else if (IsSet(back.Color())) {
+    canvas->Brush()->SetColor(back.Color());
+    canvas->Pen()->SetColor(back.Color());
+    canvas->Rectangle(r);
+  }
+}
 
 }  // namespace vad_toolbar

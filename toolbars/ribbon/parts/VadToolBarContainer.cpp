@@ -1,4 +1,4 @@
-#include "toolbars/ribbon/VadToolBarContainer.h"
+#include "toolbars/ribbon/parts/VadToolBarContainer.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "platform/vcl/graphics/Graphics.h"
 #include "toolbarbase/VadToolBarStylers.h"
-#include "toolbars/ribbon/VadPagerPaintInternal.h"
-#include "toolbars/ribbon/VadToolBarContainer.h"
+#include "toolbars/ribbon/parts/VadRibbonPaintInternal.h"
+#include "toolbars/ribbon/parts/VadToolBarContainer.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {

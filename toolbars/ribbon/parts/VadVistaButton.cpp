@@ -1,37 +1,10 @@
-#include "toolbars/ribbon/VadVistaButton.h"
+#include "toolbars/ribbon/parts/VadVistaButton.h"
 
 #include "graphics/VadGDIP.h"
 #include "platform/rtl/Guard.h"
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
 
 namespace vad_toolbar {
-
-TGlowFace StateGlowFace(const TGlowButtonAppearance& a, bool enabled, bool down, bool hot, TButtonPosition position) {
-  TGlowFace f;
-  auto set = [&f](TColor color, TColor colorTo, TColor mirror, TColor mirrorTo, TColor border, TGDIPGradient gradient,
-                  TGDIPGradient gradientMirror) {
-    f.Color = color;
-    f.ColorTo = colorTo;
-    f.ColorMirror = mirror;
-    f.ColorMirrorTo = mirrorTo;
-    f.BorderColor = border;
-    f.Gradient = gradient;
-    f.GradientMirror = gradientMirror;
-  };
-  if (!enabled)
-    set(a.ColorDisabled(), a.ColorDisabledTo(), a.ColorMirrorDisabled(), a.ColorMirrorDisabledTo(),
-        a.BorderColorDisabled(), a.GradientDisabled(), a.GradientMirrorDisabled());
-  else if (down)
-    set(a.ColorDown(), a.ColorDownTo(), a.ColorMirrorDown(), a.ColorMirrorDownTo(),
-        position == bpStandalone ? a.BorderColorDown() : a.BorderColor(), a.GradientDown(), a.GradientMirrorDown());
-  else if (hot)
-    set(a.ColorHot(), a.ColorHotTo(), a.ColorMirrorHot(), a.ColorMirrorHotTo(), a.BorderColorHot(), a.GradientHot(),
-        a.GradientMirrorHot());
-  else
-    set(a.Color(), a.ColorTo(), a.ColorMirror(), a.ColorMirrorTo(), a.BorderColor(), a.Gradient(), a.GradientMirror());
-  return f;
-}
 
 TVadVistaButton::TVadVistaButton(TComponent* owner)
     : TGraphicControl(owner), FAppearance(std::make_unique<TGlowButtonAppearance>()) {
@@ -63,7 +36,7 @@ void TVadVistaButton::SetDown(bool value) {
 }
 
 bool TVadVistaButton::IsOnGlass() const {
-  if (auto* bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(Parent())) return bar->IsAeroVista();
+  if (auto* bar = dynamic_cast<IVadGlassBar*>(Parent())) return bar->IsAeroVista();
   return GetGlassFlag() && GetScenicRibbonFlag();
 }
 
@@ -102,8 +75,7 @@ void TVadVistaButton::CMMouseLeave(TMessage& message) {
   if (Enabled() && !FDown) Invalidate();
   if (OnMouseLeave) OnMouseLeave(this);
   if (!self) return;
-  if (auto* bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(Parent()); bar && bar->IsAeroVista())
-    bar->InvalidateGlassReference();
+  if (auto* bar = dynamic_cast<IVadGlassBar*>(Parent()); bar && bar->IsAeroVista()) bar->InvalidateGlassReference();
 }
 
 void TVadVistaButton::Paint() {

@@ -8,15 +8,21 @@
 #include "toolbarbase/GlowButtonAppearance.h"
 #include "toolbars/glow/GlowButtonTypes.h"
 #include "toolbars/painting/VadToolBarPaintVista.h"
-#include "toolbars/ribbon/VadPageScrollButton.h"
+#include "toolbars/ribbon/parts/VadSmallButtonFace.h"
 
 namespace vad_toolbar {
 
 enum TArrowStyle : uint8_t { asSingle, asDouble, asWithLine };
 
-// The glow face of a small button in a state; a pressed button inside a group
-// keeps the normal border.
-TGlowFace StateGlowFace(const TGlowButtonAppearance& a, bool enabled, bool down, bool hot, TButtonPosition position);
+// A bar holding small buttons that may lie on glass (the quick access
+// toolbar); a button on it paints on glass as the bar says.
+class IVadGlassBar {
+ public:
+  virtual ~IVadGlassBar() = default;
+  virtual bool IsAeroVista() const = 0;
+  // Makes the glass area behind the bar repaint.
+  virtual void InvalidateGlassReference() = 0;
+};
 
 class TVadVistaButton : public TGraphicControl {
   KES_CLASS(TVadVistaButton, TGraphicControl)

@@ -12,7 +12,7 @@
 #include "platform/win/SystemClock.h"
 #include "platform/win/WindowStyles.h"
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/quickaccess/VadQuickAccessToolBar.h"
 
 namespace vad_toolbar {
 

@@ -6,7 +6,7 @@
 #include "graphics/VadGDIP.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/popup/VadOptionSelector.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/quickaccess/VadQuickAccessToolBar.h"
 
 namespace vad_toolbar {
 
@@ -146,6 +146,12 @@ void TVadCustomQuickAccessToolBar::UpdateHiddenControls() {
   else if (!FHiddenCtrlList.empty()) BringBackHidden();
   FInternalUpdatingControlPos = false;
   UpdateControlList();
+}
+
+void TVadCustomQuickAccessToolBar::FollowPagerSize() {
+  UpdateSize();
+  UpdateHiddenControls();
+  ArrangeControls();
 }
 
 // The controls from `first` on go to the front of the hidden list; the

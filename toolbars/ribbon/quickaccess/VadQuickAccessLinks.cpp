@@ -4,7 +4,7 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/forms/Application.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/quickaccess/VadQuickAccessToolBar.h"
 
 namespace vad_toolbar {
 

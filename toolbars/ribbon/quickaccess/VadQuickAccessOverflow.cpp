@@ -4,7 +4,7 @@
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/forms/Forms.h"
 #include "toolbars/popup/VadOptionSelector.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/quickaccess/VadQuickAccessToolBar.h"
 
 namespace vad_toolbar {
 

@@ -9,8 +9,8 @@
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/painting/VadToolBarPaintGlass.h"
-#include "toolbars/ribbon/VadPagerPaintInternal.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/parts/VadRibbonPaintInternal.h"
+#include "toolbars/ribbon/quickaccess/VadQuickAccessToolBar.h"
 
 namespace vad_toolbar {
 

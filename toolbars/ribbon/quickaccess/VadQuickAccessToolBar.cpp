@@ -1,4 +1,4 @@
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/quickaccess/VadQuickAccessToolBar.h"
 
 #include <algorithm>
 
@@ -7,7 +7,6 @@
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
-#include "toolbars/ribbon/VadToolBarForm.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/painting/VadToolBarStyleServices.h"
@@ -133,7 +132,7 @@ void TVadCustomQuickAccessToolBar::Notification(TComponent* component, TOperatio
 
 void TVadCustomQuickAccessToolBar::SetParent(TWinControl* value) {
   if (value && !dynamic_cast<TVadToolBarPager*>(value)) throw Exception(u"Invalid Parent");
-  if (FIsAeroVista && Parent() && value && !dynamic_cast<TVadToolBarForm*>(value->Parent())) {
+  if (FIsAeroVista && Parent() && value && !dynamic_cast<IVadPagerForm*>(value->Parent())) {
     FIsAeroVista = false;
     TControlStyle style = ControlStyle();
     SetControlStyle(style.Exclude(csParentBackground));

@@ -11,9 +11,10 @@
 
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/menus/Menus.h"
-#include "toolbars/ribbon/VadToolBarPager.h"
+#include "toolbars/ribbon/pager/VadPagerLinks.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/ribbon/VadVistaButton.h"
+#include "toolbars/ribbon/parts/VadVistaButton.h"
 
 class TCustomImageList;
 
@@ -30,7 +31,7 @@ class TAppIconGlowButton : public TVadGlowButton {
   explicit TAppIconGlowButton(TComponent* owner) : TVadGlowButton(owner) {}
 };
 
-class TVadCustomQuickAccessToolBar : public TCustomControl {
+class TVadCustomQuickAccessToolBar : public TCustomControl, public IVadPagerQuickAccess, public IVadGlassBar {
   KES_CLASS(TVadCustomQuickAccessToolBar, TCustomControl)
 
  public:
@@ -49,9 +50,9 @@ class TVadCustomQuickAccessToolBar : public TCustomControl {
   void SetBounds(int left, int top, int width, int height) override;
 
   TAppIconGlowButton* App() const { return FApp; }
-  bool FullSize() const { return FFullSize; }
-  void SetFullSize(bool value);
-  bool IsAeroVista() const { return FIsAeroVista; }
+  bool FullSize() const override { return FFullSize; }
+  void SetFullSize(bool value) override;
+  bool IsAeroVista() const override { return FIsAeroVista; }
   void SetAeroVista(bool value);
   bool ShowCustomizeOption() const { return FShowCustomizeOption; }
   void SetShowCustomizeOption(bool value);
@@ -68,18 +69,19 @@ class TVadCustomQuickAccessToolBar : public TCustomControl {
   TNotifyEvent OnCustomizeClick;
 
   // ---- calls from the pager ----
-  void StylerChanged(int kind);
-  void SetColorTones(const TColorTones& tones);
-  void ShowKeyTips();
-  void HideKeyTips();
-  bool ProcessKeyTip(const String& text, int& count);
+  void StylerChanged(int kind) override;
+  void SetColorTones(const TColorTones& tones) override;
+  void ShowKeyTips() override;
+  void HideKeyTips() override;
+  bool ProcessKeyTip(const String& text, int& count) override;
   void UpdateControlList();
   void UpdateSize();
   void ArrangeControls(bool alsoSize = false);
   void UpdateHiddenControls();
+  void FollowPagerSize() override;
   void UpdateAppIcon();
   // The whole layout sequence: list, size, arrange, overflow.
-  void Relayout();
+  void Relayout() override;
   TCustomVadToolBarStyler* GetStyler() const;
   TVadToolBarPager* Pager() const { return dynamic_cast<TVadToolBarPager*>(Parent()); }
   virtual bool UsesOffice2013Look() const;
@@ -104,7 +106,7 @@ class TVadCustomQuickAccessToolBar : public TCustomControl {
   bool IsSpecial(const TControl* control) const;
   void ShowOverflowWindow(int x = 0, int y = 0, bool atPoint = false);
   // On glass: makes the glass area behind the bar repaint.
-  void InvalidateGlassReference();
+  void InvalidateGlassReference() override;
   // A click on the icon at a given tick count: a second click within 300 ms
   // closes the form, any other opens its system menu.
   void AppIconClickAt(DWORD tick);
