@@ -1,11 +1,11 @@
-#include "toolbars/ribbon/VadToolBarForm.h"
+#include "toolbars/ribbon/form/VadToolBarForm.h"
 
 #include "graphics/VadStyleIF.h"
 #include "platform/classes/Published.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/IntegerIdents.h"
 #include "platform/win/Environment.h"
-#include "toolbars/ribbon/VadRibbonForm.h"
+#include "toolbars/ribbon/form/VadToolBarFormFrame.h"
 
 namespace vad_toolbar {
 
@@ -27,6 +27,8 @@ TVadToolBarPager* TVadToolBarForm::Pager() const {
     if (auto* pager = dynamic_cast<TVadToolBarPager*>(Controls(i))) return pager;
   return nullptr;
 }
+
+void TVadToolBarForm::FitPagerToWidth() { TRibbonFormFrame::FitPagerToWidth(*this); }
 
 void TVadToolBarForm::BumpWidth(int by) {
   const int w = Width();

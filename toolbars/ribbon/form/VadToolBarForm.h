@@ -2,14 +2,15 @@
 // The ribbon-style window of the toolbar family, which holds a ribbon pager.
 #include "controls/VadRibbonParts.h"
 #include "platform/vcl/forms/Forms.h"
-#include "toolbars/ribbon/VadToolBarPager.h"
+#include "toolbars/ribbon/pager/VadPagerLinks.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
 
 namespace vad_toolbar {
 
 // A window whose top is a ribbon. Without composition it draws its own thin
 // border, has rounded corners before Vista, computes its maximised size and
 // answers the sizing hit codes itself.
-class TVadToolBarForm : public TForm, public IVadRibbonForm, public IVadTones {
+class TVadToolBarForm : public TForm, public IVadRibbonForm, public IVadTones, public IVadPagerForm {
   KES_CLASS(TVadToolBarForm, TForm)
   friend class TRibbonFormFrame;
 
@@ -34,24 +35,25 @@ class TVadToolBarForm : public TForm, public IVadRibbonForm, public IVadTones {
   // Single-border mode: SingleBorder without glass, except on XP before Vista and 7.
   bool IsSingleBorderMode() const;
   void UpdateBorderStyle(bool flag);
+  void FitPagerToWidth() override;
 
-  // ---- switching between a dock panel and the ribbon (VadRibbonFormSwitch.cpp) ----
+  // ---- switching between a dock panel and the ribbon (VadToolBarFormSwitch.cpp) ----
   void SwitchFromDockPanelToRibbon(TWinControl* dockPanel, TWinControl* ribbon);
   void SwitchFromRibbonToDockPanel(TWinControl* ribbon, TWinControl* dockPanel);
   void InitRibbonAndDockPanel(TWinControl* ribbon, TWinControl* dockPanel);
   void InitDockPanelAndRibbon(TWinControl* dockPanel, TWinControl* ribbon);
 
-  // ---- colour tones, size grip and automatic scaling (VadRibbonFormTones.cpp) ----
+  // ---- colour tones, size grip and automatic scaling (VadToolBarFormTones.cpp) ----
   // Under tones the window is borderless with a shadow; its border and size grip take the tones' colour.
   void SetColorTones(const TColorTones& tones) override;
   bool UsesTones() const { return FItones; }
   bool Office2013() const { return FOffice2013; }
   TColor ToneBorderColor() const { return FBorderClr; }
   // The tones the pager hands on; `app` set for the Office 2013 and 2016 looks.
-  void TakePagerTones(const TColorTones& tones, const TAppColor* app);
+  void TakePagerTones(const TColorTones& tones, const TAppColor* app) override;
   // Tones set while loading, applied once loading is done.
-  bool ApplyingFlatLook() const { return FDoSetMetro; }
-  void LeaveTones();
+  bool ApplyingFlatLook() const override { return FDoSetMetro; }
+  void LeaveTones() override;
   // The system's shadow window of the form placed directly behind it.
   void UpdateShadowOrder();
   bool AutoScale() const { return FAutoScale; }

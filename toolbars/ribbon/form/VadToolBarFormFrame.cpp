@@ -12,8 +12,8 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
-#include "toolbars/ribbon/VadRibbonForm.h"
+#include "toolbars/ribbon/form/VadToolBarForm.h"
+#include "toolbars/ribbon/form/VadToolBarFormFrame.h"
 
 namespace vad_toolbar {
 

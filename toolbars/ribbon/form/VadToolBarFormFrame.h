@@ -1,11 +1,13 @@
 #pragma once
-// The frame of the ribbon-style window (TVadToolBarForm): its limits, region
-// and painting without composition.
+// Private: the frame of the ribbon-style window (TVadToolBarForm): its limits,
+// region and painting without composition.
+#include "graphics/VadStyleIF.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/FrameMessages.h"
-#include "toolbars/ribbon/VadToolBarForm.h"
 
 namespace vad_toolbar {
+
+class TVadToolBarForm;
 
 class TRibbonFormFrame {
  public:
@@ -13,9 +15,9 @@ class TRibbonFormFrame {
   static void AdjustClientRect(TVadToolBarForm& form, TRect& rect);
   static bool BeforeMessage(TVadToolBarForm& form, TMessage& message);
   static void AfterMessage(TVadToolBarForm& form, TMessage& message);
-  // VadRibbonFormPaint.cpp.
+  // VadToolBarFormPaint.cpp.
   static void Paint(TVadToolBarForm& form);
-  // VadRibbonFormTones.cpp.
+  // VadToolBarFormTones.cpp.
   static void Created(TVadToolBarForm& form);
   static void SetColorTones(TVadToolBarForm& form, const TColorTones& tones);
   static void Loaded(TVadToolBarForm& form);

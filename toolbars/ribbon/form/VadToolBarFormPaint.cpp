@@ -6,7 +6,8 @@
 
 #include "graphics/VadStyleIF.h"
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/ribbon/VadRibbonForm.h"
+#include "toolbars/ribbon/form/VadToolBarForm.h"
+#include "toolbars/ribbon/form/VadToolBarFormFrame.h"
 
 namespace vad_toolbar {
 

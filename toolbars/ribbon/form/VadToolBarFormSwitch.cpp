@@ -3,7 +3,7 @@
 // behaving as a ribbon window, and is re-created where its frame changes.
 #include "graphics/VadStyleIF.h"
 #include "platform/vcl/forms/Application.h"
-#include "toolbars/ribbon/VadToolBarForm.h"
+#include "toolbars/ribbon/form/VadToolBarForm.h"
 
 namespace vad_toolbar {
 

@@ -9,7 +9,8 @@
 #include "platform/win/Threads.h"
 #include "platform/win/Window.h"
 #include "toolbarbase/VadToolBarRecords.h"
-#include "toolbars/ribbon/VadRibbonForm.h"
+#include "toolbars/ribbon/form/VadToolBarForm.h"
+#include "toolbars/ribbon/form/VadToolBarFormFrame.h"
 
 namespace vad_toolbar {
 

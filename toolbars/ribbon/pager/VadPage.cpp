@@ -1,4 +1,5 @@
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
 
 #include <algorithm>
 
@@ -7,8 +8,8 @@
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "toolbars/dock/VadDockPanel.h"
-#include "toolbars/ribbon/VadCaptionLayer.h"
-#include "toolbars/ribbon/VadToolBarContainer.h"
+#include "toolbars/ribbon/parts/VadCaptionLayer.h"
+#include "toolbars/ribbon/parts/VadToolBarContainer.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {

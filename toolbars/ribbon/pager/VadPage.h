@@ -7,7 +7,7 @@
 #include "controls/VadHintInfo.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
-#include "toolbars/ribbon/VadToolBarForm.h"
+#include "toolbarbase/VadToolBarRecords.h"
 #include "toolbarbase/VadToolBarTabSettings.h"
 #include "toolbars/glow/GlowButtonTypes.h"
 #include "toolbars/toolbar/VadToolBarCompactHost.h"
@@ -17,6 +17,7 @@
 namespace vad_toolbar {
 
 class TVadToolBar;
+class TVadToolBarPager;
 class TGroupAppearance;
 class TVistaPageBackground;
 class TVadPageScrollButton;

@@ -1,7 +1,8 @@
 // A ribbon page lends its toolbars to a clone page shown in the minimised
 // ribbon's popup and takes them back; neither page's toolbar list reacts to
 // the moves.
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {

@@ -7,8 +7,9 @@
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaintGlow.h"
 #include "toolbars/painting/VadToolBarPaintVista.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadPagerPaintInternal.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
+#include "toolbars/ribbon/parts/VadRibbonPaintInternal.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {

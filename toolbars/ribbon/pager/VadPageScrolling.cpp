@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadPageScrollButton.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
+#include "toolbars/ribbon/parts/VadPageScrollButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {

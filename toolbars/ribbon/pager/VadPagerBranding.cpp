@@ -1,7 +1,7 @@
 // The pager's branding picture is drawn by its active page; its option
 // pictures by the toolbars on that page.
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadPage.h"
 
 namespace vad_toolbar {
 

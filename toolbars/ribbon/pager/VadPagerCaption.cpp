@@ -6,12 +6,12 @@
 
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/Graphics.h"
-#include "toolbars/ribbon/VadToolBarPager.h"
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbars/painting/VadToolBarPaintText.h"
 #include "toolbars/painting/VadToolBarPaintVista.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
-#include "toolbars/ribbon/VadPagerPaintInternal.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
+#include "toolbars/ribbon/parts/VadRibbonPaintInternal.h"
 
 namespace vad_toolbar {
 

@@ -2,10 +2,10 @@
 // under the tab row, its toolbars lent to a clone of the page meanwhile.
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/forms/Forms.h"
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarStylers.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadRibbonPopup.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadRibbonPopup.h"
 
 namespace vad_toolbar {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "platform/vcl/forms/Forms.h"
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/pager/VadPage.h"
 
 namespace vad_toolbar {
 

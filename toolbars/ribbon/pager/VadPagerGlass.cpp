@@ -6,9 +6,9 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Environment.h"
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
 
 namespace vad_toolbar {
 
@@ -45,7 +45,7 @@ TSize TVadToolBarPager::GlassCutSize() const {
   in.Win7 = IsWin7OrLater();
   in.Win10 = IsWin10OrLater();
   in.Designing = Designing();
-  in.InRibbonForm = dynamic_cast<TVadToolBarForm*>(Parent()) && HandleAllocated();
+  in.InRibbonForm = RibbonFormOf(*this) && HandleAllocated();
   if (in.InRibbonForm) in.Dpi = GetDeviceCaps(Canvas()->Handle(), LOGPIXELSX);
   in.ShadedMaximized = IsShadedGlassMaximized();
   in.Factor = ToolBarDPI().Factor;

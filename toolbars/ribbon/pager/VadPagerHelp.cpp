@@ -1,7 +1,7 @@
 // The help button at the right end of the tab row (left of the MDI child
 // buttons) and the hints of the pager's small buttons.
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
 
 namespace vad_toolbar {
 

@@ -10,9 +10,9 @@
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/win/Messages.h"
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbars/painting/VadToolBarPaint.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
 
 namespace vad_toolbar {
 

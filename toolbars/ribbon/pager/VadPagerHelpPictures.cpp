@@ -6,7 +6,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/graphics/Graphics.h"
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
 
 namespace vad_toolbar {
 

@@ -1,6 +1,7 @@
 #pragma once
-// Private: what the ribbon pager's units share inside toolbars/ribbon.
-#include "toolbars/ribbon/VadToolBarForm.h"
+// Private: what the ribbon pager's units share inside toolbars/ribbon/pager.
+#include "toolbars/ribbon/pager/VadPagerLinks.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/glow/GlowButtonTypes.h"
 
@@ -14,15 +15,16 @@ TCanvas* MeasuringCanvas();
 // does on hover (+20, gsHover), on leaving (-20, gsHover) and on a click (+20,
 // gsPush); no new glow while tones are in force or the glow interval is 0.
 void StartTabGlow(TVadToolBarPager& pager, int pageIndex, int timeInc, TGlowState state);
-// ---- quick access toolbar (VadQuickAccessPager.cpp) ----
-class TVadQuickAccessToolBar;
+// ---- quick access toolbar (VadPagerQuickAccess.cpp) ----
 // The pager's quick access toolbar, `nullptr` without one.
-TVadQuickAccessToolBar* QuickAccessOf(const TVadToolBarPager& pager);
+IVadPagerQuickAccess* QuickAccessOf(const TVadToolBarPager& pager);
 // The pager has a quick access toolbar and it is in full size (a band below the ribbon).
 bool QuickAccessFullSize(const TVadToolBarPager& pager);
 // The quick access toolbar, if any, takes a tone look's colour and tones.
 void ToneQuickAccess(const TVadToolBarPager& pager, TColor color, const TColorTones& tones);
 // ---- colour tones ----
+// The ribbon-style window the pager lies on, `nullptr` on another parent.
+IVadPagerForm* RibbonFormOf(const TVadToolBarPager& pager);
 // The application button among the pager's children (found by its class name), or `nullptr`.
 TControl* FindAppButton(const TVadToolBarPager& pager);
 // ---- minimised ribbon, help and MDI buttons ----

@@ -8,11 +8,10 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadToolBarRibbonKeys.h"
 
@@ -58,7 +57,7 @@ void TVadToolBarPager::FreeShortCutHintWindow(TShortCutHintWindow* window) {
 void TVadToolBarPager::ShowTabShortCutHints() {
   if (!FData->FTabShortCutHintShowing && HandleAllocated()) SetCaptureControl(this);
   for (int i = 0; i < VadPageCount(); ++i) VadPages(i)->ShowShortCutHint();
-  if (TVadQuickAccessToolBar* bar = QuickAccessOf(*this)) bar->ShowKeyTips();
+  if (IVadPagerQuickAccess* bar = QuickAccessOf(*this)) bar->ShowKeyTips();
   FData->FTabShortCutHintShowing = true;
   FData->FTabShortCutChars.clear();
   if (TControl* app = FindAppButton(*this)) app->Perform(kAppButtonKeyTip, 1, 1);
@@ -70,7 +69,7 @@ void TVadToolBarPager::HideTabShortCutHints(bool alsoToolBars) {
     VadPages(i)->HideShortCutHint();
     if (alsoToolBars) VadPages(i)->HideToolBarShortCutHints();
   }
-  if (TVadQuickAccessToolBar* bar = QuickAccessOf(*this)) bar->HideKeyTips();
+  if (IVadPagerQuickAccess* bar = QuickAccessOf(*this)) bar->HideKeyTips();
   if (TControl* app = FindAppButton(*this)) {
     if (FData->FTabShortCutHintShowing) app->Perform(kAppButtonKeyTip, 1, 0);
     if (alsoToolBars && WM_TBSHOWSHORTCUTHINT != 0) app->Perform(WM_TBSHOWSHORTCUTHINT, 0, 0);
@@ -129,7 +128,7 @@ void TVadToolBarPager::TypeKeyTip(WORD key) {
   const TGuard<TVadToolBarPager> self(this);
   if (!OfferTypedKeyTip(typed, false, shown)) {
     // The quick access toolbar acts as it matches, so it is asked only here.
-    if (TVadQuickAccessToolBar* bar = QuickAccessOf(*this); bar && bar->ProcessKeyTip(typed, shown)) {
+    if (IVadPagerQuickAccess* bar = QuickAccessOf(*this); bar && bar->ProcessKeyTip(typed, shown)) {
       if (!self) return;
       FData->FTabShortCutChars = typed;
       HideTabShortCutHints(false);

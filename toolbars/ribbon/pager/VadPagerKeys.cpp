@@ -10,9 +10,9 @@
 #include "platform/win/Hooks.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Threads.h"
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
 
 namespace vad_toolbar {
 

@@ -8,14 +8,12 @@
 #include "graphics/VadStyleIF.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/painting/VadToolBarStyleServices.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
-#include "toolbars/ribbon/VadRibbonForm.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
 #include "toolbars/styling/OfficeStyler.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
@@ -66,7 +64,7 @@ void TPagerLife::CheckParent(TVadToolBarPager& p, TWinControl* parent) {
   if (dynamic_cast<TVadDockPanel*>(parent) || dynamic_cast<TVadCustomToolBar*>(parent) ||
       dynamic_cast<TVadToolBarPager*>(parent) || dynamic_cast<TVadPage*>(parent))
     throw Exception(u"Invalid Parent");
-  if (p.FData->FIsAeroVista && !p.Designing() && !dynamic_cast<TVadToolBarForm*>(parent)) {
+  if (p.FData->FIsAeroVista && !p.Designing() && !dynamic_cast<IVadPagerForm*>(parent)) {
     p.FData->FIsAeroVista = false;
     TControlStyle style = p.ControlStyle();
     p.SetControlStyle(style.Exclude(csParentBackground));
@@ -101,8 +99,7 @@ void TPagerLife::Loaded(TVadToolBarPager& p) {
   }
   p.LoadState();
   // A window read narrow had its width before its pager: the pager takes that state now.
-  if (auto* form = dynamic_cast<TVadToolBarForm*>(GetParentForm(&p)); form && !p.Designing())
-    TRibbonFormFrame::FitPagerToWidth(*form);
+  if (auto* form = dynamic_cast<IVadPagerForm*>(GetParentForm(&p)); form && !p.Designing()) form->FitPagerToWidth();
 }
 
 void TPagerLife::BoundsChanged(TVadToolBarPager& p) {
@@ -125,11 +122,7 @@ void TPagerLife::Resized(TVadToolBarPager& p) {
   // A pager made in code is never loaded, yet its caption buttons, once made, follow its width:
   // the quick access toolbar takes its room from where they stand.
   if (p.FData->FPropertiesLoaded || p.FData->FCaptionMinBtn) p.UpdateCaptionButtons(false);
-  if (auto* bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(p.FData->FQuickAccessToolBar)) {
-    bar->UpdateSize();
-    bar->UpdateHiddenControls();
-    bar->ArrangeControls();
-  }
+  if (IVadPagerQuickAccess* bar = QuickAccessOf(p)) bar->FollowPagerSize();
   if (p.HandleAllocated() && p.FData->FIsAeroVista) p.SetGlassRegion();
   if (p.FData->FHelpBtn) p.UpdateHelpButton();
   if (p.FData->FExpCollapsBtn) p.UpdateExpandCollapseButton();
@@ -142,7 +135,7 @@ void TPagerLife::ControlAligned(TVadToolBarPager& p, TControl* control) {
 void TPagerLife::ControlChanged(TVadToolBarPager& p, TControl* control, bool inserted) {
   // By address on removal: a toolbar being freed no longer has its class.
   if (!inserted && p.FData->FQuickAccessToolBar == control) p.QATRemoved(control);
-  if (inserted && dynamic_cast<TVadCustomQuickAccessToolBar*>(control)) p.QATInserted(control);
+  if (inserted && dynamic_cast<IVadPagerQuickAccess*>(control)) p.QATInserted(control);
   if (inserted && p.FData->FHideState) p.HideAddedWhileNarrow(control);
 }
 

@@ -7,10 +7,9 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/forms/Forms.h"
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
 
 namespace vad_toolbar {
 
@@ -159,7 +158,7 @@ void TVadToolBarPager::SetShowQATBelow(bool value) {
   }
   if (!FData->FQuickAccessToolBar || value == QuickAccessFullSize(*this)) return;
   ResizeForQATStrip(value);
-  if (TVadQuickAccessToolBar* bar = QuickAccessOf(*this)) {
+  if (IVadPagerQuickAccess* bar = QuickAccessOf(*this)) {
     bar->SetFullSize(value);
     FData->FQATPlacedBelow = value;
   }

@@ -1,8 +1,8 @@
 // The expand/collapse button at the right end of the tab row: it collapses an
 // expanded ribbon, expands a collapsed one, and shows a pin while the
 // floating ribbon is up.
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
 
 namespace vad_toolbar {
 

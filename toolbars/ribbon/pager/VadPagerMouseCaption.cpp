@@ -9,8 +9,8 @@
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
-#include "toolbars/ribbon/VadToolBarPager.h"
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarUtils.h"
 
 namespace vad_toolbar {

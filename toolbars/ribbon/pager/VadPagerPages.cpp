@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "platform/rtl/Guard.h"
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
 
 namespace vad_toolbar {
 

@@ -1,23 +1,14 @@
 // The ribbon's painting order: background picture, tab row, scroll arrows,
 // page shadow and the ribbon form's corners.
 #include "platform/vcl/forms/Forms.h"
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaint.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadPagerPaintInternal.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
+#include "toolbars/ribbon/parts/VadRibbonPaintInternal.h"
 
 namespace vad_toolbar {
-
-void PaintGradientBackground(TCanvas* canvas, const TGradientBackground& back, const TRect& r) {
-  if (IsSet(back.Color()) && IsSet(back.ColorTo())) {
-    DrawGradient(canvas, back.Color(), back.ColorTo(), back.Steps(), r, back.Direction() == gdHorizontal);
-  } else if (IsSet(back.Color())) {
-    canvas->Brush()->SetColor(back.Color());
-    canvas->Pen()->SetColor(back.Color());
-    canvas->Rectangle(r);
-  }
-}
 
 TCustomTabAppearance* TVadToolBarPager::TabAppearanceInForce() const {
   if (FData->FTabAppearance && FData->FItones) return FData->FTabAppearance;
@@ -95,8 +86,8 @@ void TVadToolBarPager::DrawPageShadow() {
 }
 
 void TVadToolBarPager::DrawFormCorners() {
-  auto* form = dynamic_cast<TVadToolBarForm*>(Parent());
-  if (!form || IsVistaOrLater() || form->WindowState() == wsMaximized) return;
+  auto* form = dynamic_cast<TCustomForm*>(Parent());
+  if (!RibbonFormOf(*this) || IsVistaOrLater() || form->WindowState() == wsMaximized) return;
   TCanvas* c = Canvas();
   const TColor border = CurrentStyler()->FormBorderColor();
   PenLine(c, border, 0, 1, 0, 0);

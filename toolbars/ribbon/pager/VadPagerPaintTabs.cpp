@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "platform/vcl/graphics/GraphicsImageList.h"
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/painting/VadToolBarPaintText.h"
 #include "toolbars/painting/VadToolBarPaintVista.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadPagerPaintInternal.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/parts/VadRibbonPaintInternal.h"
 
 namespace vad_toolbar {
 

@@ -4,10 +4,10 @@
 
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/pager/VadPage.h"
 
 namespace vad_toolbar {
 

@@ -1,19 +1,18 @@
 // The pager's side of its quick access toolbar.
 #include <utility>
 
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
 
 namespace vad_toolbar {
 
 bool TVadToolBarPager::QATShowsBelow() const {
-  auto* bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(FData->FQuickAccessToolBar);
-  return bar && bar->FullSize() && bar->Visible();
+  const IVadPagerQuickAccess* bar = QuickAccessOf(*this);
+  return bar && bar->FullSize() && FData->FQuickAccessToolBar->Visible();
 }
 
 void TVadToolBarPager::UpdateQAT() {
-  if (auto* bar = dynamic_cast<TVadCustomQuickAccessToolBar*>(FData->FQuickAccessToolBar)) bar->Relayout();
+  if (IVadPagerQuickAccess* bar = QuickAccessOf(*this)) bar->Relayout();
 }
 
 // The pager is told when the toolbar is freed, whoever owns it.
@@ -46,20 +45,20 @@ void TVadToolBarPager::FreedQATGone(TComponent* component) {
   SetHeight(Height() - GetQATBelowHeight());
 }
 
-TVadQuickAccessToolBar* QuickAccessOf(const TVadToolBarPager& pager) {
-  return dynamic_cast<TVadQuickAccessToolBar*>(pager.QuickAccessToolBar());
+IVadPagerQuickAccess* QuickAccessOf(const TVadToolBarPager& pager) {
+  return dynamic_cast<IVadPagerQuickAccess*>(pager.QuickAccessToolBar());
 }
 
 bool QuickAccessFullSize(const TVadToolBarPager& pager) {
-  const TVadQuickAccessToolBar* bar = QuickAccessOf(pager);
+  const IVadPagerQuickAccess* bar = QuickAccessOf(pager);
   return bar && bar->FullSize();
 }
 
 // The bar takes the caption band's colour, in which the flat looks draw it.
 void ToneQuickAccess(const TVadToolBarPager& pager, TColor color, const TColorTones& tones) {
-  TVadQuickAccessToolBar* bar = QuickAccessOf(pager);
+  IVadPagerQuickAccess* bar = QuickAccessOf(pager);
   if (!bar) return;
-  bar->SetColor(color);
+  pager.QuickAccessToolBar()->SetColor(color);
   bar->SetColorTones(tones);
 }
 

@@ -2,10 +2,10 @@
 // scroller counts screens of tabs, and two arrow buttons step through them.
 #include <algorithm>
 
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadPageScrollButton.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/parts/VadPageScrollButton.h"
 
 namespace vad_toolbar {
 

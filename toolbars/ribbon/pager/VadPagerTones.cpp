@@ -4,12 +4,10 @@
 // the styler's while the tones are in force.
 #include "platform/gdi/Gdi.h"
 #include "toolbars/glow/GlowButtonTones.h"
-#include "toolbars/ribbon/VadToolBarForm.h"
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarUtils.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {
@@ -17,8 +15,6 @@ namespace vad_toolbar {
 namespace {
 
 using TPagerFields = TVadToolBarPager::TFields;
-
-TVadToolBarForm* RibbonFormOf(const TVadToolBarPager& pager) { return dynamic_cast<TVadToolBarForm*>(pager.Parent()); }
 
 // The caption, help, expand/collapse and MDI buttons take the look in force;
 // withGlyphs paints the caption buttons' glyphs again too.
@@ -151,6 +147,8 @@ class TPageTonesLink : public IVadToolBarTonesPager {
 
 }  // namespace
 
+IVadPagerForm* RibbonFormOf(const TVadToolBarPager& pager) { return dynamic_cast<IVadPagerForm*>(pager.Parent()); }
+
 IVadToolBarTonesPager* TVadPage::TonesPager() const {
   if (!FTonesLink) FTonesLink = std::make_unique<TPageTonesLink>(*this);
   return FTonesLink.get();
@@ -172,7 +170,7 @@ TControl* FindAppButton(const TVadToolBarPager& pager) {
 
 bool TVadToolBarPager::TonesBlocked() const {
   if (FData->FItonesBeingSet || LoadingState()) return true;
-  const TVadToolBarForm* form = RibbonFormOf(*this);
+  const IVadPagerForm* form = RibbonFormOf(*this);
   return form && form->ApplyingFlatLook();
 }
 
@@ -201,7 +199,7 @@ void TVadToolBarPager::RevertFlatLook() {
     SetControlStyle(style.Include(csParentBackground));
   }
   RebuildSystemButtons(*this, false);
-  if (TVadToolBarForm* form = RibbonFormOf(*this)) form->LeaveTones();
+  if (IVadPagerForm* form = RibbonFormOf(*this)) form->LeaveTones();
   ApplyPageToolBarTones(*this, false);
   SendToAppButton(*this, WM_TBSETMETRO, 0);
   if (HandleAllocated()) RecreateWnd();
@@ -215,7 +213,7 @@ void TVadToolBarPager::ApplyColorTones(const TColorTones& tones) {
   FillFlatTones(tones);
   ResizePages();
   RebuildSystemButtons(*this, true);
-  if (TVadToolBarForm* form = RibbonFormOf(*this)) form->TakePagerTones(tones, nullptr);
+  if (IVadPagerForm* form = RibbonFormOf(*this)) form->TakePagerTones(tones, nullptr);
   ApplyPageToolBarTones(*this, true);
   SendToAppButton(*this, WM_TBSETMETRO, 1);
   ForceFullLayout(*this);
@@ -275,7 +273,7 @@ void TVadToolBarPager::SetOfficeTones(const TOfficeTones& tones, TGroupStyle sty
   ResizePages();
   RebuildSystemButtons(*this, true);
   const bool flat2013 = style == gsOffice2013 || style == gsOffice2016;
-  if (TVadToolBarForm* form = RibbonFormOf(*this); form && flat2013) form->TakePagerTones(w, &app);
+  if (IVadPagerForm* form = RibbonFormOf(*this); form && flat2013) form->TakePagerTones(w, &app);
   if (flat2013) {
     TColorTones& first = MetroTones();
     first.Background.BrushColor = first.Background.BorderColor = tones.Tab.Background.BrushColor;
@@ -338,7 +336,7 @@ void TVadToolBarPager::StylerChanged(int kind) {
   if (TControl* app = FindAppButton(*this)) app->Invalidate();
   UpdateHelpButton();
   UpdateExpandCollapseButton();
-  if (TVadQuickAccessToolBar* bar = QuickAccessOf(*this)) bar->StylerChanged(kind);
+  if (IVadPagerQuickAccess* bar = QuickAccessOf(*this)) bar->StylerChanged(kind);
   if (!FData->FItones) RevertFlatLook();
 }
 

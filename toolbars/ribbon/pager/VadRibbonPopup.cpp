@@ -1,5 +1,5 @@
 // The minimised ribbon's popup: shape, painting, activation and hiding.
-#include "toolbars/ribbon/VadRibbonPopup.h"
+#include "toolbars/ribbon/pager/VadRibbonPopup.h"
 
 #include "platform/classes/Published.h"
 #include "platform/rtl/Guard.h"
@@ -7,8 +7,8 @@
 #include "platform/win/FrameMessages.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
-#include "toolbars/ribbon/VadToolBarPager.h"
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
+#include "toolbars/ribbon/pager/VadPage.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace vad_toolbar {

@@ -1,4 +1,4 @@
-#include "toolbars/ribbon/VadToolBarPager.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
 
 #include "graphics/VadGDIP.h"
 #include "controls/VadOfficeStatusBar.h"
@@ -9,9 +9,9 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
 #include "toolbarbase/VadToolBarUtils.h"
 
 namespace vad_toolbar {

@@ -254,7 +254,7 @@ class TVadToolBarPager : public TCustomControl,
   // ---- tab glow (VadPagerTabGlow.cpp) ----
   // A hover glow that finds the mouse off its tab clears the hot tab.
   void SetHotPageIndex(int value);
-  // ---- quick access toolbar (VadQuickAccessPager.cpp) ----
+  // ---- quick access toolbar (VadPagerQuickAccess.cpp) ----
   // Its area: a strip below the pages in full size, else in the caption band,
   // clear of the caption buttons (which are made first when one is missing).
   TRect QATRect();

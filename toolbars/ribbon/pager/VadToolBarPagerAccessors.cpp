@@ -1,5 +1,5 @@
 // The TVadToolBarPager's accessors that read its private state.
-#include "toolbars/ribbon/VadToolBarPagerPrivate.h"
+#include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 
 namespace vad_toolbar {
 

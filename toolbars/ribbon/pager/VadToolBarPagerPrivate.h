@@ -1,7 +1,7 @@
 #pragma once
 // Private: the state of TVadToolBarPager and its life cycle, included only by its own units.
 #include "controls/VadHintInfo.h"
-#include "toolbars/ribbon/VadToolBarPager.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
 
 namespace vad_toolbar {
 
