@@ -22,7 +22,8 @@ class IVadPagerQuickAccess {
   virtual void SetColorTones(const TColorTones& tones) = 0;
   virtual void ShowKeyTips() = 0;
   virtual void HideKeyTips() = 0;
-  // Offers typed key-tip text; true when a button's tip matched and acted.
+  // Offers typed key-tip text: true when a button's tip matched it and was clicked; else
+  // `count` grows by the tips it begins and the others are hidden.
   virtual bool ProcessKeyTip(const String& text, int& count) = 0;
 };
 
