@@ -68,6 +68,11 @@ LAYERS = {
         ["dock"],
         ["ribbon"],
     ],
+    "toolbars/ribbon": [
+        ["parts"],
+        ["pager"],
+        ["quickaccess", "form"],
+    ],
     "crashreport": [
         ["foundation"],
         ["core"],

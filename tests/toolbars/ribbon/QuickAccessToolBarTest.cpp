@@ -21,8 +21,8 @@
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
 #include "toolbars/popup/VadOptionSelector.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/quickaccess/VadQuickAccessToolBar.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;

@@ -20,7 +20,7 @@
 #include "tests/toolbars/ribbon/RibbonWindowReader.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbarbase/VadToolBarRecords.h"
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/pager/VadPage.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;

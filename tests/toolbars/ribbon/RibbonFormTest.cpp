@@ -25,9 +25,9 @@
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
-#include "toolbars/ribbon/VadRibbonForm.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
+#include "toolbars/ribbon/form/VadToolBarFormFrame.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;
