@@ -1,6 +1,7 @@
 #include "toolbars/ribbon/parts/VadVistaButton.h"
 
 #include "graphics/VadGDIP.h"
+#include "platform/classes/Published.h"
 #include "platform/rtl/Guard.h"
 #include "toolbarbase/VadToolBarUtils.h"
 
@@ -165,3 +166,7 @@ void TVadVistaButton::DrawBottomArrow() {
 }
 
 }  // namespace vad_toolbar
+
+using vad_toolbar::TVadVistaButton;
+
+KES_PUBLISHED_CPP(TVadVistaButton) {}

@@ -334,5 +334,3 @@ KES_PUBLISHED_CPP(TVadQuickAccessToolBar) {
 KES_PUBLISHED_CPP(TVadCustomQuickAccessToolBar) {}
 
 KES_PUBLISHED_CPP(TAppIconGlowButton) {}
-
-KES_PUBLISHED_CPP(TVadVistaButton) {}
