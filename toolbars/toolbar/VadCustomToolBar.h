@@ -195,7 +195,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   int SizeAtDock() const;
   int FloatingRows() const override;
 
-  // ---- floating, dragging and the position store (VadToolBarDrag*.cpp, VadToolBarPosition.cpp) ----
+  // ---- floating, dragging and the position store (VadCustomToolBarDrag*.cpp, VadCustomToolBarPosition.cpp) ----
   TFloatingWindow* FloatingWindow() const;
   TCustomForm* ParentForm() const;
   bool AutoHiding() const;
@@ -281,7 +281,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void AlignControls(TControl* control, TRect& rect) override;
   void AdjustClientRect(TRect& rect) override;
 
-  // ---- least-recently-used hiding (VadToolBarHiding.cpp) ----
+  // ---- least-recently-used hiding (VadCustomToolBarHiding.cpp) ----
   // Hides or shows controls to fit the docked length.
   void FitControls();
   // The control was used: it moves to the front of the recently-used order
@@ -293,7 +293,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   // Every control hidden for room returns to the toolbar (also when it floats).
   void RestoreHiddenControls();
 
-  // ---- upkeep (VadToolBarUpkeep.cpp) ----
+  // ---- upkeep (VadCustomToolBarUpkeep.cpp) ----
   // With Images: every control re-measures and every button rebuilds its shade.
   void UpdateImagesShade();
   void AdjustButtonSizes(bool menuButtonsOnly);
@@ -302,7 +302,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   // Docks into (becomes a child of) `newDockSite`; `nullptr` does nothing.
   void Dock(TWinControl* newDockSite);
 
-  // ---- ribbon pager tones (VadToolBarTones.cpp) ----
+  // ---- ribbon pager tones (VadCustomToolBarTones.cpp) ----
   IVadToolBarTonesPager* GetPager() const;
   bool UsesPagerTones() const;
   // The glow buttons take the family's tone record when the pager uses tones.
@@ -315,7 +315,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   // The large auto-sized glow buttons take that height now; true when one changed.
   bool FitLargeButtonHeights();
 
-  // ---- ribbon keyboard, key tips and hover glow (VadToolBarRibbonKeys*.cpp) ----
+  // ---- ribbon keyboard, key tips and hover glow (VadCustomToolBarRibbonKeys*.cpp) ----
   void ShowShortCutHints();
   void HideShortCutHints();
   // Offers typed key-tip text; `partial` counts the tips that begin with it.
@@ -346,7 +346,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void DrawCloseButton();
   void DrawCustomizeButton();
 
-  // ---- menu-bar mode (VadToolBarMenuBar*.cpp) ----
+  // ---- menu-bar mode (VadCustomToolBarMenuBar*.cpp) ----
   // A main menu makes the toolbar a menu bar: one menu button per top-level item.
   TMainMenu* Menu() const;
   void SetMenu(TMainMenu* value);
@@ -378,7 +378,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void RemoveMDIChildMenu(TCustomForm* childForm, const String& caption);
   void RemoveAllMDIChildMenu();
   int MDIChildMenuCount() const;
-  // ---- MDI buttons (VadToolBarMDIButtons*.cpp) ----
+  // ---- MDI buttons (VadCustomToolBarMDIButtons.cpp) ----
   TRect GetMDICloseRect();
   TRect GetMDIMaxRect();
   TRect GetMDIMinRect();
@@ -401,7 +401,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void Click() override;
   void Paint() override;
   void CMVisibleChanged(TMessage& message) override;
-  // Mouse, drag, dock and float (VadToolBarDragMouse.cpp).
+  // Mouse, drag, dock and float (VadCustomToolBarDragMouse.cpp).
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -525,7 +525,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void PaintMDIButton(const TRect& r, bool down, bool hot);
   void MDIButtonsMouse(UINT msg, TPoint p);
 
-  // ---- option popup below the popup indicator (VadToolBarOptionMenu.cpp) ----
+  // ---- option popup below the popup indicator (VadCustomToolBarOptionMenu.cpp) ----
  public:
   // Fills the option window: the controls hidden for room, the entries.
   void BuildOptionWindow();
@@ -559,7 +559,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void CustomizerLoaded();
 
  public:
-  // ---- compact mode and button size steps (VadToolBarCompact*.cpp) ----
+  // ---- compact mode and button size steps (VadCustomToolBarCompact*.cpp) ----
   // Steps of the auto-sized glow buttons; 0 (nothing done) unless the toolbar
   // positions and sizes itself on a ribbon page or in a compact window.
   int ShrinkStep(bool apply, int& level);
@@ -636,7 +636,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
 
   // ---- end of compact mode ----
 
-  // ---- menu merging (VadToolBarMenuMerge.cpp) ----
+  // ---- menu merging (VadCustomToolBarMenuMerge.cpp) ----
  public:
   // Shows `value`'s top-level items on the menu buttons, placed by group; `nullptr` takes them off again.
   void MergeMenu(TMainMenu* value);
@@ -655,7 +655,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void MergeNotification(TComponent* component);
   // ---- end of menu merging ----
 
-  // ---- caption option indicator glow (VadToolBarOptionGlow.cpp) ----
+  // ---- caption option indicator glow (VadCustomToolBarOptionGlow.cpp) ----
  public:
   // Runs while the indicator's face fades in or out; `nullptr` otherwise.
   TTimer* OptionTimer() const;
