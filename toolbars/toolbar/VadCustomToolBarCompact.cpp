@@ -71,162 +71,162 @@ void TVadCustomToolBar::SetCompact(bool value) {
   if (IVadCompactPage* page = CompactPageOf(this)) page->UpdateAllToolBars();
 }
 
-void TVadCustomToolBar::CompactLoaded() {
-  if (!FData->FCompactMode) return;
-  FData->FCompactMode = false;
-  SetCompact(true);
+void CompactLoaded(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  if (!f.FCompactMode) return;
+  f.FCompactMode = false;
+  toolBar.SetCompact(true);
 }
 
-void TVadCustomToolBar::SetCompactState(bool value) {
-  if (value == FData->FCompact || !OnRibbonPage() || !FData->FPropertiesLoaded || FData->FCompactMode) return;
-  if (value) CompactOn();
-  else CompactOff();
-}
+namespace {
 
-void TVadCustomToolBar::CompactOn() {
-  FData->FCompactChanging = true;
-  // The clone is filled at the controls' present sizes.
-  FData->FCompactSmallest = false;
-  FData->FOldAutoPosition = FData->FAutoPositionControls;
-  FData->FOldAutoSize = FData->FAutoSize;
-  FData->FOldAutoArrangeButtons = FData->FAutoArrangeButtons;
-  SetAutoPositionControls(false);
-  SetAutoSize(false);
-  SetAutoArrangeButtons(false);
-  if (!FData->FCompactWindow) CreateCompactWindow();
-  if (!FData->FSelfClone) CreateSelfClone();
-  FData->FCompactWindow->SetVadToolBar(FData->FSelfClone);
-  FData->FCompactWindow->SetWindowSize();
-  CopyToClone(true);
-  SetWidth(GetCompactWidth());
-  CreateCompactButton();
-  SetWidth(GetCompactWidth());
-  FData->FCompactChanging = false;
-  FData->FCompact = true;
-}
-
-void TVadCustomToolBar::CreateCompactWindow() {
-  auto* window = new TCompactWindow(this);
-  if (!Name().empty()) window->SetName(Name() + u"_CompactWindow");
+void CreateCompactWindow(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  auto* window = new TCompactWindow(&toolBar);
+  if (!toolBar.Name().empty()) window->SetName(toolBar.Name() + u"_CompactWindow");
   window->SetBorderStyle(bsNone);
   window->SetFormStyle(fsStayOnTop);
   window->SetPosition(poDesigned);
   window->SetBounds(0, 0, 30, 30);
   window->SetAutoScroll(false);
-  window->OnCloseQuery = FData->FOnCompactCloseQuery;
-  if (TCustomForm* form = GetToolBarForm()) window->Font()->Assign(*form->Font());
-  window->FreeNotification(this);
-  FData->FCompactWindow = window;
+  window->OnCloseQuery = f.FOnCompactCloseQuery;
+  if (TCustomForm* form = toolBar.GetToolBarForm()) window->Font()->Assign(*form->Font());
+  window->FreeNotification(&toolBar);
+  f.FCompactWindow = window;
 }
 
-void TVadCustomToolBar::CreateSelfClone() {
-  auto* clone = new TVadCustomToolBar(FData->FCompactWindow);
-  if (!Name().empty()) clone->SetName(Name() + u"_SelfClone");
-  clone->SetParent(FData->FCompactWindow);
-  clone->FData->FSelfClone = this;
-  clone->FData->FPropertiesLoaded = true;
-  if (OnDblClick) clone->OnDblClick = OnDblClick;
-  if (OnKeyPress) clone->OnKeyPress = OnKeyPress;
-  if (OnKeyDown) clone->OnKeyDown = OnKeyDown;
-  if (OnKeyUp) clone->OnKeyUp = OnKeyUp;
-  clone->FreeNotification(this);
-  FData->FSelfClone = clone;
+void CreateSelfClone(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  auto* clone = new TVadCustomToolBar(f.FCompactWindow);
+  if (!toolBar.Name().empty()) clone->SetName(toolBar.Name() + u"_SelfClone");
+  clone->SetParent(f.FCompactWindow);
+  RecordOf(*clone).FSelfClone = &toolBar;
+  RecordOf(*clone).FPropertiesLoaded = true;
+  if (toolBar.OnDblClick) clone->OnDblClick = toolBar.OnDblClick;
+  if (toolBar.OnKeyPress) clone->OnKeyPress = toolBar.OnKeyPress;
+  if (toolBar.OnKeyDown) clone->OnKeyDown = toolBar.OnKeyDown;
+  if (toolBar.OnKeyUp) clone->OnKeyUp = toolBar.OnKeyUp;
+  clone->FreeNotification(&toolBar);
+  f.FSelfClone = clone;
 }
 
-void TVadCustomToolBar::CompactOff() {
-  FData->FCompactWindow->Hide();
-  FData->FCompactChanging = true;
-  const std::vector<TControl*> order = OrderOf(*FData->FSelfClone->FData->FVTBControls);
-  SetWidth(GetExpandedWidth());
-  SetShowCaption(FData->FSelfClone->ShowCaption());
-  SetAutoPositionControls(false);
-  SetAutoSize(false);
-  SetAutoArrangeButtons(false);
-  delete FData->FCompactBtn;
-  FData->FCompactBtn = nullptr;
-  MoveControlsBack();
-  TakeOrder(*FData->FVTBControls, order);
-  FData->FSelfClone->SetToolBarStyler(nullptr);
-  delete FData->FCompactWindow;
-  FData->FCompact = false;
-  SetAutoPositionControls(FData->FOldAutoPosition);
-  SetAutoSize(FData->FOldAutoSize);
-  SetAutoArrangeButtons(FData->FOldAutoArrangeButtons);
-  FData->FCompactChanging = false;
-}
-
-void TVadCustomToolBar::MoveControlsBack() {
-  TCustomVadToolBarStyler* styler =
-      FData->FToolBarStyler != FData->FInternalToolBarStyler ? FData->FToolBarStyler : nullptr;
-  while (FData->FSelfClone->ControlCount() > 0) MoveControl(*FData->FSelfClone->Controls(0), *this, styler, true);
-}
-
-void TVadCustomToolBar::MoveControlsToClone() {
-  TVadCustomToolBar& clone = *FData->FSelfClone;
-  const std::vector<TControl*> order = OrderOf(*FData->FVTBControls);
-  clone.SetBounds(clone.Left(), clone.Top(), Width(), Height());
-  clone.SetShowCaption(FData->FShowCaption);
-  SetShowCaption(false);
-  TCustomVadToolBarStyler* styler =
-      FData->FToolBarStyler != FData->FInternalToolBarStyler ? FData->FToolBarStyler : nullptr;
-  std::vector<TControl*> children;
-  for (int i = 0; i < ControlCount(); ++i) children.push_back(Controls(i));
-  for (TControl* c : children)
-    if (c->ClassName() != u"TCompactWindow" && c != FData->FCompactBtn) MoveControl(*c, clone, styler, false);
-  TakeOrder(*clone.FData->FVTBControls, order);
-  clone.RefillCtrlVisList();
-}
-
-void TVadCustomToolBar::RefillCtrlVisList() {
-  FData->FCtrlVisList.clear();
-  for (int i = 0; i < FData->FVTBControls->Count(); ++i)
-    FData->FCtrlVisList.push_back(At(*FData->FVTBControls, i)->Visible() ? 1 : 0);
-}
-
-bool TVadCustomToolBar::CtrlVisListChanged() const {
-  if (FData->FCtrlVisList.size() != static_cast<size_t>(FData->FVTBControls->Count())) return true;
-  for (int i = 0; i < FData->FVTBControls->Count(); ++i)
-    if ((FData->FCtrlVisList[i] == 1) != At(*FData->FVTBControls, i)->Visible()) return true;
-  return false;
-}
-
-void TVadCustomToolBar::CopyToClone(bool moveControls) {
-  if (!FData->FSelfClone) return;
-  CopyPropertiesToClone();
-  if (moveControls) MoveControlsToClone();
-}
-
-void TVadCustomToolBar::CopyPropertiesToClone() {
-  TVadCustomToolBar& clone = *FData->FSelfClone;
-  clone.SetToolBarStyler(FData->FToolBarStyler != FData->FInternalToolBarStyler ? FData->FToolBarStyler : nullptr);
-  clone.FData->FAutoPositionControls = false;
-  clone.FData->FAutoSize = false;
+void CopyPropertiesToClone(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  TVadCustomToolBar& clone = *f.FSelfClone;
+  clone.SetToolBarStyler(f.FToolBarStyler != f.FInternalToolBarStyler ? f.FToolBarStyler : nullptr);
+  RecordOf(clone).FAutoPositionControls = false;
+  RecordOf(clone).FAutoSize = false;
   clone.SetAutoArrangeButtons(false);
-  clone.SetAllowFloating(FData->FAllowFloating);
-  clone.SetAutoOptionMenu(FData->FAutoOptionMenu);
-  clone.SetText(Text());
-  clone.SetCaptionFont(FData->FCaptionFont.get());
-  clone.SetCaptionHeight(FData->FCaptionHeight);
-  clone.SetCaptionPosition(FData->FCaptionPosition);
-  clone.SetCaptionAlignment(FData->FCaptionAlignment);
-  clone.SetShowRightHandle(FData->FShowRightHandle);
-  clone.SetShowClose(FData->FShowClose);
-  clone.SetShowOptionIndicator(FData->FShowOptionIndicator);
-  clone.SetEnabled(Enabled());
-  clone.SetImages(FData->FImages);
-  clone.SetDisabledImages(FData->FDisabledImages);
-  clone.SetShowHint(ShowHint());
-  clone.Font()->Assign(*Font());
-  clone.SetOptionMenu(FData->FOptionMenu);
-  const IVadCompactPage* page = CompactPageOf(this);
+  clone.SetAllowFloating(f.FAllowFloating);
+  clone.SetAutoOptionMenu(f.FAutoOptionMenu);
+  clone.SetText(toolBar.Text());
+  clone.SetCaptionFont(f.FCaptionFont.get());
+  clone.SetCaptionHeight(f.FCaptionHeight);
+  clone.SetCaptionPosition(f.FCaptionPosition);
+  clone.SetCaptionAlignment(f.FCaptionAlignment);
+  clone.SetShowRightHandle(f.FShowRightHandle);
+  clone.SetShowClose(f.FShowClose);
+  clone.SetShowOptionIndicator(f.FShowOptionIndicator);
+  clone.SetEnabled(toolBar.Enabled());
+  clone.SetImages(f.FImages);
+  clone.SetDisabledImages(f.FDisabledImages);
+  clone.SetShowHint(toolBar.ShowHint());
+  clone.Font()->Assign(*toolBar.Font());
+  clone.SetOptionMenu(f.FOptionMenu);
+  const IVadCompactPage* page = CompactPageOf(&toolBar);
   const IVadCompactPager* pager = page ? page->CompactPager() : nullptr;
-  const bool fromPager = FData->FParentOptionPicture && pager && pager->PagerOptionPicture();
-  clone.SetOptionPicture(fromPager ? pager->PagerOptionPicture() : FData->FIOptionPicture.get());
-  clone.SetOptionDisabledPicture(fromPager && pager->PagerOptionDisabledPicture()
-                                     ? pager->PagerOptionDisabledPicture()
-                                     : FData->FIOptionDisabledPicture.get());
+  const bool fromPager = f.FParentOptionPicture && pager && pager->PagerOptionPicture();
+  clone.SetOptionPicture(fromPager ? pager->PagerOptionPicture() : f.FIOptionPicture.get());
+  clone.SetOptionDisabledPicture(fromPager && pager->PagerOptionDisabledPicture() ? pager->PagerOptionDisabledPicture()
+                                                                                  : f.FIOptionDisabledPicture.get());
   clone.SetParentOptionPicture(false);
-  clone.OnOptionClick = OnOptionClick;
+  clone.OnOptionClick = toolBar.OnOptionClick;
+}
+
+void MoveControlsToClone(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  TVadCustomToolBar& clone = *f.FSelfClone;
+  const std::vector<TControl*> order = OrderOf(*f.FVTBControls);
+  clone.SetBounds(clone.Left(), clone.Top(), toolBar.Width(), toolBar.Height());
+  clone.SetShowCaption(f.FShowCaption);
+  toolBar.SetShowCaption(false);
+  TCustomVadToolBarStyler* styler = f.FToolBarStyler != f.FInternalToolBarStyler ? f.FToolBarStyler : nullptr;
+  std::vector<TControl*> children;
+  for (int i = 0; i < toolBar.ControlCount(); ++i) children.push_back(toolBar.Controls(i));
+  for (TControl* c : children)
+    if (c->ClassName() != u"TCompactWindow" && c != f.FCompactBtn) MoveControl(*c, clone, styler, false);
+  TakeOrder(*RecordOf(clone).FVTBControls, order);
+  RefillCtrlVisList(RecordOf(clone));
+}
+
+void CopyToClone(TVadCustomToolBar& toolBar, TToolBarFields& f, bool moveControls) {
+  if (!f.FSelfClone) return;
+  CopyPropertiesToClone(toolBar, f);
+  if (moveControls) MoveControlsToClone(toolBar, f);
+}
+
+void CompactOn(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  f.FCompactChanging = true;
+  // The clone is filled at the controls' present sizes.
+  f.FCompactSmallest = false;
+  f.FOldAutoPosition = f.FAutoPositionControls;
+  f.FOldAutoSize = f.FAutoSize;
+  f.FOldAutoArrangeButtons = f.FAutoArrangeButtons;
+  toolBar.SetAutoPositionControls(false);
+  toolBar.SetAutoSize(false);
+  toolBar.SetAutoArrangeButtons(false);
+  if (!f.FCompactWindow) CreateCompactWindow(toolBar, f);
+  if (!f.FSelfClone) CreateSelfClone(toolBar, f);
+  f.FCompactWindow->SetVadToolBar(f.FSelfClone);
+  f.FCompactWindow->SetWindowSize();
+  CopyToClone(toolBar, f, true);
+  toolBar.SetWidth(toolBar.GetCompactWidth());
+  CreateCompactButton(toolBar, f);
+  toolBar.SetWidth(toolBar.GetCompactWidth());
+  f.FCompactChanging = false;
+  f.FCompact = true;
+}
+
+void MoveControlsBack(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  TCustomVadToolBarStyler* styler = f.FToolBarStyler != f.FInternalToolBarStyler ? f.FToolBarStyler : nullptr;
+  while (f.FSelfClone->ControlCount() > 0) MoveControl(*f.FSelfClone->Controls(0), toolBar, styler, true);
+}
+
+void CompactOff(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  f.FCompactWindow->Hide();
+  f.FCompactChanging = true;
+  const std::vector<TControl*> order = OrderOf(*RecordOf(*f.FSelfClone).FVTBControls);
+  toolBar.SetWidth(toolBar.GetExpandedWidth());
+  toolBar.SetShowCaption(f.FSelfClone->ShowCaption());
+  toolBar.SetAutoPositionControls(false);
+  toolBar.SetAutoSize(false);
+  toolBar.SetAutoArrangeButtons(false);
+  delete f.FCompactBtn;
+  f.FCompactBtn = nullptr;
+  MoveControlsBack(toolBar, f);
+  TakeOrder(*f.FVTBControls, order);
+  f.FSelfClone->SetToolBarStyler(nullptr);
+  delete f.FCompactWindow;
+  f.FCompact = false;
+  toolBar.SetAutoPositionControls(f.FOldAutoPosition);
+  toolBar.SetAutoSize(f.FOldAutoSize);
+  toolBar.SetAutoArrangeButtons(f.FOldAutoArrangeButtons);
+  f.FCompactChanging = false;
+}
+
+}  // namespace
+
+void TVadCustomToolBar::SetCompactState(bool value) {
+  if (value == FData->FCompact || !OnRibbonPage() || !FData->FPropertiesLoaded || FData->FCompactMode) return;
+  if (value) CompactOn(*this, *FData);
+  else CompactOff(*this, *FData);
+}
+
+void RefillCtrlVisList(TToolBarFields& f) {
+  f.FCtrlVisList.clear();
+  for (int i = 0; i < f.FVTBControls->Count(); ++i) f.FCtrlVisList.push_back(At(*f.FVTBControls, i)->Visible() ? 1 : 0);
+}
+
+bool CtrlVisListChanged(const TToolBarFields& f) {
+  if (f.FCtrlVisList.size() != static_cast<size_t>(f.FVTBControls->Count())) return true;
+  for (int i = 0; i < f.FVTBControls->Count(); ++i)
+    if ((f.FCtrlVisList[i] == 1) != At(*f.FVTBControls, i)->Visible()) return true;
+  return false;
 }
 
 int TVadCustomToolBar::GetCompactWidth() const {
@@ -262,10 +262,10 @@ void TVadCustomToolBar::UpdateControlsVisibility() {
   Parent()->Perform(WM_SIZE, 0, MAKELPARAM(Parent()->Width(), Parent()->Height()));
 }
 
-void TVadCustomToolBar::CompactNotification(TComponent* component) {
-  if (component == FData->FCompactWindow) FData->FCompactWindow = nullptr;
-  if (component == FData->FSelfClone) FData->FSelfClone = nullptr;
-  if (component == FData->FCompactBtn) FData->FCompactBtn = nullptr;
+void CompactNotification(TToolBarFields& f, TComponent* component) {
+  if (component == f.FCompactWindow) f.FCompactWindow = nullptr;
+  if (component == f.FSelfClone) f.FSelfClone = nullptr;
+  if (component == f.FCompactBtn) f.FCompactBtn = nullptr;
 }
 
 void TVadCustomToolBar::HideCompactWindow() {

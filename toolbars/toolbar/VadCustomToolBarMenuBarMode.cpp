@@ -63,6 +63,52 @@ void TVadCustomToolBar::EndMenuMode() {
   SetHotIndex(-1);
 }
 
+namespace {
+
+void MenuItemTimerTick(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  f.FMenuItemTimer->SetEnabled(false);
+  TVadCustomToolBarButton* next = f.FNextMenuHotButton;
+  if (!next) return;
+  f.FNextMenuHotButton = nullptr;
+  const TGuard<TVadCustomToolBarButton> hot(next);
+  toolBar.RunMenuLoop(nullptr);
+  if (hot) toolBar.SetHotButton(next);
+}
+
+void MenuBarKeyDown(TVadCustomToolBar& toolBar, TToolBarFields& f, WORD key) {
+  const int count = toolBar.MenuButtonIndex(nullptr);
+  const int hot = toolBar.MenuButtonIndex(f.FHotButton);
+  switch (key) {
+    case VK_RETURN:
+    case VK_DOWN:
+      if (f.FHotButton) f.FHotButton->DoDropDown();
+      break;
+    case VK_ESCAPE: toolBar.EndMenuMode(); break;
+    case VK_LEFT: toolBar.SetHotIndex(hot - 1 < 0 ? count - 1 : hot - 1); break;
+    case VK_RIGHT: toolBar.SetHotIndex(hot + 1 >= count ? 0 : hot + 1); break;
+    default: break;
+  }
+}
+
+// WM_SYSCOMMAND's keyboard menu: Alt or F10 alone, or Alt and an access key.
+bool SysKeyMenu(TVadCustomToolBar& toolBar, TToolBarFields& f, TMessage& message) {
+  if (f.FInMenuLoop || !toolBar.Enabled() || !toolBar.Showing() || !f.FMenu) return false;
+  if ((message.WParam & 0xFFF0) != SC_KEYMENU) return false;
+  const auto key = static_cast<WORD>(message.LParam);
+  if (key == 32 || key == 45 || GetCapture()) return false;
+  if (key == 0) {
+    toolBar.RunMenuLoop(nullptr);
+  } else {
+    TVadCustomToolBarButton* b = toolBar.FindAccelButton(key);
+    if (!b) return false;
+    toolBar.RunMenuLoop(b);
+  }
+  message.Result = 1;
+  return true;
+}
+
+}  // namespace
+
 // A move by mouse synthesises no press: the platform would hand it to the
 // toolbar as well once the open popup has closed, dropping the menu twice.
 void TVadCustomToolBar::ClickMenuButton(TVadCustomToolBarButton* button, bool /*byMouse*/) {
@@ -83,76 +129,36 @@ void TVadCustomToolBar::ClickMenuButton(TVadCustomToolBarButton* button, bool /*
     FData->FMenuItemTimer = new TTimer(this);
     FData->FMenuItemTimer->SetEnabled(false);
     FData->FMenuItemTimer->SetInterval(1);
-    FData->FMenuItemTimer->OnTimer = [this](TPersistent*) { MenuItemTimerTick(); };
+    FData->FMenuItemTimer->OnTimer = [this](TPersistent*) { MenuItemTimerTick(*this, *FData); };
   }
   FData->FMenuItemTimer->SetEnabled(true);
 }
 
-void TVadCustomToolBar::MenuItemTimerTick() {
-  FData->FMenuItemTimer->SetEnabled(false);
-  TVadCustomToolBarButton* next = FData->FNextMenuHotButton;
-  if (!next) return;
-  FData->FNextMenuHotButton = nullptr;
-  const TGuard<TVadCustomToolBarButton> hot(next);
-  RunMenuLoop(nullptr);
-  if (hot) SetHotButton(next);
-}
-
-void TVadCustomToolBar::MenuBarKeyDown(WORD key) {
-  const int count = MenuButtonIndex(nullptr);
-  const int hot = MenuButtonIndex(FData->FHotButton);
-  switch (key) {
-    case VK_RETURN:
-    case VK_DOWN:
-      if (FData->FHotButton) FData->FHotButton->DoDropDown();
-      break;
-    case VK_ESCAPE: EndMenuMode(); break;
-    case VK_LEFT: SetHotIndex(hot - 1 < 0 ? count - 1 : hot - 1); break;
-    case VK_RIGHT: SetHotIndex(hot + 1 >= count ? 0 : hot + 1); break;
-    default: break;
-  }
-}
-
-// WM_SYSCOMMAND's keyboard menu: Alt or F10 alone, or Alt and an access key.
-bool TVadCustomToolBar::SysKeyMenu(TMessage& message) {
-  if (FData->FInMenuLoop || !Enabled() || !Showing() || !FData->FMenu) return false;
-  if ((message.WParam & 0xFFF0) != SC_KEYMENU) return false;
-  const auto key = static_cast<WORD>(message.LParam);
-  if (key == 32 || key == 45 || GetCapture()) return false;
-  if (key == 0) {
-    RunMenuLoop(nullptr);
-  } else {
-    TVadCustomToolBarButton* b = FindAccelButton(key);
-    if (!b) return false;
-    RunMenuLoop(b);
-  }
-  message.Result = 1;
-  return true;
-}
-
-bool TVadCustomToolBar::MenuBarMessage(TMessage& message) {
+bool MenuBarMessage(TVadCustomToolBar& toolBar, TToolBarFields& f, TMessage& message) {
   switch (message.Msg) {
-    case WM_SYSCOMMAND: return SysKeyMenu(message);
-    case WM_GETDLGCODE: message.Result = FData->FInMenuLoop || OnRibbonPage() || InCompactWindow() ? 1 : 0; return true;
-    case WM_MENUBARPOPUPCLOSED: MenuClosed(message.WParam); return true;
+    case WM_SYSCOMMAND: return SysKeyMenu(toolBar, f, message);
+    case WM_GETDLGCODE:
+      message.Result = f.FInMenuLoop || toolBar.OnRibbonPage() || toolBar.InCompactWindow() ? 1 : 0;
+      return true;
+    case WM_MENUBARPOPUPCLOSED: MenuClosed(toolBar, f, message.WParam); return true;
     case WM_KEYDOWN:
-      if (!FData->FInMenuLoop) return false;
-      MenuBarKeyDown(static_cast<WORD>(message.WParam));
+      if (!f.FInMenuLoop) return false;
+      MenuBarKeyDown(toolBar, f, static_cast<WORD>(message.WParam));
       return message.WParam == VK_DOWN;
     case WM_SYSKEYUP:
-      if (!FData->FInMenuLoop || message.WParam != VK_MENU) return false;
-      EndMenuMode();
+      if (!f.FInMenuLoop || message.WParam != VK_MENU) return false;
+      toolBar.EndMenuMode();
       return true;
     case WM_CHAR:
-      if (!FData->FInMenuLoop || ComponentState().Contains(csDesigning)) return false;
-      if (Perform(CM_DIALOGCHAR, message.WParam, static_cast<LPARAM>(0x20000000)) == 0) return false;
+      if (!f.FInMenuLoop || toolBar.ComponentState().Contains(csDesigning)) return false;
+      if (toolBar.Perform(CM_DIALOGCHAR, message.WParam, static_cast<LPARAM>(0x20000000)) == 0) return false;
       message.Result = 1;
       return true;
     case CM_DIALOGCHAR: {
       const bool alt = (message.LParam & 0x20000000) != 0 || (GetKeyState(VK_MENU) & 0x8000) != 0;
       // Only a menu bar answers access keys: a plain toolbar's buttons have none.
-      if (!FData->FMenu || !Enabled() || !Showing() || !alt) return false;
-      TVadCustomToolBarButton* b = FindAccelButton(static_cast<WORD>(message.WParam));
+      if (!f.FMenu || !toolBar.Enabled() || !toolBar.Showing() || !alt) return false;
+      TVadCustomToolBarButton* b = toolBar.FindAccelButton(static_cast<WORD>(message.WParam));
       if (!b) return false;
       if (b->MenuItem() || b->DropDownMenu()) b->DoDropDown();
       else b->Click();
@@ -163,8 +169,8 @@ bool TVadCustomToolBar::MenuBarMessage(TMessage& message) {
   }
 }
 
-void TVadCustomToolBar::MenuBarAfterMessage(TMessage& message) {
-  if (message.Msg == WM_CAPTURECHANGED && FData->FCaptureChangeCancels) EndMenuMode();
+void MenuBarAfterMessage(TVadCustomToolBar& toolBar, TToolBarFields& f, TMessage& message) {
+  if (message.Msg == WM_CAPTURECHANGED && f.FCaptureChangeCancels) toolBar.EndMenuMode();
 }
 
 }  // namespace vad_toolbar

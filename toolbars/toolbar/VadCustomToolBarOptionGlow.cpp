@@ -46,64 +46,68 @@ TFace HoverFace(const TGlowButtonAppearance& g, const TCaptionAppearance& a, int
 
 }  // namespace
 
-bool TVadCustomToolBar::OptionIndicatorShows() const {
-  return FData->FShowOptionIndicator && !FData->FShowRightHandle && FData->FShowCaption && IsHorizontalToolBar() &&
-         FData->FToolBarState != tsFloating;
+bool OptionIndicatorShows(const TVadCustomToolBar& toolBar, const TToolBarFields& f) {
+  return f.FShowOptionIndicator && !f.FShowRightHandle && f.FShowCaption && toolBar.IsHorizontalToolBar() &&
+         f.FToolBarState != tsFloating;
 }
 
-void TVadCustomToolBar::StartOptionGlow(int inc, TGlowState state) {
-  if (UsesPagerTones() || GlowSpeed() <= 0) return;
-  if (!FData->FOptionTimer) {
-    FData->FOptionTimer = std::make_unique<TTimer>(nullptr);
-    FData->FOptionTimer->SetInterval(GlowSpeed());
-    FData->FOptionTimer->OnTimer = [this](TPersistent*) { OptionGlowTick(); };
-    FData->FOptionTimer->SetEnabled(true);
-  }
-  FData->FOptionTimeInc = inc;
-  FData->FOptionGlowState = state;
-}
+namespace {
 
 // The timer may be released from its own tick: it is kept until the next one is made or the toolbar goes.
-void TVadCustomToolBar::ReleaseOptionTimer() {
-  if (!FData->FOptionTimer) return;
-  FData->FOptionTimer->SetEnabled(false);
-  FData->FRetiredOptionTimer = std::move(FData->FOptionTimer);
-  FData->FOptionGlowState = gsNone;
+void ReleaseOptionTimer(TToolBarFields& f) {
+  if (!f.FOptionTimer) return;
+  f.FOptionTimer->SetEnabled(false);
+  f.FRetiredOptionTimer = std::move(f.FOptionTimer);
+  f.FOptionGlowState = gsNone;
 }
 
-void TVadCustomToolBar::OptionGlowTick() {
-  const bool hover = FData->FOptionGlowState == gsHover;
-  if (!hover && FData->FOptionGlowState != gsPush) return;
-  int& step = hover ? FData->FOptionStepHover : FData->FOptionStepPush;
-  step += FData->FOptionTimeInc;
-  const bool past = (FData->FOptionTimeInc > 0 && step > 100) || (FData->FOptionTimeInc < 0 && step < 0);
+void OptionGlowTick(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  const bool hover = f.FOptionGlowState == gsHover;
+  if (!hover && f.FOptionGlowState != gsPush) return;
+  int& step = hover ? f.FOptionStepHover : f.FOptionStepPush;
+  step += f.FOptionTimeInc;
+  const bool past = (f.FOptionTimeInc > 0 && step > 100) || (f.FOptionTimeInc < 0 && step < 0);
   if (past) {
-    ReleaseOptionTimer();
-    if (step < 0) (hover ? FData->FCapOptIndicatorHot : FData->FCapOptIndicatorDown) = false;
+    ReleaseOptionTimer(f);
+    if (step < 0) (hover ? f.FCapOptIndicatorHot : f.FCapOptIndicatorDown) = false;
     if (hover) {
-      FData->FOptionStepPush = 0;
-      FData->FOptionStepHover = FData->FOptionStepHover > 100 ? 120 : -20;
+      f.FOptionStepPush = 0;
+      f.FOptionStepHover = f.FOptionStepHover > 100 ? 120 : -20;
     }
   }
-  InvalidateOptionIndicator();
+  InvalidateOptionIndicator(toolBar);
 }
 
-void TVadCustomToolBar::InvalidateOptionIndicator() {
-  if (!HandleAllocated()) return;
-  const RECT r = GetCapOptIndicatorRect();
-  InvalidateRect(Handle(), &r, false);
+}  // namespace
+
+void StartOptionGlow(TVadCustomToolBar& toolBar, TToolBarFields& f, int inc, TGlowState state) {
+  if (toolBar.UsesPagerTones() || GlowSpeed() <= 0) return;
+  if (!f.FOptionTimer) {
+    f.FOptionTimer = std::make_unique<TTimer>(nullptr);
+    f.FOptionTimer->SetInterval(GlowSpeed());
+    f.FOptionTimer->OnTimer = [&toolBar, &f](TPersistent*) { OptionGlowTick(toolBar, f); };
+    f.FOptionTimer->SetEnabled(true);
+  }
+  f.FOptionTimeInc = inc;
+  f.FOptionGlowState = state;
 }
 
-bool TVadCustomToolBar::OptionIndicatorFace(TOptionFace& face) const {
-  const TGlowButtonAppearance& g = *FData->FCurrentToolBarStyler->GlowButtonAppearance();
-  const TCaptionAppearance& a = *FData->FCurrentToolBarStyler->CaptionAppearance();
-  const bool running = FData->FOptionTimer != nullptr;
-  const bool pushing = running && FData->FOptionGlowState == gsPush;
-  const bool hovering = running && FData->FOptionGlowState == gsHover;
-  if (FData->FCapOptIndicatorDown) face = DownFace(g, pushing, FData->FOptionStepPush);
-  else if (FData->FCapOptIndicatorHot && pushing) face = DownFace(g, true, FData->FOptionStepPush);
-  else if (FData->FCapOptIndicatorHot && !hovering) face = HotFace(g);
-  else if (hovering) face = HoverFace(g, a, FData->FOptionStepHover);
+void InvalidateOptionIndicator(TVadCustomToolBar& toolBar) {
+  if (!toolBar.HandleAllocated()) return;
+  const RECT r = toolBar.GetCapOptIndicatorRect();
+  InvalidateRect(toolBar.Handle(), &r, false);
+}
+
+bool OptionIndicatorFace(const TToolBarFields& f, TVadCustomToolBar::TOptionFace& face) {
+  const TGlowButtonAppearance& g = *f.FCurrentToolBarStyler->GlowButtonAppearance();
+  const TCaptionAppearance& a = *f.FCurrentToolBarStyler->CaptionAppearance();
+  const bool running = f.FOptionTimer != nullptr;
+  const bool pushing = running && f.FOptionGlowState == gsPush;
+  const bool hovering = running && f.FOptionGlowState == gsHover;
+  if (f.FCapOptIndicatorDown) face = DownFace(g, pushing, f.FOptionStepPush);
+  else if (f.FCapOptIndicatorHot && pushing) face = DownFace(g, true, f.FOptionStepPush);
+  else if (f.FCapOptIndicatorHot && !hovering) face = HotFace(g);
+  else if (hovering) face = HoverFace(g, a, f.FOptionStepHover);
   else return false;
   return true;
 }
