@@ -98,7 +98,7 @@ void InvalidateOptionIndicator(TVadCustomToolBar& toolBar) {
   InvalidateRect(toolBar.Handle(), &r, false);
 }
 
-bool OptionIndicatorFace(const TToolBarFields& f, TVadCustomToolBar::TOptionFace& face) {
+bool OptionIndicatorFace(const TToolBarFields& f, TFace& face) {
   const TGlowButtonAppearance& g = *f.FCurrentToolBarStyler->GlowButtonAppearance();
   const TCaptionAppearance& a = *f.FCurrentToolBarStyler->CaptionAppearance();
   const bool running = f.FOptionTimer != nullptr;
