@@ -206,7 +206,7 @@ class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClien
   int SizeAtDock() const override;
   int FloatingRows() const override;
 
-  // ---- floating, dragging and the position store (VadToolBarDrag*.cpp, VadToolBarPosition.cpp) ----
+  // ---- floating, dragging and the position store (VadCustomToolBarDrag*.cpp, VadCustomToolBarPosition.cpp) ----
   TFloatingWindow* FloatingWindow() const;
   TCustomForm* ParentForm() const;
   bool AutoHiding() const;
@@ -292,7 +292,7 @@ class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClien
   void AlignControls(TControl* control, TRect& rect) override;
   void AdjustClientRect(TRect& rect) override;
 
-  // ---- least-recently-used hiding (VadToolBarHiding.cpp) ----
+  // ---- least-recently-used hiding (VadCustomToolBarHiding.cpp) ----
   // Hides or shows controls to fit the docked length.
   void FitControls();
   // The control was used: it moves to the front of the recently-used order
@@ -304,7 +304,7 @@ class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClien
   // Every control hidden for room returns to the toolbar (also when it floats).
   void RestoreHiddenControls();
 
-  // ---- upkeep (VadToolBarUpkeep.cpp) ----
+  // ---- upkeep (VadCustomToolBarUpkeep.cpp) ----
   // With Images: every control re-measures and every button rebuilds its shade.
   void UpdateImagesShade();
   void AdjustButtonSizes(bool menuButtonsOnly);
@@ -313,7 +313,7 @@ class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClien
   // Docks into (becomes a child of) `newDockSite`; `nullptr` does nothing.
   void Dock(TWinControl* newDockSite);
 
-  // ---- ribbon pager tones (VadToolBarTones.cpp) ----
+  // ---- ribbon pager tones (VadCustomToolBarTones.cpp) ----
   IVadToolBarTonesPager* GetPager() const;
   bool UsesPagerTones() const;
   // The glow buttons take the family's tone record when the pager uses tones.
@@ -326,7 +326,7 @@ class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClien
   // The large auto-sized glow buttons take that height now; true when one changed.
   bool FitLargeButtonHeights();
 
-  // ---- ribbon keyboard, key tips and hover glow (VadToolBarRibbonKeys*.cpp) ----
+  // ---- ribbon keyboard, key tips and hover glow (VadCustomToolBarRibbonKeys*.cpp) ----
   void ShowShortCutHints();
   void HideShortCutHints();
   // Offers typed key-tip text; `partial` counts the tips that begin with it.
@@ -357,7 +357,7 @@ class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClien
   void DrawCloseButton();
   void DrawCustomizeButton();
 
-  // ---- menu-bar mode (VadToolBarMenuBar*.cpp) ----
+  // ---- menu-bar mode (VadCustomToolBarMenuBar*.cpp) ----
   // A main menu makes the toolbar a menu bar: one menu button per top-level item.
   TMainMenu* Menu() const;
   void SetMenu(TMainMenu* value);
@@ -389,7 +389,7 @@ class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClien
   void RemoveMDIChildMenu(TCustomForm* childForm, const String& caption);
   void RemoveAllMDIChildMenu();
   int MDIChildMenuCount() const;
-  // ---- MDI buttons (VadToolBarMDIButtons*.cpp) ----
+  // ---- MDI buttons (VadCustomToolBarMDIButtons.cpp) ----
   TRect GetMDICloseRect();
   TRect GetMDIMaxRect();
   TRect GetMDIMinRect();
@@ -412,131 +412,34 @@ class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClien
   void Click() override;
   void Paint() override;
   void CMVisibleChanged(TMessage& message) override;
-  // Mouse, drag, dock and float (VadToolBarDragMouse.cpp).
+  // Mouse, drag, dock and float (VadCustomToolBarDragMouse.cpp).
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void WMLButtonUp(TMessage& message) override;
   void CMMouseLeave(TMessage& message) override;
 
- private:
-  // The state, private to the class's own units (VadCustomToolBarPrivate.h).
+ public:
+  // The state's record and a dock panel a drag may drop the toolbar into, complete only in
+  // the class's own units (VadCustomToolBarPrivate.h), whose file-local helpers take them.
   struct TFields;
+  struct TDockTarget;
+  // The record of a toolbar besides the one a helper serves: a compact toolbar's clone.
+  friend TFields& RecordOf(TVadCustomToolBar& toolBar);
+
+ private:
   std::unique_ptr<TFields> FData;
 
-  void CMControlChange(TMessage& message);
-  void AdjustControlSizes();
-  void ControlMoved(TControl* control);
-  void LeaveDock();
-  void DockInto(IVadToolBarDockSite* site, TWinControl* panel);
-  void FloatInto();
   enum TParentEvent : uint8_t { peNone, peDocked, peUnDocked };
   TParentEvent MoveToParent(TWinControl* value);
   void TellParentChange(TParentEvent event, TComponent* site);
   void KeepWindowWhileMoving(TWinControl* value);
-  bool FixedOutsideDock() const;
   bool ParentFormWndProc(TMessage& message);
   TQvControlHook ParentFormHook();
   void HookParentForm();
   void UnhookParentForm();
-  // Layout steps.
-  void PlaceOutOfSight(TControl* control);
-  bool HiddenForRoom(TControl* control) const;
-  bool Counted(TControl* control) const;
-  void PlaceFloating();
-  void PlaceInGroup();
-  void PlaceInLine();
-  int PlaceLineMiddle(const std::vector<TControl*>& shown, int along, int end);
-  int PlaceAlong(TControl* c, int along, int length);
-  void UpdateFloatingSize();
-  void UpdateHorizontalSize();
-  void UpdateVerticalSize();
-  int ShownLength() const;
-  void FitMinimumLength();
-  void ApplyAuthoredConstraints();
-  void KeepProgramsLimits();
-  void RememberWorkedOutLimits();
-  int FullLengthFor(bool horizontal) const;
-  // Painting steps.
-  struct TBackColors;
-  void PaintFloatingCaption(const TRect& c);
-  void PaintCaptionBand(const TRect& c);
-  void PaintCaptionText(const TRect& c, TColor textColor);
-  void PaintVerticalCaption(const TRect& t, TColor textColor);
-  TBackColors BackgroundColors() const;
-  void PaintBackground(const TRect& br, const TBackColors& b);
-  void PaintBevel();
-  void PaintCorners(TRect br);
-  void PaintBorder(const TRect& br, const TBackColors& b);
-  TRect HandleRect() const;
-  void PaintHandleCorners(const TRect& h, TColor color, TColor colorTo);
-  void PaintChevron(const TRect& h, bool roundEdges, TColor glyph);
-  void PaintOptionArrow(const TRect& h, bool roundEdges, TColor glyph);
-  void PaintCaptionOptionIndicator();
-  void PaintCaptionButtonFace(const TRect& r, bool down, bool hot, TColor& glyph);
-  // Floating and dragging steps.
-  struct TDockTarget;
-  bool PtInDragGrip(TPoint p) const;
-  bool PtInPopupIndicator(TPoint p) const;
-  bool PtInFloatingCaption(TPoint p) const;
-  void CollectDockTargets();
-  void ExamineDockTarget(TControl* control);
-  void ReadDockTargetRects();
-  bool DragAlongDock(int x, int y);
-  bool DockAtPoint(TPoint at);
-  void FreeFloatingWindow();
-  bool FloatsWithoutDock() const;
-  void FloatAsRead();
-  bool StandsAfter(const TControl* a, const TControl* b, bool horizontal) const;
-  void FloatingTimer(const TMessage& message);
-  void FloatingVisibilityChanged();
-  void ClampFloatingWindow();
-  static TPoint OnNearestScreen(TPoint p);
-  bool PositionStoreUsable() const;
-  int FloatingLength(TControl* c) const;
 
-  // Hiding steps.
-  int AlongStart(const TControl* c) const;
-  int AlongExtent(const TControl* c) const;
-  int FitLimit() const;
-  TControl* LastShownControl() const;
-  bool GroupHiddenToward(int index, int step, bool passHiddenSeparators, TControl*& sep) const;
-  TControl* SeparatorToShowWith(int index) const;
-  TControl* LeastRecentlyUsedShown() const;
-  TControl* LatestHiddenNonSeparator() const;
-  void ReparentToToolBar(TControl* control);
-  void RestoreSizeBeforeListing(TControl* control);
-  void GiveBack(TControl* control);
-  void HideAfterHiddenSeparator();
-  void ShowIntoEmptyToolBar();
-  void HideForRoom(int over);
-  bool ShowOneForRoom(int& space);
-  // Upkeep and tones.
-  void ShowingChanged();
-  bool PagerTonesSet() const;
-  void GiveGlowButtonLooks(TVadCustomGlowButton& glow) const;
-  void HookPageGlowButton(TVadCustomGlowButton& glow);
-  void HookGlowButton(TVadCustomGlowButton& glow);
-  void GetLargeButtonHeight(const TVadCustomGlowButton& glow, int& width, int& height) const;
-  // Menu-bar mode and MDI buttons.
-  bool MenuBarMessage(TMessage& message);
-  void MenuBarAfterMessage(TMessage& message);
-  void MenuBarKeyDown(WORD key);
-  void MenuBarNotification(TComponent* component);
-  void FreeMenuButtons();
-  void MakeMenuButton(TMenuItem* item);
-  void RestoreButtonMenu();
-  void AddMDIChildMenuItems(TMenuItem* item);
-  void MenuClosed(WPARAM drop);
-  TPoint MenuPopupPoint(TVadCustomToolBarButton* button, int w);
-  void MenuItemTimerTick();
-  bool SysKeyMenu(TMessage& message);
-  bool MDIButtonsUsable();
-  TRect MDIRect(int back);
-  void PaintMDIButton(const TRect& r, bool down, bool hot);
-  void MDIButtonsMouse(UINT msg, TPoint p);
-
-  // ---- option popup below the popup indicator (VadToolBarOptionMenu.cpp) ----
+  // ---- option popup below the popup indicator (VadCustomToolBarOptionMenu.cpp) ----
  public:
   // Fills the option window: the controls hidden for room, the entries.
   void BuildOptionWindow();
@@ -546,14 +449,8 @@ class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClien
   TOptionSelectorWindow* OptionWindow() const;
 
  private:
-  void CreateOptionWindow();
-  void SetOptionItemColours();
-  void ListHiddenControls();
-  TPoint OptionWindowPlace() const;
-  void GiveBackOptionControls();
   // The option and close buttons' hints over their places.
   void CMHintShow(TMessage& message) override;
-  String OptionHintAt(TPoint p) const;
 
  public:
   // ---- customizer link (VadCustomToolBarCustomizer.cpp) ----
@@ -565,12 +462,7 @@ class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClien
   // The customizer's word for its "Customize" entry; empty without a customizer.
   String CustomizeWord() const override;
 
- private:
-  // Once loaded: the layout as designed saved, the customised one laid over it.
-  void CustomizerLoaded();
-
- public:
-  // ---- compact mode and button size steps (VadToolBarCompact*.cpp) ----
+  // ---- compact mode and button size steps (VadCustomToolBarCompact*.cpp) ----
   // Steps of the auto-sized glow buttons; 0 (nothing done) unless the toolbar
   // positions and sizes itself on a ribbon page or in a compact window.
   int ShrinkStep(bool apply, int& level);
@@ -620,53 +512,18 @@ class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClien
   virtual void DoCompactShow();
 
  private:
-  void CopyToClone(bool moveControls);
-  void CopyPropertiesToClone();
-  void MoveControlsToClone();
-  void MoveControlsBack();
-  void CreateCompactWindow();
-  void CreateSelfClone();
-  void CreateCompactButton();
-  void SetCompactButtonImage();
-  void CompactPictureChanged();
-  void ApplyCompactButtonTones();
-  void CompactOn();
-  void CompactNotification(TComponent* component);
-  void CompactWinHideReceived();
-  void CompactLoaded();
-  void CompactOff();
-  void RefillCtrlVisList();
-  bool CtrlVisListChanged() const;
-  TPoint CompactWindowPlace() const;
-  int SizeStep(bool shrink, bool apply, int& level);
-  int FindShrinkStep(bool apply, int& level);
-  int FindGrowStep(bool apply, int& level);
-  int StepLarge(int index, TButtonSizeState to, bool apply, int& level);
-  int StepColumn(int index, TButtonSizeState to, bool apply, int& level);
-  bool StepsAllowed() const;
-
   // ---- end of compact mode ----
 
-  // ---- menu merging (VadToolBarMenuMerge.cpp) ----
+  // ---- menu merging (VadCustomToolBarMenuMerge.cpp) ----
  public:
   // Shows `value`'s top-level items on the menu buttons, placed by group; `nullptr` takes them off again.
   void MergeMenu(TMainMenu* value);
   // Takes `value`'s items off when it is the merged menu.
   void UnmergeMenu(TMainMenu* value);
   TMainMenu* MergedMenu() const;
-
- private:
-  // The menu's change notification; acts only at design time.
-  void MenuChanged(TMenuItem* source);
-  void HookMenuChanges(TMainMenu* value);
-  void AddMergedButtons();
-  void RemoveMergedButtons();
-  void OrderMenuButtonsByGroup();
-  bool IsOwnMenuButton(TVadCustomToolBarButton* button) const;
-  void MergeNotification(TComponent* component);
   // ---- end of menu merging ----
 
-  // ---- caption option indicator glow (VadToolBarOptionGlow.cpp) ----
+  // ---- caption option indicator glow (VadCustomToolBarOptionGlow.cpp) ----
  public:
   // Runs while the indicator's face fades in or out; `nullptr` otherwise.
   TTimer* OptionTimer() const;
@@ -678,26 +535,7 @@ class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClien
     TColor Color, ColorTo, Mirror, MirrorTo, Border;
     TGDIPGradient Gradient, GradientMirror;
   };
-
- private:
-  bool OptionIndicatorShows() const;
-  // Starts (or turns) the fade with `inc` a tick; none with the ribbon pager's tones.
-  void StartOptionGlow(int inc, TGlowState state);
-  void OptionGlowTick();
-  void ReleaseOptionTimer();
-  void InvalidateOptionIndicator();
-  void TrackOptionIndicator(bool inside);
-  // The face behind the option picture; false for none.
-  bool OptionIndicatorFace(TOptionFace& face) const;
   // ---- end of caption option indicator glow ----
-  // ---- ribbon keyboard, key tips and hover glow ----
-  IVadRibbonKeysPage* KeysPage() const;
-  void RibbonKeyDown(WORD key);
-  void CloneKeyDown(WORD key);
-  void RibbonFocusChanged();
-  void RibbonMouseEnter();
-  void HoverGlowTick();
-  void FocusNeighbourToolBar(bool forward);
 };
 
 class TVadToolBar : public TVadCustomToolBar {

@@ -33,35 +33,39 @@ void TVadCustomToolBar::RepaintTransparentControls() {
     if (ShowsToolBarThrough(*Controls(i))) Controls(i)->Repaint();
 }
 
-// CM_MOUSEENTER, after the class library's handling.
-void TVadCustomToolBar::RibbonMouseEnter() {
-  if (ComponentState().Contains(csDesigning) || (!OnRibbonPage() && !InCompactWindow())) return;
-  FData->FHot = true;
-  if (!FData->FGlowTimer) {
-    FData->FGlowTimer = std::make_unique<TTimer>(nullptr);
-    FData->FGlowTimer->SetInterval(GlowSpeed());
-    FData->FGlowTimer->OnTimer = [this](TPersistent*) { HoverGlowTick(); };
-    FData->FGlowTimer->SetEnabled(true);
-  }
-  FData->FTimeInc = 20;
-  Repaint();
-  FData->FGlowState = gsHover;
-}
+namespace {
 
-void TVadCustomToolBar::HoverGlowTick() {
-  FData->FStepHover += FData->FTimeInc;
-  const bool done = (FData->FStepHover > 100 && FData->FTimeInc > 0) || (FData->FStepHover < 0 && FData->FTimeInc < 0);
-  if (done || FData->FCurrentToolBarStyler->ColorHot()->Color() == clNone) {
+void HoverGlowTick(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  f.FStepHover += f.FTimeInc;
+  const bool done = (f.FStepHover > 100 && f.FTimeInc > 0) || (f.FStepHover < 0 && f.FTimeInc < 0);
+  if (done || f.FCurrentToolBarStyler->ColorHot()->Color() == clNone) {
     // Kept until the next glow starts: this runs inside the timer's own event.
-    FData->FGlowTimer->SetEnabled(false);
-    FData->FRetiredGlowTimer = std::move(FData->FGlowTimer);
-    if (FData->FStepHover < 0) FData->FGlowState = gsNone;
+    f.FGlowTimer->SetEnabled(false);
+    f.FRetiredGlowTimer = std::move(f.FGlowTimer);
+    if (f.FStepHover < 0) f.FGlowState = gsNone;
     return;
   }
-  RepaintTransparentControls();
-  for (int i = 0; i < ControlCount(); ++i)
-    if (auto* w = dynamic_cast<TWinControl*>(Controls(i)); w && IsContainer(*w) && FData->FStepHover > 0)
+  toolBar.RepaintTransparentControls();
+  for (int i = 0; i < toolBar.ControlCount(); ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(toolBar.Controls(i)); w && IsContainer(*w) && f.FStepHover > 0)
       RepaintChildren(*w);
+}
+
+}  // namespace
+
+// CM_MOUSEENTER, after the class library's handling.
+void RibbonMouseEnter(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  if (toolBar.ComponentState().Contains(csDesigning) || (!toolBar.OnRibbonPage() && !toolBar.InCompactWindow())) return;
+  f.FHot = true;
+  if (!f.FGlowTimer) {
+    f.FGlowTimer = std::make_unique<TTimer>(nullptr);
+    f.FGlowTimer->SetInterval(GlowSpeed());
+    f.FGlowTimer->OnTimer = [&toolBar, &f](TPersistent*) { HoverGlowTick(toolBar, f); };
+    f.FGlowTimer->SetEnabled(true);
+  }
+  f.FTimeInc = 20;
+  toolBar.Repaint();
+  f.FGlowState = gsHover;
 }
 
 }  // namespace vad_toolbar

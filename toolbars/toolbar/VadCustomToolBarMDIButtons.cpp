@@ -86,60 +86,32 @@ void TVadCustomToolBar::SetAutoMDIButtons(bool value) {
   FData->FAutoMDIButtons = false;
 }
 
+namespace {
+
 // `back` 0: the close button; 1: maximise (restore); 2: minimise.
-TRect TVadCustomToolBar::MDIRect(int back) {
-  TCustomForm* form = GetToolBarForm();
-  FData->FMDIChildForm = form ? form->ActiveMDIChild() : nullptr;
-  if (!FData->FMDIChildForm || !FData->FMDIChildForm->BorderIcons().Contains(biSystemMenu)) return {};
-  if (back > 0 && FData->FToolBarState == tsFloating) return {};
-  const int cut = FData->FShowOptionIndicator && !FData->FFullSize ? FData->FPopupIndicatorWidth : 0;
-  if (IsHorizontalToolBar()) {
-    const int x = Width() - 21 - cut - 19 * back, y = std::max(2, (Height() - kSize) / 2);
+TRect MDIRect(TVadCustomToolBar& toolBar, TToolBarFields& f, int back) {
+  TCustomForm* form = toolBar.GetToolBarForm();
+  f.FMDIChildForm = form ? form->ActiveMDIChild() : nullptr;
+  if (!f.FMDIChildForm || !f.FMDIChildForm->BorderIcons().Contains(biSystemMenu)) return {};
+  if (back > 0 && f.FToolBarState == tsFloating) return {};
+  const int cut = f.FShowOptionIndicator && !f.FFullSize ? f.FPopupIndicatorWidth : 0;
+  if (toolBar.IsHorizontalToolBar()) {
+    const int x = toolBar.Width() - 21 - cut - 19 * back, y = std::max(2, (toolBar.Height() - kSize) / 2);
     return Rect(x, y, x + kSize, y + kSize);
   }
-  const int y = Height() - 21 - cut - 19 * back, x = std::max(2, (Width() - kSize) / 2);
+  const int y = toolBar.Height() - 21 - cut - 19 * back, x = std::max(2, (toolBar.Width() - kSize) / 2);
   return Rect(x, y, x + kSize, y + kSize);
 }
 
-TRect TVadCustomToolBar::GetMDICloseRect() { return MDIRect(0); }
-
-TRect TVadCustomToolBar::GetMDIMaxRect() { return MDIRect(1); }
-
-TRect TVadCustomToolBar::GetMDIMinRect() { return MDIRect(2); }
-
-bool TVadCustomToolBar::PtInMDIClose(TPoint p) { return PtInRect(GetMDICloseRect(), p); }
-
-bool TVadCustomToolBar::PtInMDIMax(TPoint p) {
-  return PtInRect(GetMDIMaxRect(), p) && FData->FMDIChildForm->BorderIcons().Contains(biMaximize);
+bool MDIButtonsUsable(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  TCustomForm* form = toolBar.GetToolBarForm();
+  f.FMDIChildForm = form ? form->ActiveMDIChild() : nullptr;
+  return f.FAutoMDIButtons && f.FMDIChildForm && f.FMDIChildForm->WindowState() == wsMaximized &&
+         f.FMDIButtonsVisible && f.FToolBarState != tsFloating;
 }
 
-bool TVadCustomToolBar::PtInMDIMin(TPoint p) {
-  return PtInRect(GetMDIMinRect(), p) && FData->FMDIChildForm->BorderIcons().Contains(biMinimize);
-}
-
-bool TVadCustomToolBar::MDIButtonsUsable() {
-  TCustomForm* form = GetToolBarForm();
-  FData->FMDIChildForm = form ? form->ActiveMDIChild() : nullptr;
-  return FData->FAutoMDIButtons && FData->FMDIChildForm && FData->FMDIChildForm->WindowState() == wsMaximized &&
-         FData->FMDIButtonsVisible && FData->FToolBarState != tsFloating;
-}
-
-void TVadCustomToolBar::MDIClose() {
-  if (MDIButtonsUsable()) FData->FMDIChildForm->Close();
-}
-
-void TVadCustomToolBar::MDIRestore() {
-  if (MDIButtonsUsable() && FData->FMDIChildForm->BorderIcons().Contains(biMaximize))
-    FData->FMDIChildForm->SetWindowState(wsNormal);
-}
-
-void TVadCustomToolBar::MDIMinimize() {
-  if (MDIButtonsUsable() && FData->FMDIChildForm->BorderIcons().Contains(biMinimize))
-    FData->FMDIChildForm->SetWindowState(wsMinimized);
-}
-
-void TVadCustomToolBar::PaintMDIButton(const TRect& r, bool down, bool hot) {
-  const TButtonAppearance& a = *FData->FCurrentToolBarStyler->ButtonAppearance();
+void PaintMDIButton(TVadCustomToolBar& toolBar, TToolBarFields& f, const TRect& r, bool down, bool hot) {
+  const TButtonAppearance& a = *f.FCurrentToolBarStyler->ButtonAppearance();
   TColor from = clNone, to = clNone, border = clNone;
   TGradientDirection dir = a.GradientDirection();
   if (down) {
@@ -147,7 +119,7 @@ void TVadCustomToolBar::PaintMDIButton(const TRect& r, bool down, bool hot) {
   } else if (hot) {
     from = a.ColorHot(), to = a.ColorHotTo(), border = a.BorderHotColor(), dir = a.GradientDirectionHot();
   }
-  TCanvas& c = *Canvas();
+  TCanvas& c = *toolBar.Canvas();
   if (from != clNone && to != clNone) {
     DrawGradient(&c, from, to, 40, r, dir == gdHorizontal);
   } else if (from != clNone) {
@@ -160,6 +132,38 @@ void TVadCustomToolBar::PaintMDIButton(const TRect& r, bool down, bool hot) {
   c.Pen()->SetColor(border);
   c.Rectangle(r);
   c.Brush()->SetStyle(bsSolid);
+}
+
+}  // namespace
+
+TRect TVadCustomToolBar::GetMDICloseRect() { return MDIRect(*this, *FData, 0); }
+
+TRect TVadCustomToolBar::GetMDIMaxRect() { return MDIRect(*this, *FData, 1); }
+
+TRect TVadCustomToolBar::GetMDIMinRect() { return MDIRect(*this, *FData, 2); }
+
+bool TVadCustomToolBar::PtInMDIClose(TPoint p) { return PtInRect(GetMDICloseRect(), p); }
+
+bool TVadCustomToolBar::PtInMDIMax(TPoint p) {
+  return PtInRect(GetMDIMaxRect(), p) && FData->FMDIChildForm->BorderIcons().Contains(biMaximize);
+}
+
+bool TVadCustomToolBar::PtInMDIMin(TPoint p) {
+  return PtInRect(GetMDIMinRect(), p) && FData->FMDIChildForm->BorderIcons().Contains(biMinimize);
+}
+
+void TVadCustomToolBar::MDIClose() {
+  if (MDIButtonsUsable(*this, *FData)) FData->FMDIChildForm->Close();
+}
+
+void TVadCustomToolBar::MDIRestore() {
+  if (MDIButtonsUsable(*this, *FData) && FData->FMDIChildForm->BorderIcons().Contains(biMaximize))
+    FData->FMDIChildForm->SetWindowState(wsNormal);
+}
+
+void TVadCustomToolBar::MDIMinimize() {
+  if (MDIButtonsUsable(*this, *FData) && FData->FMDIChildForm->BorderIcons().Contains(biMinimize))
+    FData->FMDIChildForm->SetWindowState(wsMinimized);
 }
 
 void TVadCustomToolBar::PaintMDIButtons() {
@@ -179,40 +183,38 @@ void TVadCustomToolBar::PaintMDIButtons() {
     return TPoint(r.Left + (r.Width() - 8) / 2, r.Top + (r.Height() - 8) / 2);
   };
   const TRect close = GetMDICloseRect(), max = GetMDIMaxRect(), min = GetMDIMinRect();
-  PaintMDIButton(close, FData->FMDIDownCloseBtn, FData->FMDIHotCloseBtn);
+  PaintMDIButton(*this, *FData, close, FData->FMDIDownCloseBtn, FData->FMDIHotCloseBtn);
   TPoint p = glyph(close, false);
   DrawClose(c, p.X, p.Y);
-  PaintMDIButton(max, FData->FMDIDownMaxBtn, FData->FMDIHotMaxBtn);
+  PaintMDIButton(*this, *FData, max, FData->FMDIDownMaxBtn, FData->FMDIHotMaxBtn);
   p = glyph(max, !icons.Contains(biMaximize));
   DrawRestore(c, p.X, p.Y, max.Right, horizontal);
-  PaintMDIButton(min, FData->FMDIDownMinBtn, FData->FMDIHotMinBtn);
+  PaintMDIButton(*this, *FData, min, FData->FMDIDownMinBtn, FData->FMDIHotMinBtn);
   glyph(min, !icons.Contains(biMinimize));
   DrawMinimize(c, min, horizontal);
 }
 
 // Hot while under the mouse, down from a press over it; the release over the
 // pressed button performs it.
-void TVadCustomToolBar::MDIButtonsMouse(UINT msg, TPoint p) {
-  if (!FData->FAutoMDIButtons || !FData->FMDIButtonsVisible) return;
-  const bool inClose = PtInMDIClose(p), inMax = PtInMDIMax(p), inMin = PtInMDIMin(p);
-  const bool was[] = {FData->FMDIHotCloseBtn,  FData->FMDIHotMaxBtn,  FData->FMDIHotMinBtn,
-                      FData->FMDIDownCloseBtn, FData->FMDIDownMaxBtn, FData->FMDIDownMinBtn};
-  FData->FMDIHotCloseBtn = inClose, FData->FMDIHotMaxBtn = inMax, FData->FMDIHotMinBtn = inMin;
-  if (msg == WM_LBUTTONDOWN)
-    FData->FMDIDownCloseBtn = inClose, FData->FMDIDownMaxBtn = inMax, FData->FMDIDownMinBtn = inMin;
+void MDIButtonsMouse(TVadCustomToolBar& toolBar, TToolBarFields& f, UINT msg, TPoint p) {
+  if (!f.FAutoMDIButtons || !f.FMDIButtonsVisible) return;
+  const bool inClose = toolBar.PtInMDIClose(p), inMax = toolBar.PtInMDIMax(p), inMin = toolBar.PtInMDIMin(p);
+  const bool was[] = {f.FMDIHotCloseBtn,  f.FMDIHotMaxBtn,  f.FMDIHotMinBtn,
+                      f.FMDIDownCloseBtn, f.FMDIDownMaxBtn, f.FMDIDownMinBtn};
+  f.FMDIHotCloseBtn = inClose, f.FMDIHotMaxBtn = inMax, f.FMDIHotMinBtn = inMin;
+  if (msg == WM_LBUTTONDOWN) f.FMDIDownCloseBtn = inClose, f.FMDIDownMaxBtn = inMax, f.FMDIDownMinBtn = inMin;
   if (msg == WM_LBUTTONUP) {
-    const bool close = FData->FMDIDownCloseBtn && inClose, max = FData->FMDIDownMaxBtn && inMax,
-               min = FData->FMDIDownMinBtn && inMin;
-    FData->FMDIDownCloseBtn = FData->FMDIDownMaxBtn = FData->FMDIDownMinBtn = false;
-    Invalidate();
-    if (close) MDIClose();
-    else if (max) MDIRestore();
-    else if (min) MDIMinimize();
+    const bool close = f.FMDIDownCloseBtn && inClose, max = f.FMDIDownMaxBtn && inMax, min = f.FMDIDownMinBtn && inMin;
+    f.FMDIDownCloseBtn = f.FMDIDownMaxBtn = f.FMDIDownMinBtn = false;
+    toolBar.Invalidate();
+    if (close) toolBar.MDIClose();
+    else if (max) toolBar.MDIRestore();
+    else if (min) toolBar.MDIMinimize();
     return;
   }
-  const bool now[] = {FData->FMDIHotCloseBtn,  FData->FMDIHotMaxBtn,  FData->FMDIHotMinBtn,
-                      FData->FMDIDownCloseBtn, FData->FMDIDownMaxBtn, FData->FMDIDownMinBtn};
-  if (!std::equal(std::begin(was), std::end(was), std::begin(now))) Invalidate();
+  const bool now[] = {f.FMDIHotCloseBtn,  f.FMDIHotMaxBtn,  f.FMDIHotMinBtn,
+                      f.FMDIDownCloseBtn, f.FMDIDownMaxBtn, f.FMDIDownMinBtn};
+  if (!std::equal(std::begin(was), std::end(was), std::begin(now))) toolBar.Invalidate();
 }
 
 }  // namespace vad_toolbar

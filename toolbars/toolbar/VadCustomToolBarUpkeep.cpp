@@ -23,16 +23,16 @@ void TVadCustomToolBar::AdjustButtonSizes(bool menuButtonsOnly) {
 }
 
 int TVadCustomToolBar::GetContentLength() const {
-  return FullLengthFor(IsHorizontalToolBar() || FData->FToolBarState == tsFloating);
+  return FullLengthFor(*this, *FData, IsHorizontalToolBar() || FData->FToolBarState == tsFloating);
 }
 
 void TVadCustomToolBar::Dock(TWinControl* newDockSite) {
   if (newDockSite) SetParent(newDockSite);
 }
 
-void TVadCustomToolBar::ShowingChanged() {
-  if (FData->FFirstShowing && OnRibbonPage()) PositionControls(true);
-  FData->FFirstShowing = false;
+void ShowingChanged(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  if (f.FFirstShowing && toolBar.OnRibbonPage()) toolBar.PositionControls(true);
+  f.FFirstShowing = false;
 }
 
 }  // namespace vad_toolbar

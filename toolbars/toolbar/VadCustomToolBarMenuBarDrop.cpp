@@ -61,9 +61,11 @@ bool Holds(TMenuItem* item, TMenuItem* inner) {
 
 }  // namespace
 
-TPoint TVadCustomToolBar::MenuPopupPoint(TVadCustomToolBarButton* button, int w) {
+namespace {
+
+TPoint MenuPopupPoint(TToolBarFields& f, TVadCustomToolBarButton* button, int w) {
   TPoint p;
-  switch (FData->FPosition) {
+  switch (f.FPosition) {
     case daLeft: return button->ClientToScreen(Point(button->ClientWidth(), 1));
     case daRight:
       p = button->ClientToScreen(Point(0, 1));
@@ -72,14 +74,13 @@ TPoint TVadCustomToolBar::MenuPopupPoint(TVadCustomToolBarButton* button, int w)
     default: break;
   }
   p = button->ClientToScreen(Point(0, button->ClientHeight()));
-  if (FData->FTempMenu->IsRightToLeft()) p.X += button->Width();
+  if (f.FTempMenu->IsRightToLeft()) p.X += button->Width();
   const TRect mon = MonitorAt(p);
   int s = 0;
-  const int count = FData->FTempMenu->Items()->Count();
-  if (FData->FPosition == daTop) {
+  const int count = f.FTempMenu->Items()->Count();
+  if (f.FPosition == daTop) {
     for (int i = 0; i < count; ++i)
-      if (FData->FTempMenu->Items()->Items(i)->Visible())
-        s += MeasureThroughPopupList(FData->FTempMenu->Items()->Items(i)).cy;
+      if (f.FTempMenu->Items()->Items(i)->Visible()) s += MeasureThroughPopupList(f.FTempMenu->Items()->Items(i)).cy;
   } else {
     s = GetSystemMetrics(SM_CYMENU) * count;
   }
@@ -87,6 +88,43 @@ TPoint TVadCustomToolBar::MenuPopupPoint(TVadCustomToolBarButton* button, int w)
   if (mon.Right < w + p.X + 52) p.X = mon.Right - w - 52;
   return p;
 }
+
+void RestoreButtonMenu(TToolBarFields& f) {
+  if (!f.FButtonMenu || !f.FMenuButton || !f.FMenuButton->MenuItem() || !f.FTempMenu) return;
+  for (TMenuItem* m : f.FMDIChildMenuList) delete m;
+  f.FMDIChildMenuList.clear();
+  TMenuItem* items = f.FTempMenu->Items();
+  while (items->Count() > 0) {
+    TMenuItem* sub = items->Items(0);
+    items->Remove(sub);
+    f.FButtonMenu->Add(sub);
+  }
+  TVadPopupMenu* temp = f.FTempMenu;
+  f.FTempMenu = nullptr;
+  f.FMenuButton = nullptr;
+  f.FButtonMenu = nullptr;
+  delete temp;
+}
+
+void AddMDIChildMenuItems(TVadCustomToolBar& toolBar, TToolBarFields& f, TMenuItem* item) {
+  TCustomForm* form = toolBar.GetToolBarForm();
+  if (!form || !form->WindowMenu() || !Holds(item, form->WindowMenu())) return;
+  for (size_t i = 0; i < f.FMDIChildMenuSL.size(); ++i) {
+    auto* m = new TMenuItem(&toolBar);
+    m->SetCaption(f.FMDIChildMenuSL[i].first);
+    m->SetTag(static_cast<int>(i));
+    m->SetRadioItem(true);
+    m->SetChecked(f.FMDIChildMenuSL[i].second == form->ActiveMDIChild());
+    m->OnClick = [&toolBar, &f](TPersistent* sender) {
+      const auto tag = static_cast<size_t>(static_cast<TMenuItem*>(sender)->Tag());
+      if (tag < f.FMDIChildMenuSL.size() && toolBar.GetToolBarForm()) f.FMDIChildMenuSL[tag].second->BringToFront();
+    };
+    form->WindowMenu()->Add(m);
+    f.FMDIChildMenuList.push_back(m);
+  }
+}
+
+}  // namespace
 
 // The item's own click and the popup's chosen item run handlers that may free
 // the toolbar, the button or the item: each is touched afterwards only alive.
@@ -106,7 +144,7 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* button) {
     const TGuard<TMenuItem> clicked(item);
     if (!(button->InternalClick() && item->Count() == 0)) item->Click();
     if (!self || !pressed || !clicked) return false;
-    RestoreButtonMenu();
+    RestoreButtonMenu(*FData);
     auto* temp = new TVadPopupMenu(this);
     TMenu* parent = item->GetParentMenu();
     if (parent) {
@@ -119,7 +157,7 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* button) {
     temp->Items()->SetHelpContext(item->HelpContext());
     FData->FTempMenu = temp;
     FData->FButtonMenu = item;
-    AddMDIChildMenuItems(item);
+    AddMDIChildMenuItems(*this, *FData, item);
     while (item->Count() > 0) {
       TMenuItem* sub = item->Items(0);
       item->Remove(sub);
@@ -155,7 +193,7 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* button) {
     TBitmap measure;
     measure.SetSize(1, 1);
     measure.Canvas()->Font()->Assign(*Font());
-    const TPoint p = MenuPopupPoint(button, PopupWidth(FData->FTempMenu->Items(), *measure.Canvas()));
+    const TPoint p = MenuPopupPoint(*FData, button, PopupWidth(FData->FTempMenu->Items(), *measure.Canvas()));
     FData->FMenuDropped = true;
     FData->FTempMenu->SetMenuStyler(FData->FCurrentToolBarStyler->CurrentVadMenuStyler());
     if ((hooked || (hasItems && !FData->FMenu)) && visible > 0) {
@@ -173,57 +211,22 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* button) {
 
 // Only the latest drop's closing counts: one posted before a newer popup
 // opened must not take that popup's items while it shows them.
-void TVadCustomToolBar::MenuClosed(WPARAM drop) {
-  if (static_cast<int>(drop) != FData->FMenuDrops) return;
-  TVadCustomToolBarButton* l = FData->FLastMenuButton;
-  RestoreButtonMenu();
-  if (l && Parent() && FData->FMenu && !l->InternalClick()) {
+void MenuClosed(TVadCustomToolBar& toolBar, TToolBarFields& f, WPARAM drop) {
+  if (static_cast<int>(drop) != f.FMenuDrops) return;
+  TVadCustomToolBarButton* l = f.FLastMenuButton;
+  RestoreButtonMenu(f);
+  if (l && toolBar.Parent() && f.FMenu && !l->InternalClick()) {
     POINT c{0, 0};
     GetCursorPos(c);
-    if (ControlAtPos(ScreenToClient(Point(c.x, c.y)), true) == l) {
+    if (toolBar.ControlAtPos(toolBar.ScreenToClient(Point(c.x, c.y)), true) == l) {
       l->SetMenuBeingClosed(true);
       const TPoint p = l->BoundsRect().TopLeft();
-      PostMessage(Parent()->Handle(), WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(p.X + 1, p.Y + 1));
+      PostMessage(toolBar.Parent()->Handle(), WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(p.X + 1, p.Y + 1));
     }
   }
-  FData->FMenuDropped = false;
-  if (FData->FMenuButton) FData->FMenuButton->Repaint();
-  FData->FCaptureChangeCancels = true;
-}
-
-void TVadCustomToolBar::RestoreButtonMenu() {
-  if (!FData->FButtonMenu || !FData->FMenuButton || !FData->FMenuButton->MenuItem() || !FData->FTempMenu) return;
-  for (TMenuItem* m : FData->FMDIChildMenuList) delete m;
-  FData->FMDIChildMenuList.clear();
-  TMenuItem* items = FData->FTempMenu->Items();
-  while (items->Count() > 0) {
-    TMenuItem* sub = items->Items(0);
-    items->Remove(sub);
-    FData->FButtonMenu->Add(sub);
-  }
-  TVadPopupMenu* temp = FData->FTempMenu;
-  FData->FTempMenu = nullptr;
-  FData->FMenuButton = nullptr;
-  FData->FButtonMenu = nullptr;
-  delete temp;
-}
-
-void TVadCustomToolBar::AddMDIChildMenuItems(TMenuItem* item) {
-  TCustomForm* form = GetToolBarForm();
-  if (!form || !form->WindowMenu() || !Holds(item, form->WindowMenu())) return;
-  for (size_t i = 0; i < FData->FMDIChildMenuSL.size(); ++i) {
-    auto* m = new TMenuItem(this);
-    m->SetCaption(FData->FMDIChildMenuSL[i].first);
-    m->SetTag(static_cast<int>(i));
-    m->SetRadioItem(true);
-    m->SetChecked(FData->FMDIChildMenuSL[i].second == form->ActiveMDIChild());
-    m->OnClick = [this](TPersistent* sender) {
-      const auto tag = static_cast<size_t>(static_cast<TMenuItem*>(sender)->Tag());
-      if (tag < FData->FMDIChildMenuSL.size() && GetToolBarForm()) FData->FMDIChildMenuSL[tag].second->BringToFront();
-    };
-    form->WindowMenu()->Add(m);
-    FData->FMDIChildMenuList.push_back(m);
-  }
+  f.FMenuDropped = false;
+  if (f.FMenuButton) f.FMenuButton->Repaint();
+  f.FCaptureChangeCancels = true;
 }
 
 }  // namespace vad_toolbar

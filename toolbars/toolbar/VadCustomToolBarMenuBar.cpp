@@ -1,8 +1,6 @@
 // Menu-bar mode: the menu buttons made from the toolbar's main menu, the hot
 // button of the keyboard menu, access keys, short cuts and the list of child
 // forms shown in the window menu.
-#include "toolbars/toolbar/VadToolBarMenuBarHooks.h"
-
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/ShortCuts.h"
@@ -11,6 +9,7 @@
 #include "toolbars/menus/VadMenus.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
+#include "toolbars/toolbar/VadToolBarMenuBarHooks.h"
 
 namespace vad_toolbar {
 
@@ -20,8 +19,8 @@ void TVadCustomToolBar::SetMenu(TMainMenu* value) {
     SetControlStyle({csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csMenuEvents});
     if (HandleAllocated()) RecreateWnd();
   }
-  FreeMenuButtons();
-  HookMenuChanges(value);
+  FreeMenuButtons(*this, *FData);
+  HookMenuChanges(*this, *FData, value);
   if (FData->FMenu) FData->FMenu->RemoveFreeNotification(this);
   FData->FMenu = value;
   if (!value) return;
@@ -30,7 +29,7 @@ void TVadCustomToolBar::SetMenu(TMainMenu* value) {
   const bool loading = ComponentState().Contains(csLoading);
   if (!loading || value->Images()) SetImages(value->Images());
   if (ComponentState().Contains(csDesigning)) FData->FMenuImages = value->Images();
-  for (int i = 0; i < value->Items()->Count(); ++i) MakeMenuButton(value->Items()->Items(i));
+  for (int i = 0; i < value->Items()->Count(); ++i) MakeMenuButton(*this, *FData, value->Items()->Items(i));
   // The buttons' order on the toolbar decides which item each one shows.
   int item = 0;
   for (int i = 0; i < FData->FVTBControls->Count() && item < value->Items()->Count(); ++i) {
@@ -41,10 +40,10 @@ void TVadCustomToolBar::SetMenu(TMainMenu* value) {
   }
 }
 
-void TVadCustomToolBar::MakeMenuButton(TMenuItem* item) {
-  auto* b = new TVadToolBarMenuButton(this);
+void MakeMenuButton(TVadCustomToolBar& toolBar, TToolBarFields& f, TMenuItem* item) {
+  auto* b = new TVadToolBarMenuButton(&toolBar);
   try {
-    b->SetParent(this);
+    b->SetParent(&toolBar);
     b->SetShowCaption(true);
     b->SetMenuItem(item);
     b->SetAutoSize(true);
@@ -52,14 +51,14 @@ void TVadCustomToolBar::MakeMenuButton(TMenuItem* item) {
     delete b;
     throw;
   }
-  FData->FMenuBarButtons.push_back(b);
+  f.FMenuBarButtons.push_back(b);
 }
 
-void TVadCustomToolBar::FreeMenuButtons() {
-  EndMenuMode();
-  while (!FData->FMenuBarButtons.empty()) {
-    TVadCustomToolBarButton* b = FData->FMenuBarButtons.back();
-    FData->FMenuBarButtons.pop_back();
+void FreeMenuButtons(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  toolBar.EndMenuMode();
+  while (!f.FMenuBarButtons.empty()) {
+    TVadCustomToolBarButton* b = f.FMenuBarButtons.back();
+    f.FMenuBarButtons.pop_back();
     delete b;
   }
 }
@@ -174,18 +173,18 @@ bool TVadCustomToolBar::IsShortCut(WORD key, TShiftState shift, bool considerBut
   return false;
 }
 
-void TVadCustomToolBar::MenuBarNotification(TComponent* component) {
-  if (component == FData->FMenu) {
-    EndMenuMode();
-    FData->FMenu = nullptr;
+void MenuBarNotification(TVadCustomToolBar& toolBar, TToolBarFields& f, TComponent* component) {
+  if (component == f.FMenu) {
+    toolBar.EndMenuMode();
+    f.FMenu = nullptr;
   }
-  std::erase(FData->FMenuBarButtons, component);
-  for (auto** p : {&FData->FMenuButton, &FData->FLastMenuButton, &FData->FHotButton, &FData->FNextMenuHotButton})
+  std::erase(f.FMenuBarButtons, component);
+  for (auto** p : {&f.FMenuButton, &f.FLastMenuButton, &f.FHotButton, &f.FNextMenuHotButton})
     if (*p == component) *p = nullptr;
-  if (FData->FTempMenu && component == static_cast<TComponent*>(FData->FTempMenu)) FData->FTempMenu = nullptr;
-  if (component == FData->FMDIChildForm) FData->FMDIChildForm = nullptr;
-  std::erase_if(FData->FMDIChildMenuSL, [component](const auto& e) { return e.second == component; });
-  std::erase(FData->FMDIChildMenuList, component);
+  if (f.FTempMenu && component == static_cast<TComponent*>(f.FTempMenu)) f.FTempMenu = nullptr;
+  if (component == f.FMDIChildForm) f.FMDIChildForm = nullptr;
+  std::erase_if(f.FMDIChildMenuSL, [component](const auto& e) { return e.second == component; });
+  std::erase(f.FMDIChildMenuList, component);
 }
 
 }  // namespace vad_toolbar

@@ -35,10 +35,39 @@ const TToolBarAppearance* TVadCustomToolBar::PagerToolBarTones() const {
   return pager && pager->UsesTones() ? pager->ToneToolBarAppearance() : nullptr;
 }
 
-bool TVadCustomToolBar::PagerTonesSet() const { return UsesPagerTones() && !IsColorTonesEmpty(MetroTones()); }
+namespace {
+
+// A large glow button takes the toolbar's height less its caption.
+void LargeButtonHeight(const TVadCustomToolBar& toolBar, const TToolBarFields& f, const TVadCustomGlowButton& glow,
+                       int& height) {
+  if (glow.ButtonSizeState() == bsLarge && f.FAutoPositionControls)
+    height = std::max(0, toolBar.Height() - (f.FCaptionHeight + 5));
+}
+
+bool PagerTonesSet(const TVadCustomToolBar& toolBar) {
+  return toolBar.UsesPagerTones() && !IsColorTonesEmpty(MetroTones());
+}
+
+// The hooks act only while the button is this toolbar's child, so a button
+// that outlives the toolbar never reaches it.
+void HookPageGlowButton(TVadCustomToolBar& toolBar, TVadCustomGlowButton& glow) {
+  glow.OnSetButtonSize = [Self = &toolBar](TPersistent* sender, int& /*width*/, int& height) {
+    auto* button = dynamic_cast<TVadCustomGlowButton*>(sender);
+    if (button && button->Parent() == Self) LargeButtonHeight(*Self, RecordOf(*Self), *button, height);
+  };
+  glow.OnInternalKeyDown = [Self = &toolBar, Button = &glow](TPersistent* sender, WORD& key, TShiftState shift) {
+    if (Button->Parent() == Self) Self->GlowButtonKeyDown(sender, key, shift);
+  };
+  glow.OnGetShortCutHintPos = [Self = &toolBar, Button = &glow](TPersistent* sender, TButtonSizeState state,
+                                                                TShortCutHintPos& pos) {
+    if (Button->Parent() == Self) Self->GetShortCutHintPos(sender, state, pos);
+  };
+}
+
+}  // namespace
 
 void TVadCustomToolBar::ApplyPagerTones() {
-  if (!PagerTonesSet()) return;
+  if (!PagerTonesSet(*this)) return;
   ForEachGlowButton(*FData->FVTBControls, [](TVadCustomGlowButton& glow) { glow.SetColorTones(MetroTones()); });
 }
 
@@ -52,48 +81,27 @@ void TVadCustomToolBar::ResetPagerTones() {
   });
 }
 
-void TVadCustomToolBar::GiveGlowButtonLooks(TVadCustomGlowButton& glow) const {
-  if (PagerTonesSet()) glow.SetColorTones(MetroTones());
-  else glow.SetAppearance(FData->FCurrentToolBarStyler->GlowButtonAppearance());
+void GiveGlowButtonLooks(const TVadCustomToolBar& toolBar, const TToolBarFields& f, TVadCustomGlowButton& glow) {
+  if (PagerTonesSet(toolBar)) glow.SetColorTones(MetroTones());
+  else glow.SetAppearance(f.FCurrentToolBarStyler->GlowButtonAppearance());
 }
 
 void TVadCustomToolBar::HookPageGlowButtons() {
   if (ComponentState().Contains(csDesigning) || !OnRibbonPage()) return;
-  ForEachGlowButton(*FData->FVTBControls, [this](TVadCustomGlowButton& glow) { HookPageGlowButton(glow); });
-}
-
-// The hooks act only while the button is this toolbar's child, so a button
-// that outlives the toolbar never reaches it.
-void TVadCustomToolBar::HookPageGlowButton(TVadCustomGlowButton& glow) {
-  glow.OnSetButtonSize = [Self = this](TPersistent* sender, int& width, int& height) {
-    auto* button = dynamic_cast<TVadCustomGlowButton*>(sender);
-    if (button && button->Parent() == Self) Self->GetLargeButtonHeight(*button, width, height);
-  };
-  glow.OnInternalKeyDown = [Self = this, Button = &glow](TPersistent* sender, WORD& key, TShiftState shift) {
-    if (Button->Parent() == Self) Self->GlowButtonKeyDown(sender, key, shift);
-  };
-  glow.OnGetShortCutHintPos = [Self = this, Button = &glow](TPersistent* sender, TButtonSizeState state,
-                                                            TShortCutHintPos& pos) {
-    if (Button->Parent() == Self) Self->GetShortCutHintPos(sender, state, pos);
-  };
+  ForEachGlowButton(*FData->FVTBControls, [this](TVadCustomGlowButton& glow) { HookPageGlowButton(*this, glow); });
 }
 
 // On a ribbon page the page's hooks; on a dock panel a click closes the
 // option window, also from inside it (a window the toolbar owns).
-void TVadCustomToolBar::HookGlowButton(TVadCustomGlowButton& glow) {
-  if (OnRibbonPage()) {
-    HookPageGlowButton(glow);
-  } else if (FData->FToolBarState == tsDocked && FData->FCurrentDock) {
-    glow.OnInternalClick = [Self = this, Button = &glow](TPersistent*) {
+void HookGlowButton(TVadCustomToolBar& toolBar, TToolBarFields& f, TVadCustomGlowButton& glow) {
+  if (toolBar.OnRibbonPage()) {
+    HookPageGlowButton(toolBar, glow);
+  } else if (f.FToolBarState == tsDocked && f.FCurrentDock) {
+    glow.OnInternalClick = [Self = &toolBar, Button = &glow](TPersistent*) {
       for (const TControl* p = Button->Parent(); p; p = p->Parent())
         if (p == Self || p->Owner() == Self) return Self->HideOptionWindow();
     };
   }
-}
-
-void TVadCustomToolBar::GetLargeButtonHeight(const TVadCustomGlowButton& glow, int& /*width*/, int& height) const {
-  if (glow.ButtonSizeState() == bsLarge && FData->FAutoPositionControls)
-    height = std::max(0, this->Height() - (FData->FCaptionHeight + 5));
 }
 
 // A button may have taken its size while the toolbar had no room yet (on a
@@ -104,7 +112,7 @@ bool TVadCustomToolBar::FitLargeButtonHeights() {
   ForEachGlowButton(*FData->FVTBControls, [this, &changed](TVadCustomGlowButton& glow) {
     if (!glow.AutoSize() || glow.Parent() != this) return;
     int width = glow.Width(), height = glow.Height();
-    GetLargeButtonHeight(glow, width, height);
+    LargeButtonHeight(*this, *FData, glow, height);
     if (height == glow.Height()) return;
     glow.SetBounds(glow.Left(), glow.Top(), width, height);
     changed = true;

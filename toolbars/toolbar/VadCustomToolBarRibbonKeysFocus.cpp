@@ -46,23 +46,49 @@ void PopupPageKeyDown(TVadCustomToolBar& toolBar, IVadRibbonKeysPage& page, WORD
 
 }  // namespace
 
+namespace {
+
 // The toolbar before (or after) this one among the page's visible toolbars,
 // wrapping at the ends, gives its last (or first) control the focus.
-void TVadCustomToolBar::FocusNeighbourToolBar(bool forward) {
-  IVadRibbonKeysPage* page = KeysPage();
+void FocusNeighbourToolBar(TVadCustomToolBar& toolBar, TToolBarFields& f, bool forward) {
+  IVadRibbonKeysPage* page = KeysPage(toolBar, f);
   if (!page) return;
   const std::vector<TVadCustomToolBar*> bars = page->VisibleToolBars();
-  const auto it = std::find(bars.begin(), bars.end(), this);
+  const auto it = std::find(bars.begin(), bars.end(), &toolBar);
   if (it == bars.end()) return;
   const int index = static_cast<int>(it - bars.begin()), count = static_cast<int>(bars.size());
   TVadCustomToolBar* next = bars[(index + (forward ? 1 : count - 1)) % count];
   FocusIfCan(forward ? next->FirstFocusableControl(true) : next->LastFocusableControl(true));
 }
 
+// A clone in a compact window: its key tips take typed characters; Escape or
+// Up go back to the pager, the other arrows into the clone.
+void CloneKeyDown(TVadCustomToolBar& toolBar, TToolBarFields& f, WORD key) {
+  IVadRibbonKeysPage* page = KeysPage(toolBar, f);
+  if (page && f.FCompactShortCutHintShowing) {
+    if (!IsKeyTipKey(key)) {
+      toolBar.HideShortCutHints();
+      if (key == VK_ESCAPE && page->HasPager()) {
+        TVadGlowButton* compact = f.FSelfClone->CompactButton();
+        if (compact && compact->Visible()) FocusIfCan(compact);
+        page->ShowToolBarShortCutHints();
+        return;
+      }
+    } else {
+      int partial = 0;
+      if (toolBar.MatchShortCutHint(String(1, KeyTipChar(key)), partial)) toolBar.HideShortCutHints();
+    }
+  }
+  if ((key == VK_ESCAPE || key == VK_UP) && page && page->HasPager()) page->FocusPagerByKey();
+  else if (key == VK_LEFT || key == VK_RIGHT || key == VK_DOWN) FocusIfCan(toolBar.FirstFocusableControl(true));
+}
+
+}  // namespace
+
 void TVadCustomToolBar::GlowButtonKeyDown(TPersistent* sender, WORD& key, TShiftState) {
   auto* control = dynamic_cast<TWinControl*>(sender);
   if (!control) return;
-  IVadRibbonKeysPage* page = OnRibbonPage() ? KeysPage() : nullptr;
+  IVadRibbonKeysPage* page = OnRibbonPage() ? KeysPage(*this, *FData) : nullptr;
   if (page && page->ToolBarShortCutShowing()) {
     if (IsKeyTipKey(key)) {
       page->TypeToolBarShortCut(KeyTipChar(key));
@@ -82,56 +108,35 @@ void TVadCustomToolBar::GlowButtonKeyDown(TPersistent* sender, WORD& key, TShift
   const int at = it == l.end() ? -1 : static_cast<int>(it - l.begin());
   const int last = static_cast<int>(l.size()) - 1;
   if (key == VK_LEFT) {
-    if (at == 0 && page) FocusNeighbourToolBar(false);
+    if (at == 0 && page) FocusNeighbourToolBar(*this, *FData, false);
     else if (at > 0) FocusIfCan(l[at - 1]);
   } else {
-    if (at == last && page) FocusNeighbourToolBar(true);
+    if (at == last && page) FocusNeighbourToolBar(*this, *FData, true);
     else if (at >= 0 && at < last) FocusIfCan(l[at + 1]);
   }
 }
 
 // WM_KEYDOWN outside the menu loop, before the class library's handling.
-void TVadCustomToolBar::RibbonKeyDown(WORD key) {
-  if (OnRibbonPage()) {
-    IVadRibbonKeysPage* page = KeysPage();
+void RibbonKeyDown(TVadCustomToolBar& toolBar, TToolBarFields& f, WORD key) {
+  if (toolBar.OnRibbonPage()) {
+    IVadRibbonKeysPage* page = KeysPage(toolBar, f);
     if (page && page->TabShortCutShowing()) page->HideToolBarShortCutHints();
-    if (page && MinimizedRibbonPopupOf(Parent())) PopupPageKeyDown(*this, *page, key);
+    if (page && MinimizedRibbonPopupOf(toolBar.Parent())) PopupPageKeyDown(toolBar, *page, key);
     return;
   }
-  if (InCompactWindow() && FData->FSelfClone) CloneKeyDown(key);
-}
-
-// A clone in a compact window: its key tips take typed characters; Escape or
-// Up go back to the pager, the other arrows into the clone.
-void TVadCustomToolBar::CloneKeyDown(WORD key) {
-  IVadRibbonKeysPage* page = KeysPage();
-  if (page && FData->FCompactShortCutHintShowing) {
-    if (!IsKeyTipKey(key)) {
-      HideShortCutHints();
-      if (key == VK_ESCAPE && page->HasPager()) {
-        TVadGlowButton* compact = FData->FSelfClone->CompactButton();
-        if (compact && compact->Visible()) FocusIfCan(compact);
-        page->ShowToolBarShortCutHints();
-        return;
-      }
-    } else {
-      int partial = 0;
-      if (MatchShortCutHint(String(1, KeyTipChar(key)), partial)) HideShortCutHints();
-    }
-  }
-  if ((key == VK_ESCAPE || key == VK_UP) && page && page->HasPager()) page->FocusPagerByKey();
-  else if (key == VK_LEFT || key == VK_RIGHT || key == VK_DOWN) FocusIfCan(FirstFocusableControl(true));
+  if (toolBar.InCompactWindow() && f.FSelfClone) CloneKeyDown(toolBar, f, key);
 }
 
 // CM_FOCUSCHANGED: the toolbar itself focused hands the focus to its first control.
-void TVadCustomToolBar::RibbonFocusChanged() {
-  const bool self = Focused() && FData->FVTBControls->Count() > 0;
+void RibbonFocusChanged(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  const bool self = toolBar.Focused() && f.FVTBControls->Count() > 0;
   // In the minimised ribbon's popup the toolbar keeps it; an arrow key passes it on.
-  if (self && !InCompactWindow() && Parent() && Parent()->Parent() && !MinimizedRibbonPopupOf(Parent()))
-    FocusIfCan(FirstFocusableControl(true));
-  if (!FData->FActive) return;
-  FData->FActive = false;
-  RepaintTransparentControls();
+  if (self && !toolBar.InCompactWindow() && toolBar.Parent() && toolBar.Parent()->Parent() &&
+      !MinimizedRibbonPopupOf(toolBar.Parent()))
+    FocusIfCan(toolBar.FirstFocusableControl(true));
+  if (!f.FActive) return;
+  f.FActive = false;
+  toolBar.RepaintTransparentControls();
 }
 
 void TVadCustomToolBar::UpdateButtonRows() {

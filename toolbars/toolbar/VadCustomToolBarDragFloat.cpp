@@ -74,7 +74,7 @@ void TVadCustomToolBar::CloseFloating() {
     const TGuard<TVadCustomToolBar> self(this);
     TWinControl* dock = FData->FLastDockControl;
     SetParent(dock);
-    if (self && Parent() == dock) FreeFloatingWindow();
+    if (self && Parent() == dock) FreeFloatingWindow(*this, *FData);
     return;
   }
   if (FData->FFloatingWindow) FData->FFloatingWindow->Hide();
@@ -84,51 +84,54 @@ void TVadCustomToolBar::CloseFloating() {
 
 // The window goes once the message being handled is done: it may be the
 // window whose message is running.
-void TVadCustomToolBar::FreeFloatingWindow() {
-  if (FData->FTimerID && HandleAllocated()) KillTimer(Handle(), FData->FTimerID);
-  FData->FTimerID = 0;
-  FData->FAutoHiding = false;
-  if (!FData->FFloatingWindow) return;
-  TFloatingWindow* window = FData->FFloatingWindow;
-  FData->FFloatingWindow = nullptr;
-  window->RemoveFreeNotification(this);
+void FreeFloatingWindow(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  if (f.FTimerID && toolBar.HandleAllocated()) KillTimer(toolBar.Handle(), f.FTimerID);
+  f.FTimerID = 0;
+  f.FAutoHiding = false;
+  if (!f.FFloatingWindow) return;
+  TFloatingWindow* window = f.FFloatingWindow;
+  f.FFloatingWindow = nullptr;
+  window->RemoveFreeNotification(&toolBar);
   window->SetVadCustomToolBar(nullptr);
   window->Hide();
   window->Release();
 }
 
 // The window shows and hides with its toolbar; a shown one follows its form again.
-void TVadCustomToolBar::FloatingVisibilityChanged() {
-  if (FData->FToolBarState != tsFloating || !FData->FFloatingWindow) return;
-  FData->FAutoHiding = Visible();
-  FData->FFloatingWindow->SetVisible(Visible());
+void FloatingVisibilityChanged(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  if (f.FToolBarState != tsFloating || !f.FFloatingWindow) return;
+  f.FAutoHiding = toolBar.Visible();
+  f.FFloatingWindow->SetVisible(toolBar.Visible());
 }
 
-void TVadCustomToolBar::FloatingTimer(const TMessage& message) {
+void FloatingTimer(TVadCustomToolBar& toolBar, TToolBarFields& f, const TMessage& message) {
   if (message.Msg == WM_DESTROY) {
-    if (FData->FTimerID) KillTimer(Handle(), FData->FTimerID);
-    FData->FTimerID = 0;
+    if (f.FTimerID) KillTimer(toolBar.Handle(), f.FTimerID);
+    f.FTimerID = 0;
     return;
   }
-  if (message.Msg != WM_TIMER || message.WParam != kFloatingTimer || !FData->FParentForm || !FData->FFloatingWindow)
-    return;
-  if (!FData->FParentForm->Visible() && FData->FFloatingWindow->Visible()) {
-    FData->FFloatingWindow->Hide();
-    FData->FAutoHiding = true;
-  } else if (FData->FParentForm->Visible() && !FData->FFloatingWindow->Visible() && FData->FAutoHiding) {
-    FData->FAutoHiding = false;
-    FData->FFloatingWindow->Show();
+  if (message.Msg != WM_TIMER || message.WParam != kFloatingTimer || !f.FParentForm || !f.FFloatingWindow) return;
+  if (!f.FParentForm->Visible() && f.FFloatingWindow->Visible()) {
+    f.FFloatingWindow->Hide();
+    f.FAutoHiding = true;
+  } else if (f.FParentForm->Visible() && !f.FFloatingWindow->Visible() && f.FAutoHiding) {
+    f.FAutoHiding = false;
+    f.FFloatingWindow->Show();
   }
 }
+
+namespace {
 
 // A toolbar floating that no dock panel writes is its owner's to write, as a component standing
 // on no control: its window is no part of any text.
-bool TVadCustomToolBar::FloatsWithoutDock() const {
-  return FData->FToolBarState == tsFloating && FData->FFloatingWindow && !FData->FLastDock;
+bool FloatsWithoutDock(const TToolBarFields& f) {
+  return f.FToolBarState == tsFloating && f.FFloatingWindow && !f.FLastDock;
 }
 
+}  // namespace
+
 TComponent* TVadCustomToolBar::GetParentComponent() const {
-  return FloatsWithoutDock() ? nullptr : Inherited::GetParentComponent();
+  return FloatsWithoutDock(*FData) ? nullptr : Inherited::GetParentComponent();
 }
 
 namespace {
@@ -145,7 +148,7 @@ int64_t ReadInt32(TReader& reader) {
 // it floated.
 void TVadCustomToolBar::DefineProperties(TFiler& filer) {
   Inherited::DefineProperties(filer);
-  const bool floats = FloatsWithoutDock();
+  const bool floats = FloatsWithoutDock(*FData);
   const auto readPlace = [this](TReader& reader, LONG TPoint::*axis) {
     const int64_t value = ReadInt32(reader);
     TPoint place = FData->FStreamedFloatingPlace.value_or(TPoint(0, 0));
@@ -163,14 +166,14 @@ void TVadCustomToolBar::DefineProperties(TFiler& filer) {
       [this](TWriter& writer) { writer.WriteInteger(FData->FFloatingRows); }, floats && FData->FFloatingRows != 1);
 }
 
-void TVadCustomToolBar::FloatAsRead() {
-  const int rows = std::exchange(FData->FStreamedFloatingRows, 1);
-  if (!FData->FStreamedFloatingPlace) return;
-  const TPoint place = *std::exchange(FData->FStreamedFloatingPlace, std::nullopt);
-  if (FData->FLastDock) return;
-  SetToolBarFloating(place);
+void FloatAsRead(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  const int rows = std::exchange(f.FStreamedFloatingRows, 1);
+  if (!f.FStreamedFloatingPlace) return;
+  const TPoint place = *std::exchange(f.FStreamedFloatingPlace, std::nullopt);
+  if (f.FLastDock) return;
+  toolBar.SetToolBarFloating(place);
   // Rows are counted over the controls, read only now.
-  SetFloatingRows(rows);
+  toolBar.SetFloatingRows(rows);
 }
 
 }  // namespace vad_toolbar

@@ -16,13 +16,41 @@ namespace vad_toolbar {
 
 using namespace toolbar_internal;
 
-bool TVadCustomToolBar::PositionStoreUsable() const {
-  return FData->FPersistence->Enabled() && !FData->FPersistence->Key().empty() &&
-         !FData->FPersistence->Section().empty() && !ComponentState().Contains(csDesigning);
+namespace {
+
+bool PositionStoreUsable(const TVadCustomToolBar& toolBar, const TToolBarFields& f) {
+  return f.FPersistence->Enabled() && !f.FPersistence->Key().empty() && !f.FPersistence->Section().empty() &&
+         !toolBar.ComponentState().Contains(csDesigning);
 }
 
+// A place saved on a screen that is gone, or written by hand, must not put the
+// window where no one can reach it: it moves into the nearest work area.
+void ClampFloatingWindow(TToolBarFields& f) {
+  if (!f.FFloatingWindow) return;
+  TFloatingWindow& w = *f.FFloatingWindow;
+  const RECT place{w.Left(), w.Top(), w.Left() + w.Width(), w.Top() + w.Height()};
+  MONITORINFO info;
+  if (!GetMonitorInfo(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &info)) return;
+  const RECT& work = info.rcWork;
+  const int x = std::max(static_cast<int>(work.left), std::min(w.Left(), static_cast<int>(work.right) - w.Width()));
+  const int y = std::max(static_cast<int>(work.top), std::min(w.Top(), static_cast<int>(work.bottom) - w.Height()));
+  if (x != w.Left() || y != w.Top()) w.SetBounds(x, y, w.Width(), w.Height());
+}
+
+// A stored point moved into the nearest work area before any window stands
+// there: a value written by hand may lie where no window geometry reaches.
+TPoint OnNearestScreen(TPoint p) {
+  MONITORINFO info;
+  if (!GetMonitorInfo(MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST), &info)) return p;
+  const RECT& work = info.rcWork;
+  return TPoint(std::clamp(p.X, static_cast<int>(work.left), std::max<int>(work.left, work.right - 1)),
+                std::clamp(p.Y, static_cast<int>(work.top), std::max<int>(work.top, work.bottom - 1)));
+}
+
+}  // namespace
+
 void TVadCustomToolBar::SavePosition() {
-  if (!PositionStoreUsable()) return;
+  if (!PositionStoreUsable(*this, *FData)) return;
   auto store = FData->FPersistence->OpenStore();
   if (!store) return;
   SavePosition(*store);
@@ -31,7 +59,7 @@ void TVadCustomToolBar::SavePosition() {
 }
 
 void TVadCustomToolBar::LoadPosition() {
-  if (!PositionStoreUsable()) return;
+  if (!PositionStoreUsable(*this, *FData)) return;
   if (auto store = FData->FPersistence->OpenStore()) LoadPosition(*store);
 }
 
@@ -75,7 +103,7 @@ void TVadCustomToolBar::LoadPosition(TCustomIniFile& store) {
         TPoint(store.ReadInteger(section, n + u".Left", Left()), store.ReadInteger(section, n + u".Top", Top())));
     CreateFloatingWindow(at.X, at.Y, true);
     if (rows > FData->FFloatingRows) SetFloatingRows(rows);
-    ClampFloatingWindow();
+    ClampFloatingWindow(*FData);
     const bool shown = store.ReadInteger(section, n + u".Visible", Visible() ? 1 : 0) != 0;
     if (shown != Visible()) SetVisible(shown);
   }
@@ -90,30 +118,6 @@ void TVadCustomToolBar::LoadPosition(TCustomIniFile& store) {
   }
   if (changed) PositionControls(true);
   FData->FPersistSettingLoaded = true;
-}
-
-// A stored point moved into the nearest work area before any window stands
-// there: a value written by hand may lie where no window geometry reaches.
-TPoint TVadCustomToolBar::OnNearestScreen(TPoint p) {
-  MONITORINFO info;
-  if (!GetMonitorInfo(MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST), &info)) return p;
-  const RECT& work = info.rcWork;
-  return TPoint(std::clamp(p.X, static_cast<int>(work.left), std::max<int>(work.left, work.right - 1)),
-                std::clamp(p.Y, static_cast<int>(work.top), std::max<int>(work.top, work.bottom - 1)));
-}
-
-// A place saved on a screen that is gone, or written by hand, must not put the
-// window where no one can reach it: it moves into the nearest work area.
-void TVadCustomToolBar::ClampFloatingWindow() {
-  if (!FData->FFloatingWindow) return;
-  TFloatingWindow& w = *FData->FFloatingWindow;
-  const RECT place{w.Left(), w.Top(), w.Left() + w.Width(), w.Top() + w.Height()};
-  MONITORINFO info;
-  if (!GetMonitorInfo(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &info)) return;
-  const RECT& work = info.rcWork;
-  const int x = std::max(static_cast<int>(work.left), std::min(w.Left(), static_cast<int>(work.right) - w.Width()));
-  const int y = std::max(static_cast<int>(work.top), std::min(w.Top(), static_cast<int>(work.bottom) - w.Height()));
-  if (x != w.Left() || y != w.Top()) w.SetBounds(x, y, w.Width(), w.Height());
 }
 
 }  // namespace vad_toolbar

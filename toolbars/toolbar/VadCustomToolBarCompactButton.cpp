@@ -8,42 +8,20 @@
 
 namespace vad_toolbar {
 
-void TVadCustomToolBar::CreateCompactButton() {
-  auto* b = new TVadGlowButton(this);
-  FData->FCompactBtn = b;
-  b->SetParent(this);
-  b->SetFocusType(ftNone);
-  b->SetPicture(FData->FICompactPicture.get());
-  if (FData->FICompactPicture->Empty() && FData->FImages && FData->FCompactImageIndex >= 0) SetCompactButtonImage();
-  b->SetCaption(FData->FCompactCaption);
-  b->SetWideCaption(FData->FWideCompactCaption);
-  b->SetLayout(blGlyphTop);
-  b->SetBounds(0, 0, GetCompactWidth(), Height());
-  b->SetVisible(true);
-  b->SetAppearance(FData->FCurrentToolBarStyler->CompactGlowButtonAppearance());
-  ApplyCompactButtonTones();
-  b->SetDropDownButton(true);
-  b->SetDropDownPosition(dpBottom);
-  b->SetDropDownSplit(false);
-  b->SetOfficeHint(FData->FOfficeHint.get());
-  b->OnClick = [this](TPersistent* sender) { ShowCompactWindow(sender); };
-  b->SetStyle(bsCheck);
-  b->SetShortCutHint(FData->FCompactShortCutHint);
-  b->SetShortCutHintPos(shpBelowBottomCenter);
-}
+namespace {
 
 // The image lists here are all plain ones: the button shows the list's image itself.
-void TVadCustomToolBar::SetCompactButtonImage() {
-  FData->FCompactBtn->SetImages(FData->FImages);
-  FData->FCompactBtn->SetImageIndex(FData->FCompactImageIndex);
+void SetCompactButtonImage(TToolBarFields& f) {
+  f.FCompactBtn->SetImages(f.FImages);
+  f.FCompactBtn->SetImageIndex(f.FCompactImageIndex);
 }
 
-void TVadCustomToolBar::ApplyCompactButtonTones() {
-  const auto* page = dynamic_cast<IVadCompactPage*>(Parent());
+void ApplyCompactButtonTones(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  const auto* page = dynamic_cast<IVadCompactPage*>(toolBar.Parent());
   const IVadCompactPager* pager = page ? page->CompactPager() : nullptr;
   const TGlowButtonAppearance* from = pager && pager->UsesPagerTones() ? pager->PagerGlowButtonAppearance() : nullptr;
   if (!from) return;
-  TGlowButtonAppearance& a = *FData->FCompactBtn->Appearance();
+  TGlowButtonAppearance& a = *f.FCompactBtn->Appearance();
   a.SetColor(from->Color());
   a.SetColorTo(from->ColorTo());
   a.SetColorMirror(from->ColorMirror());
@@ -53,11 +31,37 @@ void TVadCustomToolBar::ApplyCompactButtonTones() {
   a.SetColorMirrorHot(from->ColorMirrorHot());
   a.SetColorMirrorHotTo(from->ColorMirrorHotTo());
   a.SetBorderColorHot(from->BorderColorHot());
-  FData->FCompactBtn->SetRounded(pager->TabRoundEdges());
+  f.FCompactBtn->SetRounded(pager->TabRoundEdges());
   a.SetColorCheckedTo(clNone);
   a.SetColorMirrorChecked(clNone);
   a.SetColorMirrorCheckedTo(clNone);
-  if (!from->SystemFont()) FData->FCompactBtn->Font()->SetColor(from->TextColor());
+  if (!from->SystemFont()) f.FCompactBtn->Font()->SetColor(from->TextColor());
+}
+
+}  // namespace
+
+void CreateCompactButton(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  auto* b = new TVadGlowButton(&toolBar);
+  f.FCompactBtn = b;
+  b->SetParent(&toolBar);
+  b->SetFocusType(ftNone);
+  b->SetPicture(f.FICompactPicture.get());
+  if (f.FICompactPicture->Empty() && f.FImages && f.FCompactImageIndex >= 0) SetCompactButtonImage(f);
+  b->SetCaption(f.FCompactCaption);
+  b->SetWideCaption(f.FWideCompactCaption);
+  b->SetLayout(blGlyphTop);
+  b->SetBounds(0, 0, toolBar.GetCompactWidth(), toolBar.Height());
+  b->SetVisible(true);
+  b->SetAppearance(f.FCurrentToolBarStyler->CompactGlowButtonAppearance());
+  ApplyCompactButtonTones(toolBar, f);
+  b->SetDropDownButton(true);
+  b->SetDropDownPosition(dpBottom);
+  b->SetDropDownSplit(false);
+  b->SetOfficeHint(f.FOfficeHint.get());
+  b->OnClick = [&toolBar, &f](TPersistent* sender) { toolBar.ShowCompactWindow(sender); };
+  b->SetStyle(bsCheck);
+  b->SetShortCutHint(f.FCompactShortCutHint);
+  b->SetShortCutHintPos(shpBelowBottomCenter);
 }
 
 void TVadCustomToolBar::UpdateCompactButtonAppearance() {
@@ -71,9 +75,9 @@ void TVadCustomToolBar::SetCompactCaption(const String& value) {
   if (FData->FCompactBtn && FData->FCompactBtn->Caption() != value) FData->FCompactBtn->SetCaption(value);
 }
 
-void TVadCustomToolBar::CompactPictureChanged() {
-  if (FData->FCompact && FData->FCompactBtn) FData->FCompactBtn->SetPicture(FData->FICompactPicture.get());
-  Invalidate();
+void CompactPictureChanged(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  if (f.FCompact && f.FCompactBtn) f.FCompactBtn->SetPicture(f.FICompactPicture.get());
+  toolBar.Invalidate();
 }
 
 void TVadCustomToolBar::SetCompactImageIndex(int value) {
@@ -83,7 +87,7 @@ void TVadCustomToolBar::SetCompactImageIndex(int value) {
   if (!FData->FCompact || !OnRibbonPage() || state.Contains(csLoading) || state.Contains(csDesigning) ||
       !FData->FCompactBtn)
     return;
-  if (FData->FICompactPicture->Empty() && FData->FImages && value >= 0) SetCompactButtonImage();
+  if (FData->FICompactPicture->Empty() && FData->FImages && value >= 0) SetCompactButtonImage(*FData);
   else if (value < 0) FData->FCompactBtn->SetImageIndex(value);
   Invalidate();
 }

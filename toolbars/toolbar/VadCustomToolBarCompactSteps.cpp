@@ -84,60 +84,64 @@ TRunWidths ResizeRun(const std::vector<TVadCustomGlowButton*>& run, TButtonSizeS
 
 }  // namespace
 
-bool TVadCustomToolBar::StepsAllowed() const {
-  return FData->FAutoPositionControls && FData->FAutoSize && (OnRibbonPage() || InCompactWindow()) && !FData->FCompact;
+namespace {
+
+bool StepsAllowed(const TVadCustomToolBar& toolBar, const TToolBarFields& f) {
+  return f.FAutoPositionControls && f.FAutoSize && (toolBar.OnRibbonPage() || toolBar.InCompactWindow()) && !f.FCompact;
 }
 
-int TVadCustomToolBar::StepLarge(int index, TButtonSizeState to, bool apply, int& level) {
+int StepLarge(TToolBarFields& f, int index, TButtonSizeState to, bool apply, int& level) {
   const bool shrink = to == bsLabel;
   const auto passes = [shrink](TControl* c) { return shrink ? CanShrinkFrom(c, bsLarge) : CanGrowFrom(c, bsLabel); };
-  const TRunWidths r = ResizeRun(RunBackwards(*FData->FSeqControlList, index, false, passes), to, apply);
+  const TRunWidths r = ResizeRun(RunBackwards(*f.FSeqControlList, index, false, passes), to, apply);
   level = shrink ? 1 : 2;
   return shrink ? r.SumOld - r.MaxNew : r.SumNew - r.MaxOld;
 }
 
-int TVadCustomToolBar::StepColumn(int index, TButtonSizeState to, bool apply, int& level) {
+int StepColumn(TToolBarFields& f, int index, TButtonSizeState to, bool apply, int& level) {
   const bool shrink = to == bsGlyph;
   const auto passes = [shrink](TControl* c) { return shrink ? CanShrinkFrom(c, bsLabel) : CanGrowFrom(c, bsGlyph); };
-  const TRunWidths r = ResizeRun(RunBackwards(*FData->FSeqControlList, index, true, passes), to, apply);
+  const TRunWidths r = ResizeRun(RunBackwards(*f.FSeqControlList, index, true, passes), to, apply);
   level = shrink ? 0 : 1;
   return shrink ? r.MaxOld - r.MaxNew : r.MaxNew - r.MaxOld;
 }
 
 // Returns -1 when no step is left.
-int TVadCustomToolBar::FindShrinkStep(bool apply, int& level) {
-  const TList& l = *FData->FSeqControlList;
+int FindShrinkStep(TToolBarFields& f, bool apply, int& level) {
+  const TList& l = *f.FSeqControlList;
   int i = FindPair(l, [](TControl* c) { return CanShrinkFrom(c, bsLarge); });
-  if (i >= 0) return std::abs(StepLarge(i, bsLabel, apply, level));
+  if (i >= 0) return std::abs(StepLarge(f, i, bsLabel, apply, level));
   i = FindPair(l, [](TControl* c) { return CanShrinkFrom(c, bsLabel); });
-  if (i >= 0) return std::abs(StepColumn(i, bsGlyph, apply, level));
+  if (i >= 0) return std::abs(StepColumn(f, i, bsGlyph, apply, level));
   return -1;
 }
 
-int TVadCustomToolBar::FindGrowStep(bool apply, int& level) {
-  const TList& l = *FData->FSeqControlList;
+int FindGrowStep(TToolBarFields& f, bool apply, int& level) {
+  const TList& l = *f.FSeqControlList;
   int i = FindPair(l, [](TControl* c) { return CanGrowFrom(c, bsGlyph); });
-  if (i >= 0) return std::abs(StepColumn(i, bsLabel, apply, level));
+  if (i >= 0) return std::abs(StepColumn(f, i, bsLabel, apply, level));
   i = FindPair(l, [](TControl* c) { return CanGrowFrom(c, bsLabel); });
-  if (i >= 0) return std::abs(StepLarge(i, bsLarge, apply, level));
+  if (i >= 0) return std::abs(StepLarge(f, i, bsLarge, apply, level));
   return -1;
 }
 
-int TVadCustomToolBar::SizeStep(bool shrink, bool apply, int& level) {
-  if (!StepsAllowed()) return 0;
-  const bool savedPositioning = FData->FInternalControlPositioning, savedUpdation = FData->FInternalControlUpdation;
-  FData->FInternalControlPositioning = FData->FInternalControlUpdation = true;
-  GetSortedControls(*FData->FSeqControlList, true);
-  const int result = shrink ? FindShrinkStep(apply, level) : FindGrowStep(apply, level);
-  FData->FInternalControlPositioning = savedPositioning;
-  FData->FInternalControlUpdation = savedUpdation;
-  if (apply && result >= 0) PositionControls(true);
+int SizeStep(TVadCustomToolBar& toolBar, TToolBarFields& f, bool shrink, bool apply, int& level) {
+  if (!StepsAllowed(toolBar, f)) return 0;
+  const bool savedPositioning = f.FInternalControlPositioning, savedUpdation = f.FInternalControlUpdation;
+  f.FInternalControlPositioning = f.FInternalControlUpdation = true;
+  toolBar.GetSortedControls(*f.FSeqControlList, true);
+  const int result = shrink ? FindShrinkStep(f, apply, level) : FindGrowStep(f, apply, level);
+  f.FInternalControlPositioning = savedPositioning;
+  f.FInternalControlUpdation = savedUpdation;
+  if (apply && result >= 0) toolBar.PositionControls(true);
   return std::max(result, 0);
 }
 
-int TVadCustomToolBar::ShrinkStep(bool apply, int& level) { return SizeStep(true, apply, level); }
+}  // namespace
 
-int TVadCustomToolBar::GrowStep(bool apply, int& level) { return SizeStep(false, apply, level); }
+int TVadCustomToolBar::ShrinkStep(bool apply, int& level) { return SizeStep(*this, *FData, true, apply, level); }
+
+int TVadCustomToolBar::GrowStep(bool apply, int& level) { return SizeStep(*this, *FData, false, apply, level); }
 
 void TVadCustomToolBar::ShrinkToSmallest() {
   int level = 0;

@@ -23,14 +23,18 @@ IVadCompactPager* PagerOf(const TControl* toolBar) {
 
 }  // namespace
 
-TPoint TVadCustomToolBar::CompactWindowPlace() const {
-  TPoint p = Parent()->ClientToScreen(TPoint(Left(), Top() + Height() + 1));
+namespace {
+
+TPoint CompactWindowPlace(const TVadCustomToolBar& toolBar, const TToolBarFields& f) {
+  TPoint p = toolBar.Parent()->ClientToScreen(TPoint(toolBar.Left(), toolBar.Top() + toolBar.Height() + 1));
   const TRect work = WorkAreaAt(p);
-  const int w = FData->FCompactWindow->Width();
+  const int w = f.FCompactWindow->Width();
   // Only a popup starting inside the work area is pulled back to its right edge.
   if (p.X >= work.Left && p.X < work.Right && p.X + w > work.Right) p.X = work.Right - w;
   return p;
 }
+
+}  // namespace
 
 void TVadCustomToolBar::ShowCompactWindow(TPersistent* sender) {
   if (!FData->FCompact || !FData->FSelfClone || !FData->FCompactWindow) return;
@@ -43,8 +47,8 @@ void TVadCustomToolBar::ShowCompactWindow(TPersistent* sender) {
     clone.GrowToLargest();
     FData->FCompactSmallest = false;
   }
-  if (FData->FOldAutoPosition && onPage && clone.CtrlVisListChanged()) {
-    clone.RefillCtrlVisList();
+  if (FData->FOldAutoPosition && onPage && CtrlVisListChanged(*clone.FData)) {
+    RefillCtrlVisList(*clone.FData);
     const bool saved = clone.FData->FAutoPositionControls;
     clone.FData->FAutoPositionControls = true;
     clone.PositionControls(FData->FOldAutoSize);
@@ -58,7 +62,7 @@ void TVadCustomToolBar::ShowCompactWindow(TPersistent* sender) {
   clone.UpdateSize();
   clone.FData->FAutoSize = savedAutoSize;
   window.SetWindowSize();
-  const TPoint p = CompactWindowPlace();
+  const TPoint p = CompactWindowPlace(*this, *FData);
   const auto* page = dynamic_cast<IVadCompactPage*>(Parent());
   IVadCompactRibbonPopup* ribbonPopup = page ? page->RibbonPopup() : nullptr;
   const bool ribbonPopupHides = ribbonPopup && ribbonPopup->CanHideOnDeactivate();
@@ -87,8 +91,8 @@ void TVadCustomToolBar::PostCompactWinHide() {
 }
 
 // A form with a main menu is nudged so that its menu bar is drawn again.
-void TVadCustomToolBar::CompactWinHideReceived() {
-  const TControl* top = this;
+void CompactWinHideReceived(TVadCustomToolBar& toolBar) {
+  const TControl* top = &toolBar;
   while (top->Parent()) top = top->Parent();
   auto* form = const_cast<TCustomForm*>(dynamic_cast<const TCustomForm*>(top));
   if (!form || !form->Menu()) return;

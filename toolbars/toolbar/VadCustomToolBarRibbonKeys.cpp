@@ -85,8 +85,8 @@ void SetKeyTipBeep(std::function<void()> beep) { BeepHook() = std::move(beep); }
 
 // The page whose key-tip mode the toolbar follows: its own, or for a clone in
 // a compact window the page of the toolbar it was cloned from.
-IVadRibbonKeysPage* TVadCustomToolBar::KeysPage() const {
-  const TVadCustomToolBar* origin = InCompactWindow() && FData->FSelfClone ? FData->FSelfClone : this;
+IVadRibbonKeysPage* KeysPage(const TVadCustomToolBar& toolBar, const TToolBarFields& f) {
+  const TVadCustomToolBar* origin = toolBar.InCompactWindow() && f.FSelfClone ? f.FSelfClone : &toolBar;
   const IVadToolBarHost* h = origin->Host();
   return h ? h->RibbonKeysPage() : nullptr;
 }
@@ -152,7 +152,7 @@ void TVadCustomToolBar::PressByKeyTip(TVadCustomGlowButton& glow) {
     else glow.PerformClick();
   }
   if (self && !compactButton)
-    if (IVadRibbonKeysPage* page = KeysPage()) page->HideFloatingRibbon();
+    if (IVadRibbonKeysPage* page = KeysPage(*this, *FData)) page->HideFloatingRibbon();
   if (!self) return;
   if (FData->FCompact && FData->FSelfClone && OnRibbonPage()) {
     FData->FSelfClone->ShowShortCutHints();
@@ -167,7 +167,7 @@ void TVadCustomToolBar::PressByKeyTip(TVadCustomGlowButton& glow) {
 
 void TVadCustomToolBar::EndKeyTips() {
   if (ComponentState().Contains(csDesigning) || !Parent()) return;
-  if (IVadRibbonKeysPage* page = KeysPage(); page && page->HasPager()) page->RestorePagerFocus();
+  if (IVadRibbonKeysPage* page = KeysPage(*this, *FData); page && page->HasPager()) page->RestorePagerFocus();
 }
 
 TWinControl* TVadCustomToolBar::FirstFocusableControl(bool canFocusOnly) const {

@@ -13,49 +13,62 @@ namespace vad_toolbar {
 
 using namespace toolbar_internal;
 
-bool TVadCustomToolBar::PtInDragGrip(TPoint p) const {
-  if (!GripShows() || FData->FToolBarState == tsFloating) return false;
-  const TRect r = IsHorizontalToolBar() ? TRect(0, 0, FData->FDragGripWidth, Height())
-                                        : TRect(0, 0, Width(), FData->FDragGripWidth);
+namespace {
+
+bool PtInDragGrip(const TVadCustomToolBar& toolBar, const TToolBarFields& f, TPoint p) {
+  if (!toolBar.GripShows() || f.FToolBarState == tsFloating) return false;
+  const TRect r = toolBar.IsHorizontalToolBar() ? TRect(0, 0, f.FDragGripWidth, toolBar.Height())
+                                                : TRect(0, 0, toolBar.Width(), f.FDragGripWidth);
   return PtInRect(r, p);
 }
 
-bool TVadCustomToolBar::PtInPopupIndicator(TPoint p) const {
-  if (!FData->FShowPopupIndicator || !FData->FShowRightHandle || FData->FToolBarState == tsFloating) return false;
-  const TRect r = IsHorizontalToolBar() ? TRect(Width() - FData->FPopupIndicatorWidth, 0, Width(), Height())
-                                        : TRect(0, Height() - FData->FPopupIndicatorWidth, Width(), Height());
+bool PtInPopupIndicator(const TVadCustomToolBar& toolBar, const TToolBarFields& f, TPoint p) {
+  if (!f.FShowPopupIndicator || !f.FShowRightHandle || f.FToolBarState == tsFloating) return false;
+  const TRect r = toolBar.IsHorizontalToolBar()
+                      ? TRect(toolBar.Width() - f.FPopupIndicatorWidth, 0, toolBar.Width(), toolBar.Height())
+                      : TRect(0, toolBar.Height() - f.FPopupIndicatorWidth, toolBar.Width(), toolBar.Height());
   return PtInRect(r, p);
 }
 
 // The caption band up to the first of its buttons.
-bool TVadCustomToolBar::PtInFloatingCaption(TPoint p) const {
-  if (FData->FToolBarState != tsFloating) return false;
-  TRect r = GetCaptionRect();
-  if (!GetCustomizeButtonRect().IsEmpty()) r.Right = GetCustomizeButtonRect().Left;
-  else if (!GetCloseButtonRect().IsEmpty()) r.Right = GetCloseButtonRect().Left;
+bool PtInFloatingCaption(const TVadCustomToolBar& toolBar, const TToolBarFields& f, TPoint p) {
+  if (f.FToolBarState != tsFloating) return false;
+  TRect r = toolBar.GetCaptionRect();
+  if (!toolBar.GetCustomizeButtonRect().IsEmpty()) r.Right = toolBar.GetCustomizeButtonRect().Left;
+  else if (!toolBar.GetCloseButtonRect().IsEmpty()) r.Right = toolBar.GetCloseButtonRect().Left;
   return PtInRect(r, p);
 }
+
+// Entering the caption option indicator fades its face in, leaving fades it out.
+void TrackOptionIndicator(TVadCustomToolBar& toolBar, TToolBarFields& f, bool inside) {
+  if (inside == f.FCapOptIndicatorHot) return;
+  StartOptionGlow(toolBar, f, inside ? 20 : -20, gsHover);
+  f.FCapOptIndicatorHot = inside;
+  InvalidateOptionIndicator(toolBar);
+}
+
+}  // namespace
 
 // OnMouseDown, OnMouseMove and OnMouseUp may free the toolbar.
 void TVadCustomToolBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   const TGuard<TVadCustomToolBar> self(this);
   Inherited::MouseDown(button, shift, x, y);
   if (!self) return;
-  if (button == mbLeft) MDIButtonsMouse(WM_LBUTTONDOWN, TPoint(x, y));
+  if (button == mbLeft) MDIButtonsMouse(*this, *FData, WM_LBUTTONDOWN, TPoint(x, y));
   // The drag loop ends with the left button's release, so only that button starts one.
   if (FData->FDragging || button != mbLeft) return;
   const TPoint p(x, y);
   const bool designing = ComponentState().Contains(csDesigning);
-  if (FData->FToolBarState == tsDocked && PtInDragGrip(p)) {
+  if (FData->FToolBarState == tsDocked && PtInDragGrip(*this, *FData, p)) {
     if (!FData->FLocked) TrackDrag(shift, x, y);
     return;
   }
-  if (FData->FToolBarState == tsDocked && !designing && PtInPopupIndicator(p)) {
+  if (FData->FToolBarState == tsDocked && !designing && PtInPopupIndicator(*this, *FData, p)) {
     FData->FDownPopupIndicator = true;
     Invalidate();
     PopupIndicatorClick();
   } else if (FData->FToolBarState == tsFloating) {
-    if (PtInFloatingCaption(p)) {
+    if (PtInFloatingCaption(*this, *FData, p)) {
       if (Screen->Cursor() != crSizeAll) Screen->SetCursor(crSizeAll);
       TrackDrag(shift, x, y);
     } else if (PtInRect(GetCustomizeButtonRect(), p) && !FData->FDownCustomizedBtn) {
@@ -68,10 +81,10 @@ void TVadCustomToolBar::MouseDown(TMouseButton button, TShiftState shift, int x,
     }
     return;
   }
-  if (OptionIndicatorShows() && !designing && PtInRect(GetCapOptIndicatorRect(), p)) {
-    StartOptionGlow(20, gsPush);
+  if (OptionIndicatorShows(*this, *FData) && !designing && PtInRect(GetCapOptIndicatorRect(), p)) {
+    StartOptionGlow(*this, *FData, 20, gsPush);
     FData->FCapOptIndicatorDown = true;
-    InvalidateOptionIndicator();
+    InvalidateOptionIndicator(*this);
     CapOptIndicatorClick();
   }
 }
@@ -80,11 +93,11 @@ void TVadCustomToolBar::MouseMove(TShiftState shift, int x, int y) {
   const TGuard<TVadCustomToolBar> self(this);
   Inherited::MouseMove(shift, x, y);
   if (!self) return;
-  MDIButtonsMouse(WM_MOUSEMOVE, TPoint(x, y));
+  MDIButtonsMouse(*this, *FData, WM_MOUSEMOVE, TPoint(x, y));
   if (FData->FDragging) return;
   const TPoint p(x, y);
   if (!shift.Contains(ssLeft) && !FData->FLocked) {
-    if (PtInDragGrip(p)) {
+    if (PtInDragGrip(*this, *FData, p)) {
       if (Cursor() != crSizeAll) SetCursor(crSizeAll);
     } else if (Cursor() == crSizeAll) {
       SetCursor(FData->FOldCursor);
@@ -96,33 +109,25 @@ void TVadCustomToolBar::MouseMove(TShiftState shift, int x, int y) {
     flag = now;
     Invalidate();
   };
-  track(FData->FHotPopupIndicator, PtInPopupIndicator(p));
+  track(FData->FHotPopupIndicator, PtInPopupIndicator(*this, *FData, p));
   if (FData->FToolBarState == tsFloating) {
     track(FData->FHotCustomizedBtn, PtInRect(GetCustomizeButtonRect(), p));
     track(FData->FHotCloseBtn, PtInRect(GetCloseButtonRect(), p));
-  } else if (OptionIndicatorShows()) {
-    TrackOptionIndicator(PtInRect(GetCapOptIndicatorRect(), p));
+  } else if (OptionIndicatorShows(*this, *FData)) {
+    TrackOptionIndicator(*this, *FData, PtInRect(GetCapOptIndicatorRect(), p));
   }
-}
-
-// Entering the caption option indicator fades its face in, leaving fades it out.
-void TVadCustomToolBar::TrackOptionIndicator(bool inside) {
-  if (inside == FData->FCapOptIndicatorHot) return;
-  StartOptionGlow(inside ? 20 : -20, gsHover);
-  FData->FCapOptIndicatorHot = inside;
-  InvalidateOptionIndicator();
 }
 
 void TVadCustomToolBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   const TGuard<TVadCustomToolBar> self(this);
   Inherited::MouseUp(button, shift, x, y);
   if (!self) return;
-  if (button == mbLeft) MDIButtonsMouse(WM_LBUTTONUP, TPoint(x, y));
+  if (button == mbLeft) MDIButtonsMouse(*this, *FData, WM_LBUTTONUP, TPoint(x, y));
   if (!self) return;
-  if (FData->FCapOptIndicatorDown && OptionIndicatorShows()) {
-    if (!ComponentState().Contains(csDesigning)) StartOptionGlow(-20, gsPush);
+  if (FData->FCapOptIndicatorDown && OptionIndicatorShows(*this, *FData)) {
+    if (!ComponentState().Contains(csDesigning)) StartOptionGlow(*this, *FData, -20, gsPush);
     FData->FCapOptIndicatorDown = false;
-    InvalidateOptionIndicator();
+    InvalidateOptionIndicator(*this);
   }
   if (FData->FDownPopupIndicator || FData->FCapOptIndicatorDown || FData->FDownCustomizedBtn) {
     FData->FDownPopupIndicator = FData->FCapOptIndicatorDown = FData->FDownCustomizedBtn = false;
@@ -138,9 +143,10 @@ void TVadCustomToolBar::MouseUp(TMouseButton button, TShiftState shift, int x, i
 void TVadCustomToolBar::WMLButtonUp(TMessage& message) {
   const TPoint p(static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam)));
   if (FData->FToolBarState == tsFloating)
-    FData->FSupressClick =
-        PtInFloatingCaption(p) || PtInRect(GetCustomizeButtonRect(), p) || PtInRect(GetCloseButtonRect(), p);
-  else if (FData->FToolBarState == tsDocked) FData->FSupressClick = PtInDragGrip(p) || PtInPopupIndicator(p);
+    FData->FSupressClick = PtInFloatingCaption(*this, *FData, p) || PtInRect(GetCustomizeButtonRect(), p) ||
+                           PtInRect(GetCloseButtonRect(), p);
+  else if (FData->FToolBarState == tsDocked)
+    FData->FSupressClick = PtInDragGrip(*this, *FData, p) || PtInPopupIndicator(*this, *FData, p);
   Inherited::WMLButtonUp(message);
 }
 
@@ -190,7 +196,7 @@ TVadCustomToolBarButton* TVadCustomToolBar::ButtonAtPos(int x, int y) const {
   for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
     auto* b = dynamic_cast<TVadCustomToolBarButton*>(At(*FData->FVTBControls, i));
     if (!b || !b->Visible() || !b->Enabled()) continue;
-    if (FData->FToolBarState == tsDocked && HiddenForRoom(b)) continue;
+    if (FData->FToolBarState == tsDocked && HiddenForRoom(*FData, b)) continue;
     const TRect r = b->BoundsRect();
     if (x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom) return b;
   }

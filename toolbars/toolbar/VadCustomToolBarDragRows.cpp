@@ -37,18 +37,23 @@ TRowPass WrapAt(const std::vector<int>& lengths, int w, int maxRows, int slack) 
 
 }  // namespace
 
-int TVadCustomToolBar::FloatingLength(TControl* c) const {
-  return IsHorizontalToolBar() || FData->FToolBarState == tsFloating ? c->Width() : c->Height();
+namespace {
+
+int FloatingLength(const TVadCustomToolBar& toolBar, const TToolBarFields& f, TControl* c) {
+  return toolBar.IsHorizontalToolBar() || f.FToolBarState == tsFloating ? c->Width() : c->Height();
 }
+
+}  // namespace
 
 int TVadCustomToolBar::GetMaxFloatingRows() const {
   const int count = FData->FVTBControls->Count();
   int largest = 0;
-  for (int i = 0; i < count; ++i) largest = std::max(largest, FloatingLength(At(*FData->FVTBControls, i)));
+  for (int i = 0; i < count; ++i)
+    largest = std::max(largest, FloatingLength(*this, *FData, At(*FData->FVTBControls, i)));
   const int w = std::max(largest + 2, FData->FMinLength);
   int rows = 1, x = 2;
   for (int i = 0; i < count; ++i) {
-    const int length = FloatingLength(At(*FData->FVTBControls, i));
+    const int length = FloatingLength(*this, *FData, At(*FData->FVTBControls, i));
     if (length > w - x) {
       ++rows;
       x = 2;
@@ -94,7 +99,8 @@ void SizeForRows(const std::vector<int>& lengths, int rows, int minLength, int r
 void TVadCustomToolBar::GetFloatingSize(int& width, int& height) const {
   std::vector<int> lengths;
   for (int i = 0; i < FData->FVTBControls->Count(); ++i)
-    if (At(*FData->FVTBControls, i)->Visible()) lengths.push_back(FloatingLength(At(*FData->FVTBControls, i)));
+    if (At(*FData->FVTBControls, i)->Visible())
+      lengths.push_back(FloatingLength(*this, *FData, At(*FData->FVTBControls, i)));
   SizeForRows(lengths, FData->FFloatingRows, FData->FMinLength, FData->FSizeAtDock, FData->FCaptionHeight, width,
               height);
 }
@@ -102,7 +108,8 @@ void TVadCustomToolBar::GetFloatingSize(int& width, int& height) const {
 bool TVadCustomToolBar::GetFloatingSizeForRows(int n, int& width, int& height) const {
   if (n <= 0 || n > GetMaxFloatingRows()) return false;
   std::vector<int> lengths;
-  for (int i = 0; i < FData->FVTBControls->Count(); ++i) lengths.push_back(FloatingLength(At(*FData->FVTBControls, i)));
+  for (int i = 0; i < FData->FVTBControls->Count(); ++i)
+    lengths.push_back(FloatingLength(*this, *FData, At(*FData->FVTBControls, i)));
   SizeForRows(lengths, n, FData->FMinLength, FData->FSizeAtDock, FData->FCaptionHeight, width, height);
   return true;
 }
