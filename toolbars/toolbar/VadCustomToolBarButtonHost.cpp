@@ -3,6 +3,7 @@
 // after a click its controls are placed again.
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 
 namespace vad_toolbar {
 
@@ -22,12 +23,12 @@ void TVadCustomToolBar::ButtonHotChanged(TControl* button, bool hot) {
     }
   }
   auto* changed = dynamic_cast<TVadCustomToolBarButton*>(button);
-  if (changed && IsOwnMenuButton(changed)) HotChanged(changed);
+  if (changed && IsOwnMenuButton(*FData, changed)) HotChanged(changed);
 }
 
 bool TVadCustomToolBar::DropButtonMenu(TControl* button) {
   auto* pressed = dynamic_cast<TVadCustomToolBarButton*>(button);
-  return pressed && IsOwnMenuButton(pressed) && DropDownButtonMenu(pressed);
+  return pressed && IsOwnMenuButton(*FData, pressed) && DropDownButtonMenu(pressed);
 }
 
 void TVadCustomToolBar::BeforeButtonClick() { HideOptionWindow(); }

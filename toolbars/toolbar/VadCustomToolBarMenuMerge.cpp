@@ -10,17 +10,17 @@ namespace vad_toolbar {
 
 using namespace toolbar_internal;
 
+bool IsOwnMenuButton(const TToolBarFields& f, TVadCustomToolBarButton* button) {
+  return std::find(f.FMenuBarButtons.begin(), f.FMenuBarButtons.end(), button) != f.FMenuBarButtons.end() ||
+         std::find(f.FMergedButtons.begin(), f.FMergedButtons.end(), button) != f.FMergedButtons.end();
+}
+
 namespace {
 
 int ItemsBelow(const TMenuItem* item) {
   int n = 0;
   for (int i = 0; i < item->Count(); ++i) n += 1 + ItemsBelow(item->Items(i));
   return n;
-}
-
-bool IsOwnMenuButton(const TToolBarFields& f, TVadCustomToolBarButton* button) {
-  return std::find(f.FMenuBarButtons.begin(), f.FMenuBarButtons.end(), button) != f.FMenuBarButtons.end() ||
-         std::find(f.FMergedButtons.begin(), f.FMergedButtons.end(), button) != f.FMergedButtons.end();
 }
 
 // From each place on, the button of the smallest group up to the next button of group 0 moves there.

@@ -265,6 +265,8 @@ bool MenuBarMessage(TVadCustomToolBar& toolBar, TToolBarFields& f, TMessage& mes
 void MenuBarAfterMessage(TVadCustomToolBar& toolBar, TToolBarFields& f, TMessage& message);
 
 // VadCustomToolBarMenuMerge.cpp
+// A button the toolbar made for its menu or for a merged one.
+bool IsOwnMenuButton(const TToolBarFields& f, TVadCustomToolBarButton* button);
 void MergeNotification(TVadCustomToolBar& toolBar, TToolBarFields& f, TComponent* component);
 void HookMenuChanges(TVadCustomToolBar& toolBar, TToolBarFields& f, TMainMenu* value);
 
