@@ -9,7 +9,6 @@ Prints file:line for each definition away from its class's folder and exits 1.
 
   scripts/check-definitions.py
 """
-import importlib.util
 import os
 import re
 import sys
@@ -17,19 +16,11 @@ import sys
 sys.dont_write_bytecode = True  # leaves no cache folder in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from naming_declarations import matching_brace  # noqa: E402
+from sibling_checks import load_check  # noqa: E402
 from source_files import source_files  # noqa: E402
 
 
-def load_naming():
-    """check-naming.py, for its blanking of comments, literals and directives."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-naming.py")
-    spec = importlib.util.spec_from_file_location("check_naming", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-naming = load_naming()
+naming = load_check("check-naming.py")
 
 CLASS_DEFINITION = re.compile(r"(?<!enum)\s(?:class|struct|union)\s+(?:\[\[[^\]]*\]\]\s*)?"
                               r"(?:alignas\s*\([^)]*\)\s*)?(?P<name>\w+)\s*(?:final\s*)?(?::(?!:)[^;{}]*)?\{")

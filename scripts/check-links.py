@@ -17,13 +17,13 @@ Prints file:line for each break and exits 1.
 
   scripts/check-links.py
 """
-import importlib.util
 import os
 import re
 import sys
 
 sys.dont_write_bytecode = True  # leaves no cache folder in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from sibling_checks import load_check  # noqa: E402
 from source_files import listed_files, source_files  # noqa: E402
 
 MAP = "docs/ARCHITECTURE.md"
@@ -54,16 +54,7 @@ COMPILED_SUFFIXES = (".c", ".cc", ".cpp", ".cxx")
 LIBRARY_KINDS = {"STATIC", "SHARED", "OBJECT", "MODULE", "INTERFACE", "EXCLUDE_FROM_ALL"}
 
 
-def load_layers():
-    """check-layers.py, for the way it finds the file an include names."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-layers.py")
-    spec = importlib.util.spec_from_file_location("check_layers", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-layers = load_layers()
+layers = load_check("check-layers.py")
 
 
 class Target:
