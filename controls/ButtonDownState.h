@@ -49,3 +49,14 @@ void UpdateButtonDown(TControl& button, bool value, const TDownRule& rule, bool&
   state = states.exclusive;
   AnnounceGroupDown(button, rule.groupIndex);
 }
+
+// A grouped button hearing that a peer of its group went down (GroupPeerOf):
+// while both are down it comes up, its linked action unchecked, and redraws.
+template <typename TState>
+void ComeUpForGroupPeer(TControl& button, bool peerDown, bool& down, TState& state, TState up) {
+  if (!peerDown || !down) return;
+  down = false;
+  state = up;
+  UncheckLinkedAction(button);
+  button.Invalidate();
+}

@@ -1,5 +1,6 @@
 #include "controls/VadButtonGroup.h"
 
+#include "platform/vcl/controls/ActnList.h"
 #include "platform/win/Messages.h"
 
 bool GroupDownChangeAllowed(bool down, bool value, bool allowAllUp) { return value != down && (!down || allowAllUp); }
@@ -14,4 +15,8 @@ TControl* GroupPeerOf(const TMessage& message, const TControl& receiver, int gro
   auto* sender = reinterpret_cast<TControl*>(message.LParam);
   if (int(message.WParam) != groupIndex || sender == &receiver) return nullptr;
   return sender;
+}
+
+void UncheckLinkedAction(TControl& button) {
+  if (auto* action = dynamic_cast<TCustomAction*>(button.Action())) action->SetChecked(false);
 }

@@ -14,3 +14,5 @@ void AnnounceGroupDown(TControl& button, int groupIndex);
 // The button that sent an announcement `receiver` answers: another button of
 // `receiver`'s group; `nullptr` for any other.
 TControl* GroupPeerOf(const TMessage& message, const TControl& receiver, int groupIndex);
+// A button that came up for a peer of its group leaves its linked action unchecked.
+void UncheckLinkedAction(TControl& button);

@@ -160,12 +160,7 @@ void TVadMetroButtonBase::ButtonPressed() { AnnounceGroupDown(*this, FGroupIndex
 void TVadMetroButtonBase::CMButtonPressed(TMessage& message) {
   auto* tile = dynamic_cast<TVadMetroButtonBase*>(GroupPeerOf(message, *this, FGroupIndex));
   if (!tile || !IsSameKind(tile)) return;
-  if (tile->Down() && FDown) {
-    FDown = false;
-    FState = absUp;
-    if (auto* action = dynamic_cast<TCustomAction*>(Action())) action->SetChecked(false);
-    Invalidate();
-  }
+  ComeUpForGroupPeer(*this, tile->Down(), FDown, FState, absUp);
   FAllowAllUp = tile->AllowAllUp();
 }
 

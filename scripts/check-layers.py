@@ -23,6 +23,10 @@ import re
 import sys
 from collections import Counter
 
+sys.dont_write_bytecode = True  # leaves no cache folder in the checkout
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from source_files import SOURCE_SUFFIXES  # noqa: E402
+
 # Per folder ("" is the tree), its sub-folders in rows from the bottom up. A folder in this
 # table is compared inside it by its own rows; a folder not in it has no inner order. A row
 # may name a deeper folder ("dialogs/helper") to place it above its parent.
@@ -64,6 +68,11 @@ LAYERS = {
         ["dock"],
         ["ribbon"],
     ],
+    "toolbars/ribbon": [
+        ["parts"],
+        ["pager"],
+        ["quickaccess", "form"],
+    ],
     "crashreport": [
         ["foundation"],
         ["core"],
@@ -80,15 +89,12 @@ LAYERS = {
 TEST_FOLDERS = {
     "tests/support": None,
     "tests/platform/XServer": None,
-    "tests/platform/vclstd": "platform/vcl",
-    "tests/platform/vclsvc": "platform/vcl",
-    "tests/platform/vcldialog": "platform/vcl",
     "tests/e2e": "app",
+    "bench/gdiplus": "platform/gdiplus",
 }
 TEST_ROOTS = ("tests", "bench")
 # Built by CMake into every test program; includes nothing of the tree.
 UNLAYERED = ("cmake",)
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 

@@ -6,7 +6,7 @@ its data in private `F` fields, constants are `kName`, file-local globals `gName
 thread-locals `tName`, with the exempt kinds the map names (naming_declarations.py).
 Prints file:line for each name that breaks it and exits 1.
 
-  scripts/check-naming.py [FILE...]     (no files: every tracked C++ source)
+  scripts/check-naming.py [FILE...]     (no files: every C and C++ file of each kind, source_files.py)
 
 A text scan, not a compiler: it reads declarations where their form is plain
 (a parameter after `(` or `,`, a declaration opening a statement inside a
@@ -21,6 +21,7 @@ import sys
 sys.dont_write_bytecode = True  # leaves no cache folder in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import naming_declarations as declarations  # noqa: E402
+from source_files import source_files  # noqa: E402
 
 # Namespaces that stand for a unit and keep its name: the picture containers'
 # units, and the test unit whose handlers are found by "Unit.Name" in the symbols.
@@ -230,7 +231,7 @@ def scopes_of(code):
 
 
 def main(paths):
-    codes = {path: code_of(read(path)) for path in tracked("*.cpp", "*.h", "*.c", "*.cc", "*.hpp")}
+    codes = {path: code_of(read(path)) for path in source_files()}
     scopes = {path: scopes_of(code) for path, code in codes.items()}
     tree = tree_of(codes, scopes)
     problems = []

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks the private-header rule (docs/ARCHITECTURE.md, Conventions): a header is private
 when its first comment line begins "// Private:"; a header named *Internal.h or *Private.h
-carries that banner; a private header is included only by its own library's folder and by
-tests, except that platform/'s libraries share their private (Qt-side) headers among them.
-An include is resolved to the tracked file it names (beside the including file, then from
+carries that banner; a private header is included only by its own library's folder, by
+tests and by benchmarks, except that platform/'s libraries share their private (Qt-side)
+headers among them. Every kind of C and C++ file is read (source_files.py), .inc lists too.
+An include is resolved to the file it names (beside the including file, then from
 the tree's root), so a path that climbs out of its folder is checked like any other.
 Prints file:line for each break and exits 1.
 
@@ -13,6 +14,10 @@ import os
 import re
 import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # leaves no cache folder in the checkout
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from source_files import HEADER_SUFFIXES, source_files  # noqa: E402
 
 BANNER = "// Private:"
 PRIVATE_NAME = re.compile(r"(?:Internal|Private)\.h$")
@@ -56,15 +61,15 @@ def resolved(target, source, files):
 
 
 def problems():
-    headers = {path: read(path) for path in tracked("*.h")}
+    sources = source_files()
+    headers = {path: read(path) for path in sources if path.endswith(HEADER_SUFFIXES)}
     private = {path for path, text in headers.items() if is_private(text)}
     found = [f"{path}:1: named as private but lacks the \"{BANNER}\" banner"
              for path in sorted(headers) if PRIVATE_NAME.search(path) and path not in private]
     folders = library_folders()
-    sources = tracked("*.cpp", "*.h", "*.c", "*.cc")
     files = set(sources)
     for source in sources:
-        if source.startswith("tests/"):
+        if source.startswith(("tests/", "bench/")):
             continue
         text = read(source)
         for m in INCLUDE.finditer(text):

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/gdiplus/GdiplusFlat.h"
-#include "platform/gdiplus/bench/QPainterBaseline.h"
+#include "bench/gdiplus/QPainterBaseline.h"
 
 namespace {
 

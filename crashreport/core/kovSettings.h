@@ -104,7 +104,7 @@ class TIKESettings : public TListSettings, public std::enable_shared_from_this<T
 #define KOV_STR(Key, Getter, Setter)          \
   String Getter() { return GetPropStr(Key); } \
   void Setter(const String& value) { SetPropStr(Key, value); }
-#include "crashreport/core/kovSettingsProps.h"
+#include "crashreport/core/kovSettingsProps.inc"
 #undef KOV_BOOL
 #undef KOV_BOOL_GET
 #undef KOV_INT

@@ -5,6 +5,7 @@
 #include "controls/VadMetroTile.h"
 #include "platform/gdi/GdiConsts.h"
 #include "platform/rtl/Streams.h"
+#include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -213,6 +214,25 @@ TEST_F(MetroTileTest, PressingOneOfAGroupReleasesTheOthers) {
   // A tile of group 0 in button style cannot be down.
   Tile(u"tlBurn").SetDown(true);
   EXPECT_FALSE(Tile(u"tlBurn").Down());
+}
+
+TEST_F(MetroTileTest, ATileItsGroupReleasesUnchecksItsActionAndTakesTheGroupsAllowAllUp) {
+  TActionList actions(Form.get());
+  TAction action(Form.get());
+  action.SetActionList(&actions);
+  action.SetGroupIndex(1);
+  action.SetChecked(true);
+  TVadMetroTile& one = Tile(u"tlGroup1");
+  one.SetAction(&action);
+  ASSERT_TRUE(one.Down());
+  TVadMetroTile& three = Tile(u"tlGroup3");
+  three.SetAllowAllUp(true);
+  InputClick(three, {10, 10});
+  Pump();
+  EXPECT_FALSE(one.Down());
+  EXPECT_EQ(one.State(), absUp);
+  EXPECT_FALSE(action.Checked());
+  EXPECT_TRUE(one.AllowAllUp());
 }
 
 TEST_F(MetroTileTest, RendersEachStateWithItsColours) {

@@ -36,10 +36,10 @@
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
-#include "toolbars/ribbon/VadToolBarContainer.h"
-#include "toolbars/ribbon/VadToolBarPager.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/quickaccess/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/parts/VadToolBarContainer.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;

@@ -14,8 +14,8 @@
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "tests/support/FormText.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadToolBarPager.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
 
 namespace read_back_loose_pages {
 namespace {

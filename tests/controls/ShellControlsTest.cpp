@@ -26,7 +26,7 @@
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/forms/MenusWindow.h"
 #include "tests/controls/ControlsFixture.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/controls/ShellRenameFixture.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 
 // Named, as the tests built in one unit with the rename tests have names of their own.
 namespace shell_rename_state {

@@ -24,7 +24,7 @@
 #include "platform/vcl/forms/MenusWindow.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/controls/ShellRenameFixture.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/win/MessageLoop.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/controls/OpenedUrls.h"
-#include "toolbars/ribbon/VadToolBarForm.h"
+#include "toolbars/ribbon/form/VadToolBarForm.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The main window as a person sees it, in English and Czech: rendered to PNG and probed.
-// With KESTRUNE_SCREENSHOTS naming a folder, the pictures are kept there (docs/ holds them).
+// With KESTRUNE_SCREENSHOTS naming a folder, the pictures are kept there (docs/pictures/ holds them).
 #include "ProgramFixture.h"
 #include "app/UnitMainMenu.h"
 #include "controls/VadMetroTile.h"

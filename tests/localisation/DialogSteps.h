@@ -8,7 +8,7 @@
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/SystemClock.h"
 #include "tests/localisation/LxFixture.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 
 // The showing modal form, also when none of its controls has the focus.
 inline TCustomForm* ModalForm() {

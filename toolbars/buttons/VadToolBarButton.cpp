@@ -8,8 +8,8 @@
 #include "platform/vcl/controls/DragDrop.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "toolbarbase/VadToolBarStylers.h"
+#include "toolbars/hosts/VadAbstractToolBar.h"
 #include "toolbars/menus/VadMenus.h"
-#include "toolbars/hosts/VadToolBarBase.h"
 
 namespace vad_toolbar {
 
@@ -71,7 +71,7 @@ IToolBarButtonHost* TVadCustomToolBarButton::ToolBarHost() const {
   if (!Parent() || Parent()->ComponentState().Contains(csDestroying) ||
       VadToolBar()->ComponentState().Contains(csDestroying))
     return nullptr;
-  return VadToolBar()->ButtonHost();
+  return VadToolBar();
 }
 
 int TVadCustomToolBarButton::Index() const {
@@ -195,7 +195,7 @@ void TVadCustomToolBarButton::Notification(TComponent* component, TOperation ope
 // the toolbar has forgotten the list by then.
 void TVadCustomToolBarButton::WatchHostImages() {
   IToolBarButtonHost* host = ToolBarHost();
-  TCustomImageList* images = host ? host->HostImages() : nullptr;
+  TCustomImageList* images = host ? host->Images() : nullptr;
   if (!images || images == FWatchedImages) return;
   if (FWatchedImages) FWatchedImages->RemoveFreeNotification(this);
   FWatchedImages = images;
@@ -204,7 +204,7 @@ void TVadCustomToolBarButton::WatchHostImages() {
 
 bool TVadCustomToolBarButton::IsHostImages(TComponent* component) const {
   IToolBarButtonHost* host = ToolBarHost();
-  TCustomImageList* now = host ? host->HostImages() : nullptr;
+  TCustomImageList* now = host ? host->Images() : nullptr;
   if (component == FWatchedImages) return !now || now == component;
   return now && now == component;
 }
@@ -249,12 +249,7 @@ void TVadCustomToolBarButton::UpdateExclusive() { AnnounceGroupDown(*this, FGrou
 void TVadCustomToolBarButton::CMButtonPressed(TMessage& message) {
   auto* sender = dynamic_cast<TVadCustomToolBarButton*>(GroupPeerOf(message, *this, FGroupIndex));
   if (!sender) return;
-  if (sender->Down() && FDown) {
-    FDown = false;
-    FState = absUp;
-    if (auto* action = dynamic_cast<TCustomAction*>(Action())) action->SetChecked(false);
-    Invalidate();
-  }
+  ComeUpForGroupPeer(*this, sender->Down(), FDown, FState, absUp);
   FAllowAllUp = sender->FAllowAllUp;
 }
 
@@ -263,7 +258,7 @@ void TVadCustomToolBarButton::CMButtonPressed(TMessage& message) {
 void TVadCustomToolBarButton::SetHot(bool value) {
   const bool old = FPropHot;
   FPropHot = value && FState == absUp && ToolBarHost() != nullptr;
-  if (ToolBarHost()) ToolBarHost()->HotChanged(this, FPropHot);
+  if (ToolBarHost()) ToolBarHost()->ButtonHotChanged(this, FPropHot);
   if (FPropHot != old) Invalidate();
 }
 
@@ -282,7 +277,7 @@ void TVadCustomToolBarButton::CMMouseEnter(TMessage& message) {
 
 bool TVadCustomToolBarButton::MayLoseHot() const {
   IToolBarButtonHost* host = ToolBarHost();
-  return host && !host->MenuLoopFocused();
+  return host && !host->MenuFocused();
 }
 
 void TVadCustomToolBarButton::LoseHot() {

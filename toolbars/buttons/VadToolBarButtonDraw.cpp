@@ -174,7 +174,7 @@ void TVadCustomToolBarButton::DrawShade(TCanvas* canvas, TPoint p, bool fromGlyp
 // A grey silhouette on the source's background colour (its bottom-left pixel).
 void TVadCustomToolBarButton::UpdateShade() {
   TBitmap source;
-  TCustomImageList* images = ToolBarHost() ? ToolBarHost()->HostImages() : nullptr;
+  TCustomImageList* images = ToolBarHost() ? ToolBarHost()->Images() : nullptr;
   if (FImageIndex >= 0 && images && images->Count() > FImageIndex) {
     FShadedForGlyph = false;
     source.SetSize(images->Width(), images->Height());

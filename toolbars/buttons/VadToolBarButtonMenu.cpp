@@ -32,7 +32,7 @@ int TVadCustomToolBarButton::VisibleMenuItemCount() const {
 bool TVadCustomToolBarButton::CheckMenuDropdown() {
   if (Designing()) return false;
   const bool menu = (FDropDownMenu && FDropDownMenu->AutoPopup()) || FMenuItem;
-  return menu && ToolBarHost() ? ToolBarHost()->DropDownButtonMenu(this) : false;
+  return menu && ToolBarHost() ? ToolBarHost()->DropButtonMenu(this) : false;
 }
 
 void TVadCustomToolBarButton::DoDropDown() {

@@ -9,7 +9,7 @@
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "toolbarbase/VadMenuStyler.h"
 #include "toolbarbase/VadToolBarAppearance.h"
-#include "toolbars/buttons/VadToolBarButtonHost.h"
+#include "toolbars/hosts/VadToolBarButtonHost.h"
 
 namespace vad_toolbar {
 

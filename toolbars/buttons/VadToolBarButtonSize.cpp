@@ -19,14 +19,14 @@ constexpr int kMinAlong = 15;
 TToolBarButtonListImage TVadCustomToolBarButton::ListImage() const {
   TToolBarButtonListImage l;
   IToolBarButtonHost* host = ToolBarHost();
-  l.Images = host ? host->HostImages() : nullptr;
+  l.Images = host ? host->Images() : nullptr;
   l.Index = FImageIndex;
   if (auto* action = dynamic_cast<TCustomAction*>(Action()); action && action->ActionList()) {
     l.Index = action->ImageIndex();
     if (action->ActionList()->Images()) l.Images = action->ActionList()->Images();
   }
-  if (!Enabled() && host && host->HostDisabledImages()) {
-    l.Images = host->HostDisabledImages();
+  if (!Enabled() && host && host->DisabledImages()) {
+    l.Images = host->DisabledImages();
     l.DisabledList = true;
   }
   return l;

@@ -4,7 +4,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/SysUtils.h"
-#include "toolbars/hosts/VadToolBarBase.h"
+#include "toolbars/hosts/VadAbstractToolBar.h"
 
 namespace vad_toolbar {
 
@@ -12,7 +12,7 @@ TVadCustomToolBarControl::TVadCustomToolBarControl(TComponent* owner) : TGraphic
 
 TVadCustomToolBarControl::~TVadCustomToolBarControl() = default;
 
-void TVadCustomToolBarControl::SetVadToolBar(TVadToolBarBase* value) {
+void TVadCustomToolBarControl::SetVadToolBar(TVadAbstractToolBar* value) {
   if (value == FVadToolBar) return;
   if (FVadToolBar) FVadToolBar->ControlRemoved(this);
   FVadToolBar = nullptr;
@@ -41,13 +41,13 @@ void TVadCustomToolBarControl::SetAutoSize(bool value) {
   if (value) AdjustSize();
 }
 
-void TVadCustomToolBarControl::UnregisteredFrom(TVadToolBarBase* toolBar) {
+void TVadCustomToolBarControl::UnregisteredFrom(TVadAbstractToolBar* toolBar) {
   if (FVadToolBar == toolBar) FVadToolBar = nullptr;
 }
 
 void TVadCustomToolBarControl::ReadState(TReader& reader) {
   Inherited::ReadState(reader);
-  if (auto* toolBar = dynamic_cast<TVadToolBarBase*>(reader.Parent())) SetVadToolBar(toolBar);
+  if (auto* toolBar = dynamic_cast<TVadAbstractToolBar*>(reader.Parent())) SetVadToolBar(toolBar);
 }
 
 TVadToolBarSeparator::TVadToolBarSeparator(TComponent* owner) : TVadCustomToolBarControl(owner) {
@@ -78,7 +78,7 @@ void TVadToolBarSeparator::Assign(const TPersistent& source) {
 
 void TVadToolBarSeparator::AdjustSize() {
   if (!AutoSize()) return;
-  TVadToolBarBase* toolBar = VadToolBar();
+  TVadAbstractToolBar* toolBar = VadToolBar();
   if (IsHorizontalPosition()) {
     int h = Height();
     if (toolBar) h = toolBar->Height() - (toolBar->OnRibbonPage() ? toolBar->CaptionHeight() : 0) - 4;

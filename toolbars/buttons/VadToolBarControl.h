@@ -9,7 +9,7 @@
 namespace vad_toolbar {
 
 class TVadQuickAccessToolBar;
-class TVadToolBarBase;
+class TVadAbstractToolBar;
 
 class TVadCustomToolBarControl : public TGraphicControl {
   KES_CLASS(TVadCustomToolBarControl, TGraphicControl)
@@ -18,10 +18,10 @@ class TVadCustomToolBarControl : public TGraphicControl {
   explicit TVadCustomToolBarControl(TComponent* owner);
   ~TVadCustomToolBarControl() override;
 
-  TVadToolBarBase* VadToolBar() const { return FVadToolBar; }
+  TVadAbstractToolBar* VadToolBar() const { return FVadToolBar; }
   // The old toolbar lets the control go, the new one becomes its parent and
   // registers it; raises Exception "VadToolBar not set" when it does not.
-  virtual void SetVadToolBar(TVadToolBarBase* value);
+  virtual void SetVadToolBar(TVadAbstractToolBar* value);
   TVadQuickAccessToolBar* VadQuickAccessToolBar() const { return FVadQuickAccessToolBar; }
   void SetVadQuickAccessToolBar(TVadQuickAccessToolBar* value);
   TDockAlign Position() const { return FPosition; }
@@ -35,8 +35,8 @@ class TVadCustomToolBarControl : public TGraphicControl {
 
   // What the toolbar's registration calls: the link, and its clearing when
   // the control leaves the toolbar or the toolbar goes away.
-  void RegisteredWith(TVadToolBarBase* toolBar) { FVadToolBar = toolBar; }
-  void UnregisteredFrom(TVadToolBarBase* toolBar);
+  void RegisteredWith(TVadAbstractToolBar* toolBar) { FVadToolBar = toolBar; }
+  void UnregisteredFrom(TVadAbstractToolBar* toolBar);
 
   void ReadState(TReader& reader) override;
 
@@ -44,7 +44,7 @@ class TVadCustomToolBarControl : public TGraphicControl {
   bool IsHorizontalPosition() const { return IsHorizontal(FPosition); }
 
  private:
-  TVadToolBarBase* FVadToolBar = nullptr;
+  TVadAbstractToolBar* FVadToolBar = nullptr;
   TDockAlign FPosition = daTop;
   TVadQuickAccessToolBar* FVadQuickAccessToolBar = nullptr;
   bool FAutoSize = false;

@@ -12,7 +12,7 @@
 #include "platform/win/Window.h"
 #include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/hosts/VadToolBarBase.h"
+#include "toolbars/hosts/VadAbstractToolBar.h"
 
 namespace vad_toolbar {
 
@@ -52,7 +52,7 @@ TCompactWindow::TCompactWindow(TComponent* owner)
 
 TCompactWindow::~TCompactWindow() { FHideTimer.reset(); }
 
-void TCompactWindow::SetVadToolBar(TVadToolBarBase* value) {
+void TCompactWindow::SetVadToolBar(TVadAbstractToolBar* value) {
   if (FVadToolBar) FVadToolBar->RemoveFreeNotification(this);
   FVadToolBar = value;
   if (value) value->FreeNotification(this);
@@ -129,7 +129,7 @@ void TCompactWindow::Deactivated() {
 
 void TCompactWindow::WMActivate(TMessage& message) {
   if (!Visible()) {
-    TVadToolBarBase* origin = FVadToolBar ? FVadToolBar->SelfClone() : nullptr;
+    TVadAbstractToolBar* origin = FVadToolBar ? FVadToolBar->SelfClone() : nullptr;
     if (origin && origin->Visible() && origin->Showing() && origin->CanFocus()) origin->SetFocus();
     return;
   }

@@ -10,7 +10,7 @@
 
 namespace vad_toolbar {
 
-class TVadToolBarBase;
+class TVadAbstractToolBar;
 class TVadGlowButton;
 
 class TCompactWindow : public TCustomForm, public IVadToolBarHost {
@@ -22,8 +22,8 @@ class TCompactWindow : public TCustomForm, public IVadToolBarHost {
 
   TToolBarHostKind ToolBarHostKind() const override { return hkCompactWindow; }
   // The clone shown in the window.
-  TVadToolBarBase* VadToolBar() const { return FVadToolBar; }
-  void SetVadToolBar(TVadToolBarBase* value);
+  TVadAbstractToolBar* VadToolBar() const { return FVadToolBar; }
+  void SetVadToolBar(TVadAbstractToolBar* value);
   TVadGlowButton* DropDownButton() const { return FDropDownButton; }
   void SetDropDownButton(TVadGlowButton* value);
   bool HideOnDeActivate() const { return FHideOnDeActivate; }
@@ -50,7 +50,7 @@ class TCompactWindow : public TCustomForm, public IVadToolBarHost {
   void Deactivated();
   bool CloneMenuDroppedDown() const;
 
-  TVadToolBarBase* FVadToolBar = nullptr;
+  TVadAbstractToolBar* FVadToolBar = nullptr;
   bool FHideOnDeActivate = true;
   TComponent* FOwner = nullptr;
   std::unique_ptr<TTimer> FHideTimer;

@@ -2,7 +2,7 @@
 #include "toolbars/floating/VadFloatingWindow.h"
 
 #include "platform/classes/Published.h"
-#include "toolbars/hosts/VadToolBarBase.h"
+#include "toolbars/hosts/VadAbstractToolBar.h"
 
 namespace vad_toolbar {
 
@@ -11,12 +11,12 @@ TFloatingWindow::TFloatingWindow(TComponent* owner) : TCustomForm(owner), FOwner
 TFloatingWindow::~TFloatingWindow() {
   // Freed with its window as the class library frees children, but before the
   // window is half gone, so the toolbar can still read where it stood.
-  TVadToolBarBase* toolBar = FVadCustomToolBar;
+  TVadAbstractToolBar* toolBar = FVadCustomToolBar;
   FVadCustomToolBar = nullptr;
   if (toolBar && toolBar->Parent() == this) delete toolBar;
 }
 
-void TFloatingWindow::SetVadCustomToolBar(TVadToolBarBase* value) {
+void TFloatingWindow::SetVadCustomToolBar(TVadAbstractToolBar* value) {
   if (FVadCustomToolBar) FVadCustomToolBar->RemoveFreeNotification(this);
   FVadCustomToolBar = value;
   if (value) value->FreeNotification(this);

@@ -8,7 +8,7 @@
 
 namespace vad_toolbar {
 
-class TVadToolBarBase;
+class TVadAbstractToolBar;
 
 class TFloatingWindow : public TCustomForm, public IVadToolBarHost {
   KES_CLASS(TFloatingWindow, TCustomForm)
@@ -19,8 +19,8 @@ class TFloatingWindow : public TCustomForm, public IVadToolBarHost {
   ~TFloatingWindow() override;
 
   TToolBarHostKind ToolBarHostKind() const override { return hkFloatingWindow; }
-  TVadToolBarBase* VadCustomToolBar() const { return FVadCustomToolBar; }
-  void SetVadCustomToolBar(TVadToolBarBase* value);
+  TVadAbstractToolBar* VadCustomToolBar() const { return FVadCustomToolBar; }
+  void SetVadCustomToolBar(TVadAbstractToolBar* value);
   int BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int value);
   TColor BorderColor() const { return FBorderColor; }
@@ -46,7 +46,7 @@ class TFloatingWindow : public TCustomForm, public IVadToolBarHost {
   void UndoStep(int x, int y);
   void ApplyRows(int rows);
 
-  TVadToolBarBase* FVadCustomToolBar = nullptr;
+  TVadAbstractToolBar* FVadCustomToolBar = nullptr;
   TComponent* FOwner = nullptr;
   int FBorderWidth = 2;
   TColor FBorderColor = TColor(0x6D6D6D);  // RGB 109, 109, 109

@@ -3,7 +3,7 @@
 // once the pointer is inside the size the undone layout needs.
 #include "platform/rtl/Guard.h"
 #include "toolbars/floating/VadFloatingWindow.h"
-#include "toolbars/hosts/VadToolBarBase.h"
+#include "toolbars/hosts/VadAbstractToolBar.h"
 
 namespace vad_toolbar {
 

@@ -4,7 +4,7 @@
 #include "platform/classes/Published.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "toolbarbase/VadToolBarStylers.h"
-#include "toolbars/hosts/VadToolBarBase.h"
+#include "toolbars/hosts/VadAbstractToolBar.h"
 
 namespace vad_toolbar {
 

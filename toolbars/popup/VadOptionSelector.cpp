@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/classes/Published.h"
-#include "toolbars/hosts/VadToolBarBase.h"
+#include "toolbars/hosts/VadAbstractToolBar.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/popup/VadPopupPanel.h"
 

@@ -25,13 +25,13 @@ class TOptionSelectorPanel : public TPopupPanelBase {
 
  public:
   explicit TOptionSelectorPanel(TComponent* owner) : TPopupPanelBase(owner, 3) {}
-  TVadToolBarBase* VadToolBar() const { return FVadToolBar; }
-  void SetVadToolBar(TVadToolBarBase* value) { FVadToolBar = value; }
+  TVadAbstractToolBar* VadToolBar() const { return FVadToolBar; }
+  void SetVadToolBar(TVadAbstractToolBar* value) { FVadToolBar = value; }
   TVadQuickAccessToolBar* VadQuickAccessToolBar() const { return FVadQuickAccessToolBar; }
   void SetVadQuickAccessToolBar(TVadQuickAccessToolBar* value) { FVadQuickAccessToolBar = value; }
 
  private:
-  TVadToolBarBase* FVadToolBar = nullptr;
+  TVadAbstractToolBar* FVadToolBar = nullptr;
   TVadQuickAccessToolBar* FVadQuickAccessToolBar = nullptr;
 };
 

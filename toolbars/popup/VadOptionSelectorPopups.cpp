@@ -9,7 +9,7 @@
 #include "toolbars/popup/VadCustomizeOption.h"
 #include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/popup/VadPopupPanel.h"
-#include "toolbars/hosts/VadToolBarBase.h"
+#include "toolbars/hosts/VadAbstractToolBar.h"
 
 namespace vad_toolbar {
 
@@ -67,7 +67,7 @@ void TControlSelectorPanel::FillAddAndRemoveItems() {
   TVTBMenuItem& root = *FAddAndRemovePopup->RootItems();
   root.Clear();
   list.SetShowIconBar(true);
-  TVadToolBarBase* toolBar = VadToolBar();
+  TVadAbstractToolBar* toolBar = VadToolBar();
   if (!toolBar) return;
   list.SetVadMenuStyler(toolBar->CurrentToolBarStyler()->CurrentVadMenuStyler());
   TVTBMenuItem& top = *root.Add();
@@ -175,7 +175,7 @@ int TControlSelectorPanel::PrepareCustomizeOption() {
     FCustomizeOptionPanel = new TCustomizeOption(FCustomizeOptionWindow);
     FCustomizeOptionPanel->SetParent(FCustomizeOptionWindow);
   }
-  TVadToolBarBase* bar = VadToolBar();
+  TVadAbstractToolBar* bar = VadToolBar();
   FCustomizeOptionWindow->SetVadToolBar(bar);
   FCustomizeOptionPanel->SetVadToolBar(bar);
   FCustomizeOptionPanel->SetCustomizeText(bar->CustomizeWord() + u" " + bar->Caption());

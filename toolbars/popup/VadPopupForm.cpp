@@ -9,7 +9,7 @@
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SystemParameters.h"
 #include "toolbars/painting/VadToolBarPaint.h"
-#include "toolbars/hosts/VadToolBarBase.h"
+#include "toolbars/hosts/VadAbstractToolBar.h"
 
 namespace vad_toolbar {
 

@@ -9,7 +9,7 @@
 
 namespace vad_toolbar {
 
-class TVadToolBarBase;
+class TVadAbstractToolBar;
 
 class TPopupPanelBase : public TCustomPanel {
   KES_CLASS(TPopupPanelBase, TCustomPanel)
@@ -53,8 +53,8 @@ class TPopupPanelForm : public TCustomForm {
   bool HideOnDeActivate() const { return FHideOnDeActivate; }
   void SetHideOnDeActivate(bool value) { FHideOnDeActivate = value; }
   TTimer* HideTimer() const { return FHideTimer; }
-  TVadToolBarBase* VadToolBar() const { return FVadToolBar; }
-  void SetVadToolBar(TVadToolBarBase* value) { FVadToolBar = value; }
+  TVadAbstractToolBar* VadToolBar() const { return FVadToolBar; }
+  void SetVadToolBar(TVadAbstractToolBar* value) { FVadToolBar = value; }
   TPopupPanelBase* Panel() const { return FPanel; }
   // Height from the panel's GetPanelHeight, width the panel's.
   void SetWindowSize();
@@ -76,7 +76,7 @@ class TPopupPanelForm : public TCustomForm {
 
   bool FHideOnDeActivate = true;
   TTimer* FHideTimer;
-  TVadToolBarBase* FVadToolBar = nullptr;
+  TVadAbstractToolBar* FVadToolBar = nullptr;
   TPopupPanelBase* FPanel = nullptr;
 };
 

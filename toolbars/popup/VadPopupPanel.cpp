@@ -5,7 +5,7 @@
 #include "platform/classes/Published.h"
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/ActnList.h"
-#include "toolbars/hosts/VadToolBarBase.h"
+#include "toolbars/hosts/VadAbstractToolBar.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/glow/GlowButton.h"
 

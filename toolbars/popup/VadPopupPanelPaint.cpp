@@ -7,7 +7,7 @@
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/popup/VadPopupPanel.h"
-#include "toolbars/hosts/VadToolBarBase.h"
+#include "toolbars/hosts/VadAbstractToolBar.h"
 
 namespace vad_toolbar {
 

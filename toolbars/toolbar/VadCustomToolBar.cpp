@@ -21,7 +21,7 @@
 #include "toolbars/popup/VadPopupPanel.h"
 #include "toolbars/styling/OfficeStyler.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
-#include "toolbars/toolbar/VadToolBarMenuBar.h"
+#include "toolbars/toolbar/VadToolBarMenuBarHooks.h"
 
 namespace vad_toolbar {
 
@@ -37,8 +37,10 @@ TVadCustomToolBar::TFields::TFields(TVadCustomToolBar* toolBar, TComponent* owne
 
 TVadCustomToolBar::TFields::~TFields() = default;
 
+TToolBarFields& RecordOf(TVadCustomToolBar& toolBar) { return *toolBar.FData; }
+
 TVadCustomToolBar::TVadCustomToolBar(TComponent* owner)
-    : TVadToolBarBase(owner), FData(std::make_unique<TFields>(this, owner)) {
+    : TVadAbstractToolBar(owner), FData(std::make_unique<TFields>(this, owner)) {
   TControlStyle style = ControlStyle();
   SetControlStyle(style.Include(csAcceptsControls).Exclude(csOpaque));
   TControl::SetBounds(Left(), Top(), 60, 26);
@@ -53,15 +55,15 @@ TVadCustomToolBar::TVadCustomToolBar(TComponent* owner)
   FData->FMaxLength = Constraints()->MinWidth();
   FData->FPersistence->SetSection(u"UnDockedVadToolBars");
   Constraints()->SetMaxWidth(Constraints()->MinWidth());
-  FData->FAuthoredConstraints->OnChange = [this](TPersistent*) { ApplyAuthoredConstraints(); };
-  RememberWorkedOutLimits();
-  Constraints()->OnChange = [this](TPersistent*) { KeepProgramsLimits(); };
+  FData->FAuthoredConstraints->OnChange = [this](TPersistent*) { ApplyAuthoredConstraints(*this, *FData); };
+  RememberWorkedOutLimits(*this, *FData);
+  Constraints()->OnChange = [this](TPersistent*) { KeepProgramsLimits(*this, *FData); };
   SetShowHint(true);
   SetDoubleBuffered(true);
   FData->FIOptionPicture->OnChange = [this](TPersistent*) { Invalidate(); };
   FData->FIOptionDisabledPicture->OnChange = [this](TPersistent*) { Invalidate(); };
   FData->FCompactMinWidth = static_cast<int>(std::nearbyint(45.0 * GetDPIScale(nullptr)));
-  FData->FICompactPicture->OnChange = [this](TPersistent*) { CompactPictureChanged(); };
+  FData->FICompactPicture->OnChange = [this](TPersistent*) { CompactPictureChanged(*this, *FData); };
 }
 
 TVadCustomToolBar::~TVadCustomToolBar() {
@@ -73,7 +75,8 @@ TVadCustomToolBar::~TVadCustomToolBar() {
   }
   UnhookParentForm();
   // A floating toolbar takes its window along, unless the window is what frees it.
-  if (FData->FFloatingWindow && !FData->FFloatingWindow->ComponentState().Contains(csDestroying)) FreeFloatingWindow();
+  if (FData->FFloatingWindow && !FData->FFloatingWindow->ComponentState().Contains(csDestroying))
+    FreeFloatingWindow(*this, *FData);
   // The menu buttons ask the toolbar's host, which goes with the toolbar's members.
   FData->FMergedMenu = nullptr;
   while (!FData->FMergedButtons.empty()) {
@@ -81,8 +84,8 @@ TVadCustomToolBar::~TVadCustomToolBar() {
     FData->FMergedButtons.pop_back();
     delete b;
   }
-  HookMenuChanges(nullptr);
-  FreeMenuButtons();
+  HookMenuChanges(*this, *FData, nullptr);
+  FreeMenuButtons(*this, *FData);
   ForgetMenuBarToolBar(this);
   // A panel that is being freed (freeing its children) is past hearing of it.
   if (FData->FCurrentDock && !FData->FCurrentDockControl->ComponentState().Contains(csDestroying))
@@ -109,7 +112,7 @@ void TVadCustomToolBar::Loaded() {
   if (FData->FAutoPositionControls) ArrangeSeparators();
   // A toolbar read floating lays its controls out as it floats: laid out where it was read, a
   // control aligned along it would take the floating height as its own.
-  FloatAsRead();
+  FloatAsRead(*this, *FData);
   PositionControls(true);
   GetSortedControls(*FData->FSeqControlList, true);
   if (FData->FPersistence->Enabled() && !ComponentState().Contains(csDesigning) && !FData->FPersistSettingLoaded)
@@ -135,8 +138,8 @@ void TVadCustomToolBar::Loaded() {
   if (ComponentState().Contains(csDesigning) && !FData->FParentStyler &&
       FData->FToolBarStyler == FData->FInternalToolBarStyler)
     SetToolBarStyler(nullptr);
-  CompactLoaded();
-  CustomizerLoaded();
+  CompactLoaded(*this, *FData);
+  CustomizerLoaded(*FData);
   if (FData->FStreamedToolBarIndex >= 0) SetToolBarIndex(std::exchange(FData->FStreamedToolBarIndex, -1));
   if (FData->FLastDock) FData->FLastDock->ToolBarLoaded();
   // The room the row gives decides again which controls show: a text holds every control, those
@@ -147,10 +150,10 @@ void TVadCustomToolBar::Loaded() {
 void TVadCustomToolBar::Notification(TComponent* component, TOperation operation) {
   Inherited::Notification(component, operation);
   if (operation != opRemove) return;
-  CompactNotification(component);
+  CompactNotification(*FData, component);
   if (component == FData->FHookedForm) FData->FHookedForm = nullptr;
-  MergeNotification(component);
-  MenuBarNotification(component);
+  MergeNotification(*this, *FData, component);
+  MenuBarNotification(*this, *FData, component);
   if (component == FData->FCurrentDockControl) {
     FData->FCurrentDock = nullptr;
     FData->FCurrentDockControl = nullptr;
@@ -210,12 +213,12 @@ void TVadCustomToolBar::SetAutoArrangeButtons(bool value) {
     FData->FRUControls->AssignList(*FData->FVTBControls);
 }
 
-bool TVadCustomToolBar::FixedOutsideDock() const {
-  return FData->FToolBarState == tsFixed && !dynamic_cast<IVadToolBarDockSite*>(Parent());
+bool FixedOutsideDock(const TVadCustomToolBar& toolBar, const TToolBarFields& f) {
+  return f.FToolBarState == tsFixed && !dynamic_cast<IVadToolBarDockSite*>(toolBar.Parent());
 }
 
 void TVadCustomToolBar::SetAutoSize(bool value) {
-  if (value == FData->FAutoSize || (!value && !FixedOutsideDock())) return;
+  if (value == FData->FAutoSize || (!value && !FixedOutsideDock(*this, *FData))) return;
   FData->FAutoSize = value;
   PositionControls(true);
   if (value) return;
@@ -225,11 +228,11 @@ void TVadCustomToolBar::SetAutoSize(bool value) {
   Constraints()->SetMinHeight(0);
   Constraints()->SetMaxHeight(0);
   // Only the limits the toolbar worked out go: a text's or a program's hold on.
-  ApplyAuthoredConstraints();
+  ApplyAuthoredConstraints(*this, *FData);
 }
 
 void TVadCustomToolBar::SetAutoPositionControls(bool value) {
-  if (value == FData->FAutoPositionControls || (!value && !FixedOutsideDock())) return;
+  if (value == FData->FAutoPositionControls || (!value && !FixedOutsideDock(*this, *FData))) return;
   FData->FAutoPositionControls = value;
   // A text says the size mode itself, after this line or by leaving it out.
   if (value) PositionControls(true);
@@ -309,32 +312,36 @@ void TVadCustomToolBar::SetParentOptionPicture(bool value) {
   Invalidate();
 }
 
+namespace {
+
+void CMControlChange(TVadCustomToolBar& toolBar, TToolBarFields& f, TMessage& message) {
+  auto* control = reinterpret_cast<TControl*>(message.WParam);
+  if (f.FInternalControlUpdation || dynamic_cast<IVadToolBarOwnWindow*>(control)) return;
+  if (message.LParam) toolBar.ControlInserted(control);
+  else toolBar.ControlRemoved(control);
+}
+
+}  // namespace
+
 void TVadCustomToolBar::WndProc(TMessage& message) {
   if (message.Msg == WM_ERASEBKGND) {
     message.Result = 1;
     return;
   }
-  if (WM_TBCOMPACTWINHIDE != 0 && message.Msg == WM_TBCOMPACTWINHIDE) CompactWinHideReceived();
-  if (MenuBarMessage(message)) return;
+  if (WM_TBCOMPACTWINHIDE != 0 && message.Msg == WM_TBCOMPACTWINHIDE) CompactWinHideReceived(*this);
+  if (MenuBarMessage(*this, *FData, message)) return;
   // Any handler the message reaches may free the toolbar.
   const TGuard<TVadCustomToolBar> self(this);
-  if (message.Msg == WM_KEYDOWN) RibbonKeyDown(static_cast<WORD>(message.WParam));
+  if (message.Msg == WM_KEYDOWN) RibbonKeyDown(*this, *FData, static_cast<WORD>(message.WParam));
   if (!self) return;
   Inherited::WndProc(message);
   if (!self) return;
-  if (message.Msg == CM_FOCUSCHANGED) RibbonFocusChanged();
-  if (message.Msg == CM_MOUSEENTER) RibbonMouseEnter();
-  MenuBarAfterMessage(message);
-  if (message.Msg == CM_CONTROLCHANGE) CMControlChange(message);
-  FloatingTimer(message);
-  if (message.Msg == CM_SHOWINGCHANGED) ShowingChanged();
-}
-
-void TVadCustomToolBar::CMControlChange(TMessage& message) {
-  auto* control = reinterpret_cast<TControl*>(message.WParam);
-  if (FData->FInternalControlUpdation || dynamic_cast<IVadToolBarOwnWindow*>(control)) return;
-  if (message.LParam) ControlInserted(control);
-  else ControlRemoved(control);
+  if (message.Msg == CM_FOCUSCHANGED) RibbonFocusChanged(*this, *FData);
+  if (message.Msg == CM_MOUSEENTER) RibbonMouseEnter(*this, *FData);
+  MenuBarAfterMessage(*this, *FData, message);
+  if (message.Msg == CM_CONTROLCHANGE) CMControlChange(*this, *FData, message);
+  FloatingTimer(*this, *FData, message);
+  if (message.Msg == CM_SHOWINGCHANGED) ShowingChanged(*this, *FData);
 }
 
 int TVadCustomToolBar::ToolBarIndex() const { return OnRibbonPage() ? Host()->IndexOfHostedToolBar(this) : -1; }

@@ -20,7 +20,7 @@
 #include "toolbarbase/VadToolBarRecords.h"
 #include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/glow/GlowButtonTypes.h"
-#include "toolbars/hosts/VadToolBarBase.h"
+#include "toolbars/hosts/VadAbstractToolBar.h"
 #include "toolbars/hosts/VadToolBarHost.h"
 
 class TTimer;
@@ -37,11 +37,10 @@ class TControlSelectorPanel;
 class TCompactWindow;
 class TVadGlowButton;
 class TVadPopupMenu;
-class TMenuBarButtonHost;
 class IVadToolBarCustomizerLink;
 
-class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
-  KES_CLASS(TVadCustomToolBar, TVadToolBarBase)
+class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClient {
+  KES_CLASS(TVadCustomToolBar, TVadAbstractToolBar)
 
  public:
   explicit TVadCustomToolBar(TComponent* owner);
@@ -59,8 +58,6 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   // The control list's upkeep as children come and go.
   void ControlInserted(TControl* control) override;
   void ControlRemoved(TControl* control) override;
-  // The host its buttons answer to unless one of their own is set.
-  IToolBarButtonHost* ButtonHost() override;
   int GetInsertIndex(int index, int x, int y) const;
   int MoveControlToPosition(int index, int x, int y);
   void BuildControlList();
@@ -69,6 +66,20 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   TList* RUControls() const;
   TList* LUHidedControls() const;
   TList* SeqControlList() const;
+
+  // ---- the host of its buttons (VadCustomToolBarButtonHost.cpp) ----
+  int HostHeight() const override;
+  int ShownCaptionHeight() const override;
+  bool Floating() const override;
+  bool HasMenu() const override;
+  // A single hot button among its controls; the keyboard menu follows the
+  // hot one of the buttons it made for its menu.
+  void ButtonHotChanged(TControl* button, bool hot) override;
+  // Only the buttons it made for its menu drop a menu through it.
+  bool DropButtonMenu(TControl* button) override;
+  // A click closes the option window first.
+  void BeforeButtonClick() override;
+  void AfterButtonClick(TControl* button) override;
 
   // ---- state, parent and styler (VadCustomToolBarParent.cpp) ----
   TToolBarState ToolBarState() const;
@@ -121,7 +132,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void SetAutoMDIButtons(bool value);
   bool AutoOptionMenu() const;
   void SetAutoOptionMenu(bool value);
-  bool AutoPositionControls() const;
+  bool AutoPositionControls() const override;
   void SetAutoPositionControls(bool value);
   bool AutoPositionMultiRow() const;
   void SetAutoPositionMultiRow(bool value);
@@ -166,7 +177,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   // of their image heights (widths when vertical).
   TCustomImageList* Images() const override;
   void SetImages(TCustomImageList* value);
-  TCustomImageList* DisabledImages() const;
+  TCustomImageList* DisabledImages() const override;
   void SetDisabledImages(TCustomImageList* value);
   // Popped up by the caption's option indicator when OnOptionClick is not set.
   TPopupMenu* OptionMenu() const;
@@ -192,10 +203,10 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   int DragGripWidth() const;
   int MinLength() const;
   int MaxLength() const;
-  int SizeAtDock() const;
+  int SizeAtDock() const override;
   int FloatingRows() const override;
 
-  // ---- floating, dragging and the position store (VadToolBarDrag*.cpp, VadToolBarPosition.cpp) ----
+  // ---- floating, dragging and the position store (VadCustomToolBarDrag*.cpp, VadCustomToolBarPosition.cpp) ----
   TFloatingWindow* FloatingWindow() const;
   TCustomForm* ParentForm() const;
   bool AutoHiding() const;
@@ -281,7 +292,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void AlignControls(TControl* control, TRect& rect) override;
   void AdjustClientRect(TRect& rect) override;
 
-  // ---- least-recently-used hiding (VadToolBarHiding.cpp) ----
+  // ---- least-recently-used hiding (VadCustomToolBarHiding.cpp) ----
   // Hides or shows controls to fit the docked length.
   void FitControls();
   // The control was used: it moves to the front of the recently-used order
@@ -293,7 +304,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   // Every control hidden for room returns to the toolbar (also when it floats).
   void RestoreHiddenControls();
 
-  // ---- upkeep (VadToolBarUpkeep.cpp) ----
+  // ---- upkeep (VadCustomToolBarUpkeep.cpp) ----
   // With Images: every control re-measures and every button rebuilds its shade.
   void UpdateImagesShade();
   void AdjustButtonSizes(bool menuButtonsOnly);
@@ -302,7 +313,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   // Docks into (becomes a child of) `newDockSite`; `nullptr` does nothing.
   void Dock(TWinControl* newDockSite);
 
-  // ---- ribbon pager tones (VadToolBarTones.cpp) ----
+  // ---- ribbon pager tones (VadCustomToolBarTones.cpp) ----
   IVadToolBarTonesPager* GetPager() const;
   bool UsesPagerTones() const;
   // The glow buttons take the family's tone record when the pager uses tones.
@@ -315,7 +326,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   // The large auto-sized glow buttons take that height now; true when one changed.
   bool FitLargeButtonHeights();
 
-  // ---- ribbon keyboard, key tips and hover glow (VadToolBarRibbonKeys*.cpp) ----
+  // ---- ribbon keyboard, key tips and hover glow (VadCustomToolBarRibbonKeys*.cpp) ----
   void ShowShortCutHints();
   void HideShortCutHints();
   // Offers typed key-tip text; `partial` counts the tips that begin with it.
@@ -346,7 +357,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void DrawCloseButton();
   void DrawCustomizeButton();
 
-  // ---- menu-bar mode (VadToolBarMenuBar*.cpp) ----
+  // ---- menu-bar mode (VadCustomToolBarMenuBar*.cpp) ----
   // A main menu makes the toolbar a menu bar: one menu button per top-level item.
   TMainMenu* Menu() const;
   void SetMenu(TMainMenu* value);
@@ -362,8 +373,8 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void HotChanged(TVadCustomToolBarButton* button);
   TVadPopupMenu* ActiveMenu() const;
   bool InMenuLoop() const;
-  bool MenuDropped() const;
-  bool MenuFocused() const;
+  bool MenuDropped() const override;
+  bool MenuFocused() const override;
   bool MenuResult() const;
   void SetMenuResult(bool value);
   void SetCaptureChangeCancels(bool value);
@@ -378,7 +389,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void RemoveMDIChildMenu(TCustomForm* childForm, const String& caption);
   void RemoveAllMDIChildMenu();
   int MDIChildMenuCount() const;
-  // ---- MDI buttons (VadToolBarMDIButtons*.cpp) ----
+  // ---- MDI buttons (VadCustomToolBarMDIButtons.cpp) ----
   TRect GetMDICloseRect();
   TRect GetMDIMaxRect();
   TRect GetMDIMinRect();
@@ -401,131 +412,34 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   void Click() override;
   void Paint() override;
   void CMVisibleChanged(TMessage& message) override;
-  // Mouse, drag, dock and float (VadToolBarDragMouse.cpp).
+  // Mouse, drag, dock and float (VadCustomToolBarDragMouse.cpp).
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   void WMLButtonUp(TMessage& message) override;
   void CMMouseLeave(TMessage& message) override;
 
- private:
-  // The state, private to the class's own units (VadCustomToolBarPrivate.h).
+ public:
+  // The state's record and a dock panel a drag may drop the toolbar into, complete only in
+  // the class's own units (VadCustomToolBarPrivate.h), whose file-local helpers take them.
   struct TFields;
+  struct TDockTarget;
+  // The record of a toolbar besides the one a helper serves: a compact toolbar's clone.
+  friend TFields& RecordOf(TVadCustomToolBar& toolBar);
+
+ private:
   std::unique_ptr<TFields> FData;
 
-  void CMControlChange(TMessage& message);
-  void AdjustControlSizes();
-  void ControlMoved(TControl* control);
-  void LeaveDock();
-  void DockInto(IVadToolBarDockSite* site, TWinControl* panel);
-  void FloatInto();
   enum TParentEvent : uint8_t { peNone, peDocked, peUnDocked };
   TParentEvent MoveToParent(TWinControl* value);
   void TellParentChange(TParentEvent event, TComponent* site);
   void KeepWindowWhileMoving(TWinControl* value);
-  bool FixedOutsideDock() const;
   bool ParentFormWndProc(TMessage& message);
   TQvControlHook ParentFormHook();
   void HookParentForm();
   void UnhookParentForm();
-  // Layout steps.
-  void PlaceOutOfSight(TControl* control);
-  bool HiddenForRoom(TControl* control) const;
-  bool Counted(TControl* control) const;
-  void PlaceFloating();
-  void PlaceInGroup();
-  void PlaceInLine();
-  int PlaceLineMiddle(const std::vector<TControl*>& shown, int along, int end);
-  int PlaceAlong(TControl* c, int along, int length);
-  void UpdateFloatingSize();
-  void UpdateHorizontalSize();
-  void UpdateVerticalSize();
-  int ShownLength() const;
-  void FitMinimumLength();
-  void ApplyAuthoredConstraints();
-  void KeepProgramsLimits();
-  void RememberWorkedOutLimits();
-  int FullLengthFor(bool horizontal) const;
-  // Painting steps.
-  struct TBackColors;
-  void PaintFloatingCaption(const TRect& c);
-  void PaintCaptionBand(const TRect& c);
-  void PaintCaptionText(const TRect& c, TColor textColor);
-  void PaintVerticalCaption(const TRect& t, TColor textColor);
-  TBackColors BackgroundColors() const;
-  void PaintBackground(const TRect& br, const TBackColors& b);
-  void PaintBevel();
-  void PaintCorners(TRect br);
-  void PaintBorder(const TRect& br, const TBackColors& b);
-  TRect HandleRect() const;
-  void PaintHandleCorners(const TRect& h, TColor color, TColor colorTo);
-  void PaintChevron(const TRect& h, bool roundEdges, TColor glyph);
-  void PaintOptionArrow(const TRect& h, bool roundEdges, TColor glyph);
-  void PaintCaptionOptionIndicator();
-  void PaintCaptionButtonFace(const TRect& r, bool down, bool hot, TColor& glyph);
-  // Floating and dragging steps.
-  struct TDockTarget;
-  bool PtInDragGrip(TPoint p) const;
-  bool PtInPopupIndicator(TPoint p) const;
-  bool PtInFloatingCaption(TPoint p) const;
-  void CollectDockTargets();
-  void ExamineDockTarget(TControl* control);
-  void ReadDockTargetRects();
-  bool DragAlongDock(int x, int y);
-  bool DockAtPoint(TPoint at);
-  void FreeFloatingWindow();
-  bool FloatsWithoutDock() const;
-  void FloatAsRead();
-  bool StandsAfter(const TControl* a, const TControl* b, bool horizontal) const;
-  void FloatingTimer(const TMessage& message);
-  void FloatingVisibilityChanged();
-  void ClampFloatingWindow();
-  static TPoint OnNearestScreen(TPoint p);
-  bool PositionStoreUsable() const;
-  int FloatingLength(TControl* c) const;
 
-  // Hiding steps.
-  int AlongStart(const TControl* c) const;
-  int AlongExtent(const TControl* c) const;
-  int FitLimit() const;
-  TControl* LastShownControl() const;
-  bool GroupHiddenToward(int index, int step, bool passHiddenSeparators, TControl*& sep) const;
-  TControl* SeparatorToShowWith(int index) const;
-  TControl* LeastRecentlyUsedShown() const;
-  TControl* LatestHiddenNonSeparator() const;
-  void ReparentToToolBar(TControl* control);
-  void RestoreSizeBeforeListing(TControl* control);
-  void GiveBack(TControl* control);
-  void HideAfterHiddenSeparator();
-  void ShowIntoEmptyToolBar();
-  void HideForRoom(int over);
-  bool ShowOneForRoom(int& space);
-  // Upkeep and tones.
-  void ShowingChanged();
-  bool PagerTonesSet() const;
-  void GiveGlowButtonLooks(TVadCustomGlowButton& glow) const;
-  void HookPageGlowButton(TVadCustomGlowButton& glow);
-  void HookGlowButton(TVadCustomGlowButton& glow);
-  void GetLargeButtonHeight(const TVadCustomGlowButton& glow, int& width, int& height) const;
-  // Menu-bar mode and MDI buttons.
-  bool MenuBarMessage(TMessage& message);
-  void MenuBarAfterMessage(TMessage& message);
-  void MenuBarKeyDown(WORD key);
-  void MenuBarNotification(TComponent* component);
-  void FreeMenuButtons();
-  void MakeMenuButton(TMenuItem* item);
-  void RestoreButtonMenu();
-  void AddMDIChildMenuItems(TMenuItem* item);
-  void MenuClosed(WPARAM drop);
-  TPoint MenuPopupPoint(TVadCustomToolBarButton* button, int w);
-  void MenuItemTimerTick();
-  bool SysKeyMenu(TMessage& message);
-  bool MDIButtonsUsable();
-  TRect MDIRect(int back);
-  void PaintMDIButton(const TRect& r, bool down, bool hot);
-  void MDIButtonsMouse(UINT msg, TPoint p);
-
-  // ---- option popup below the popup indicator (VadToolBarOptionMenu.cpp) ----
+  // ---- option popup below the popup indicator (VadCustomToolBarOptionMenu.cpp) ----
  public:
   // Fills the option window: the controls hidden for room, the entries.
   void BuildOptionWindow();
@@ -535,14 +449,8 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   TOptionSelectorWindow* OptionWindow() const;
 
  private:
-  void CreateOptionWindow();
-  void SetOptionItemColours();
-  void ListHiddenControls();
-  TPoint OptionWindowPlace() const;
-  void GiveBackOptionControls();
   // The option and close buttons' hints over their places.
   void CMHintShow(TMessage& message) override;
-  String OptionHintAt(TPoint p) const;
 
  public:
   // ---- customizer link (VadCustomToolBarCustomizer.cpp) ----
@@ -554,12 +462,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   // The customizer's word for its "Customize" entry; empty without a customizer.
   String CustomizeWord() const override;
 
- private:
-  // Once loaded: the layout as designed saved, the customised one laid over it.
-  void CustomizerLoaded();
-
- public:
-  // ---- compact mode and button size steps (VadToolBarCompact*.cpp) ----
+  // ---- compact mode and button size steps (VadCustomToolBarCompact*.cpp) ----
   // Steps of the auto-sized glow buttons; 0 (nothing done) unless the toolbar
   // positions and sizes itself on a ribbon page or in a compact window.
   int ShrinkStep(bool apply, int& level);
@@ -609,53 +512,18 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
   virtual void DoCompactShow();
 
  private:
-  void CopyToClone(bool moveControls);
-  void CopyPropertiesToClone();
-  void MoveControlsToClone();
-  void MoveControlsBack();
-  void CreateCompactWindow();
-  void CreateSelfClone();
-  void CreateCompactButton();
-  void SetCompactButtonImage();
-  void CompactPictureChanged();
-  void ApplyCompactButtonTones();
-  void CompactOn();
-  void CompactNotification(TComponent* component);
-  void CompactWinHideReceived();
-  void CompactLoaded();
-  void CompactOff();
-  void RefillCtrlVisList();
-  bool CtrlVisListChanged() const;
-  TPoint CompactWindowPlace() const;
-  int SizeStep(bool shrink, bool apply, int& level);
-  int FindShrinkStep(bool apply, int& level);
-  int FindGrowStep(bool apply, int& level);
-  int StepLarge(int index, TButtonSizeState to, bool apply, int& level);
-  int StepColumn(int index, TButtonSizeState to, bool apply, int& level);
-  bool StepsAllowed() const;
-
   // ---- end of compact mode ----
 
-  // ---- menu merging (VadToolBarMenuMerge.cpp) ----
+  // ---- menu merging (VadCustomToolBarMenuMerge.cpp) ----
  public:
   // Shows `value`'s top-level items on the menu buttons, placed by group; `nullptr` takes them off again.
   void MergeMenu(TMainMenu* value);
   // Takes `value`'s items off when it is the merged menu.
   void UnmergeMenu(TMainMenu* value);
   TMainMenu* MergedMenu() const;
-
- private:
-  // The menu's change notification; acts only at design time.
-  void MenuChanged(TMenuItem* source);
-  void HookMenuChanges(TMainMenu* value);
-  void AddMergedButtons();
-  void RemoveMergedButtons();
-  void OrderMenuButtonsByGroup();
-  bool IsOwnMenuButton(TVadCustomToolBarButton* button) const;
-  void MergeNotification(TComponent* component);
   // ---- end of menu merging ----
 
-  // ---- caption option indicator glow (VadToolBarOptionGlow.cpp) ----
+  // ---- caption option indicator glow (VadCustomToolBarOptionGlow.cpp) ----
  public:
   // Runs while the indicator's face fades in or out; `nullptr` otherwise.
   TTimer* OptionTimer() const;
@@ -667,26 +535,7 @@ class TVadCustomToolBar : public TVadToolBarBase, public TToolBarStylerClient {
     TColor Color, ColorTo, Mirror, MirrorTo, Border;
     TGDIPGradient Gradient, GradientMirror;
   };
-
- private:
-  bool OptionIndicatorShows() const;
-  // Starts (or turns) the fade with `inc` a tick; none with the ribbon pager's tones.
-  void StartOptionGlow(int inc, TGlowState state);
-  void OptionGlowTick();
-  void ReleaseOptionTimer();
-  void InvalidateOptionIndicator();
-  void TrackOptionIndicator(bool inside);
-  // The face behind the option picture; false for none.
-  bool OptionIndicatorFace(TOptionFace& face) const;
   // ---- end of caption option indicator glow ----
-  // ---- ribbon keyboard, key tips and hover glow ----
-  IVadRibbonKeysPage* KeysPage() const;
-  void RibbonKeyDown(WORD key);
-  void CloneKeyDown(WORD key);
-  void RibbonFocusChanged();
-  void RibbonMouseEnter();
-  void HoverGlowTick();
-  void FocusNeighbourToolBar(bool forward);
 };
 
 class TVadToolBar : public TVadCustomToolBar {

@@ -99,8 +99,8 @@ void TVadCustomToolBar::ControlInserted(TControl* control) {
     if (!quiet) tbControl->AdjustSize();
   }
   if (auto* glow = dynamic_cast<TVadCustomGlowButton*>(control)) {
-    GiveGlowButtonLooks(*glow);
-    if (!ComponentState().Contains(csDesigning)) HookGlowButton(*glow);
+    GiveGlowButtonLooks(*this, *FData, *glow);
+    if (!ComponentState().Contains(csDesigning)) HookGlowButton(*this, *FData, *glow);
   }
   const int index = FData->FVTBControls->IndexOf(control);
   if (index < 0) FData->FVTBControls->Insert(GetInsertIndex(-1, control->Left(), control->Top()), control);
@@ -122,16 +122,15 @@ void TVadCustomToolBar::ControlRemoved(TControl* control) {
   PositionControls(true);
 }
 
-IToolBarButtonHost* TVadCustomToolBar::ButtonHost() {
-  if (!FData->FButtonHost) FData->FButtonHost = std::make_unique<TToolBarAsButtonHost>(this);
-  return FData->FButtonHost.get();
-}
+namespace {
 
 // Along the line; a toolbar read floating in several rows stands row after row.
-bool TVadCustomToolBar::StandsAfter(const TControl* a, const TControl* b, bool horizontal) const {
-  if (FData->FStreamedFloatingRows > 1) return a->Top() > b->Top() || (a->Top() == b->Top() && a->Left() > b->Left());
+bool StandsAfter(const TToolBarFields& f, const TControl* a, const TControl* b, bool horizontal) {
+  if (f.FStreamedFloatingRows > 1) return a->Top() > b->Top() || (a->Top() == b->Top() && a->Left() > b->Left());
   return horizontal ? a->Left() > b->Left() : a->Top() > b->Top();
 }
+
+}  // namespace
 
 void TVadCustomToolBar::BuildControlList() {
   FData->FVTBControls->Clear();
@@ -145,7 +144,7 @@ void TVadCustomToolBar::BuildControlList() {
       continue;
     }
     int j = FData->FVTBControls->Count();
-    while (j > 0 && StandsAfter(At(*FData->FVTBControls, j - 1), c, horizontal)) --j;
+    while (j > 0 && StandsAfter(*FData, At(*FData->FVTBControls, j - 1), c, horizontal)) --j;
     FData->FVTBControls->Insert(j, c);
   }
   if (FData->FAutoRUL) FData->FRUControls->AssignList(*FData->FVTBControls);

@@ -13,8 +13,8 @@ String TVadCustomToolBar::CustomizeWord() const {
   return FData->FCustomizer ? FData->FCustomizer->CustomizeWord() : String();
 }
 
-void TVadCustomToolBar::CustomizerLoaded() {
-  if (FData->FCustomizer) FData->FCustomizer->ToolBarLoaded();
+void CustomizerLoaded(TToolBarFields& f) {
+  if (f.FCustomizer) f.FCustomizer->ToolBarLoaded();
 }
 
 }  // namespace vad_toolbar

@@ -5,13 +5,17 @@
 
 namespace vad_toolbar {
 
-void TVadCustomToolBar::AdjustControlSizes() {
-  const bool saved = FData->FInternalControlPositioning;
-  FData->FInternalControlPositioning = true;
-  for (int i = 0; i < ControlCount(); ++i)
-    if (auto* c = dynamic_cast<TVadCustomToolBarControl*>(Controls(i))) c->AdjustSize();
-  FData->FInternalControlPositioning = saved;
+namespace {
+
+void AdjustControlSizes(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  const bool saved = f.FInternalControlPositioning;
+  f.FInternalControlPositioning = true;
+  for (int i = 0; i < toolBar.ControlCount(); ++i)
+    if (auto* c = dynamic_cast<TVadCustomToolBarControl*>(toolBar.Controls(i))) c->AdjustSize();
+  f.FInternalControlPositioning = saved;
 }
+
+}  // namespace
 
 void TVadCustomToolBar::SetImages(TCustomImageList* value) {
   if (value == FData->FImages) return;
@@ -25,7 +29,7 @@ void TVadCustomToolBar::SetImages(TCustomImageList* value) {
   }
   FData->FImages = value;
   if (FData->FImages) FData->FImages->FreeNotification(this);
-  AdjustControlSizes();
+  AdjustControlSizes(*this, *FData);
   PositionControls(true);
   UpdateImagesShade();
   if (floating) {
@@ -40,7 +44,7 @@ void TVadCustomToolBar::SetDisabledImages(TCustomImageList* value) {
   if (FData->FDisabledImages) FData->FDisabledImages->RemoveFreeNotification(this);
   FData->FDisabledImages = value;
   if (FData->FDisabledImages) FData->FDisabledImages->FreeNotification(this);
-  AdjustControlSizes();
+  AdjustControlSizes(*this, *FData);
   Invalidate();
 }
 

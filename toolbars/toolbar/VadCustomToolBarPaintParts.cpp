@@ -73,81 +73,38 @@ void TVadCustomToolBar::DrawDragGrip() {
   }
 }
 
-TRect TVadCustomToolBar::HandleRect() const {
-  const bool horizontal = IsHorizontalToolBar();
-  const TRect h = horizontal ? Rect(Width() - FData->FPopupIndicatorWidth, 1, Width() + 1, Height() + 1)
-                             : Rect(0, Height() - FData->FPopupIndicatorWidth, Width(), Height());
-  if (FData->FCurrentToolBarStyler->RoundEdges()) return Rect(h.Left - 1, h.Top + 1, h.Right - 2, h.Bottom - 3);
+namespace {
+
+TRect HandleRect(const TVadCustomToolBar& toolBar, const TToolBarFields& f) {
+  const bool horizontal = toolBar.IsHorizontalToolBar();
+  const TRect h = horizontal
+                      ? Rect(toolBar.Width() - f.FPopupIndicatorWidth, 1, toolBar.Width() + 1, toolBar.Height() + 1)
+                      : Rect(0, toolBar.Height() - f.FPopupIndicatorWidth, toolBar.Width(), toolBar.Height());
+  if (f.FCurrentToolBarStyler->RoundEdges()) return Rect(h.Left - 1, h.Top + 1, h.Right - 2, h.Bottom - 3);
   if (horizontal) return Rect(h.Left - 1, h.Top + 1, h.Right, h.Bottom - 2);
   return Rect(h.Left + 1, h.Top, h.Right - 1, h.Bottom - 1);
 }
 
-void TVadCustomToolBar::DrawPopupIndicator() {
-  if (FData->FShowOptionIndicator && !FData->FShowRightHandle && FData->FToolBarState != tsFloating &&
-      FData->FShowCaption && IsHorizontalToolBar())
-    PaintCaptionOptionIndicator();
-  if (!FData->FShowPopupIndicator || !FData->FShowRightHandle || FData->FToolBarState == tsFloating || FData->FFullSize)
-    return;
-  const TCustomVadToolBarStyler& s = *FData->FCurrentToolBarStyler;
-  const TButtonAppearance& ba = *s.ButtonAppearance();
-  TColor color = s.RightHandleColor(), colorTo = s.RightHandleColorTo(), border = ba.BorderColor();
-  TColor glyph = ba.CaptionTextColor();
-  if (FData->FDownPopupIndicator) {
-    color = s.RightHandleColorDown(), colorTo = s.RightHandleColorDownTo(), border = ba.BorderDownColor();
-    glyph = ba.CaptionTextColorDown();
-  } else if (FData->FHotPopupIndicator) {
-    color = s.RightHandleColorHot(), colorTo = s.RightHandleColorHotTo(), border = ba.BorderHotColor();
-    glyph = ba.CaptionTextColorHot();
-  }
-  const TRect h = HandleRect();
-  TCanvas& c = *Canvas();
-  TBitmap* image = s.RightHandleImage();
-  if (image && !image->Empty()) {
-    c.StretchDraw(h, image);
-    return;
-  }
-  const bool horizontal = IsHorizontalToolBar();
-  TRect fill = h;
-  (horizontal ? fill.Left : fill.Top) += 3;
-  if (color == clNone || colorTo == clNone) {
-    const TColor solid = color == clNone ? colorTo : color;
-    c.Pen()->SetColor(solid);
-    c.Brush()->SetColor(solid);
-    c.Rectangle(fill);
-  } else {
-    DrawGradient(&c, color, colorTo, 16, fill, !horizontal);
-  }
-  if (s.RoundEdges()) {
-    PaintHandleCorners(h, color, colorTo == clNone ? color : colorTo);
-  } else if (border != clNone) {
-    c.Pen()->SetColor(border);
-    c.Brush()->SetStyle(bsClear);
-    if (horizontal) c.Rectangle(h.Left + 3, h.Top, h.Right - 1, h.Bottom - 1);
-    else c.Rectangle(h.Left, h.Top + 3, h.Right, h.Bottom);
-    c.Brush()->SetStyle(bsSolid);
-  }
-  if (GetGrowableLength() > 0) PaintChevron(h, s.RoundEdges(), glyph);
-  if (FData->FShowOptionIndicator) PaintOptionArrow(h, s.RoundEdges(), glyph);
-}
-
 // The toolbar's own corners at the handle end take the dock panel's kept
 // background; the handle's inner corners its own colours.
-void TVadCustomToolBar::PaintHandleCorners(const TRect& h, TColor color, TColor colorTo) {
-  TCanvas& c = *Canvas();
+void PaintHandleCorners(TVadCustomToolBar& toolBar, TToolBarFields& fields, const TRect& h, TColor color,
+                        TColor colorTo) {
+  TCanvas& c = *toolBar.Canvas();
   const int l = h.Left, t = h.Top, r = h.Right, b = h.Bottom;
   // The panel's points just right of and below the toolbar.
-  const int x = Left(), xr = Left() + Width() - 1, yt = Top(), yb = Top() + Height();
+  const int x = toolBar.Left(), xr = toolBar.Left() + toolBar.Width() - 1, yt = toolBar.Top(),
+            yb = toolBar.Top() + toolBar.Height();
   const auto px = [&c](std::initializer_list<TPoint> points, TColor col) {
     for (TPoint p : points) c.SetPixels(p.X, p.Y, col);
   };
   TBitmap* back =
-      FData->FToolBarState == tsDocked && FData->FCurrentDock ? FData->FCurrentDock->GetBackgroundImage() : nullptr;
+      fields.FToolBarState == tsDocked && fields.FCurrentDock ? fields.FCurrentDock->GetBackgroundImage() : nullptr;
   const auto copy = [&](std::initializer_list<TPoint> to, std::initializer_list<TPoint> from) {
     if (!back || back->Empty()) return;
     for (auto p = to.begin(), f = from.begin(); p != to.end(); ++p, ++f)
       c.SetPixels(p->X, p->Y, back->Canvas()->Pixels(f->X, f->Y));
   };
-  if (IsHorizontalToolBar()) {
+  if (toolBar.IsHorizontalToolBar()) {
     copy({{r - 2, t}, {r - 3, t}, {r - 2, t + 1}}, {{xr, yt}, {xr - 1, yt}, {xr, yt}});
     copy({{r - 2, b - 2}, {r - 3, b - 2}, {r - 2, b - 3}}, {{xr, yb}, {xr - 1, yb}, {xr, yb}});
     px({{l + 1, b - 2}, {l + 2, b - 2}, {l + 2, b - 3}}, colorTo);
@@ -160,15 +117,16 @@ void TVadCustomToolBar::PaintHandleCorners(const TRect& h, TColor color, TColor 
   px({{r - 1, t + 2}, {r - 2, t + 2}, {r - 1, t + 1}}, colorTo);
 }
 
-void TVadCustomToolBar::PaintChevron(const TRect& h, bool roundEdges, TColor glyph) {
-  TCanvas& c = *Canvas();
+void PaintChevron(TVadCustomToolBar& toolBar, const TRect& h, bool roundEdges, TColor glyph) {
+  TCanvas& c = *toolBar.Canvas();
   const int l = h.Left, t = h.Top, rt = h.Right;
   if (!roundEdges) {
-    if (IsHorizontalToolBar()) Lines(c, glyph, {l, t}, {{8, 3, 11, 6}, {11, 6, 7, 10}, {6, 3, 9, 6}, {9, 6, 5, 10}});
+    if (toolBar.IsHorizontalToolBar())
+      Lines(c, glyph, {l, t}, {{8, 3, 11, 6}, {11, 6, 7, 10}, {6, 3, 9, 6}, {9, 6, 5, 10}});
     else Lines(c, glyph, {l, t}, {{3, 6, 5, 8}, {5, 8, 8, 5}, {3, 8, 5, 10}, {5, 10, 8, 7}});
     return;
   }
-  if (IsHorizontalToolBar()) {
+  if (toolBar.IsHorizontalToolBar()) {
     Lines(c, clBlack, {rt, t}, {{-6, 5, -6, 8}, {-6, 6, -4, 6}, {-10, 5, -10, 8}, {-10, 6, -8, 6}});
     Lines(c, clWhite, {rt, t}, {{-5, 7, -5, 9}, {-5, 7, -3, 7}, {-9, 7, -9, 9}, {-9, 7, -7, 7}});
   } else {
@@ -177,10 +135,10 @@ void TVadCustomToolBar::PaintChevron(const TRect& h, bool roundEdges, TColor gly
   }
 }
 
-void TVadCustomToolBar::PaintOptionArrow(const TRect& h, bool roundEdges, TColor glyph) {
-  TCanvas& c = *Canvas();
+void PaintOptionArrow(TVadCustomToolBar& toolBar, const TRect& h, bool roundEdges, TColor glyph) {
+  TCanvas& c = *toolBar.Canvas();
   const int t = h.Top, rt = h.Right, b = h.Bottom;
-  const bool horizontal = IsHorizontalToolBar();
+  const bool horizontal = toolBar.IsHorizontalToolBar();
   if (!roundEdges) {
     if (horizontal) {
       Lines(c, glyph, {rt, b}, {{-9, -9, -4, -9}, {-9, -7, -4, -7}, {-8, -6, -5, -6}});
@@ -205,15 +163,15 @@ void TVadCustomToolBar::PaintOptionArrow(const TRect& h, bool roundEdges, TColor
 }
 
 // Pressed, hot or fading, a glow face behind the option picture; otherwise the picture alone.
-void TVadCustomToolBar::PaintCaptionOptionIndicator() {
-  const TRect r = GetCapOptIndicatorRect();
-  TCanvas& c = *Canvas();
-  TOptionFace f;
-  if (OptionIndicatorFace(f))
+void PaintCaptionOptionIndicator(TVadCustomToolBar& toolBar, TToolBarFields& fields) {
+  const TRect r = toolBar.GetCapOptIndicatorRect();
+  TCanvas& c = *toolBar.Canvas();
+  TVadCustomToolBar::TOptionFace f;
+  if (OptionIndicatorFace(fields, f))
     DrawVistaGradient(&c, r, f.Color, f.ColorTo, f.Mirror, f.MirrorTo, f.Border, f.Gradient, f.GradientMirror, String(),
-                      Font(), Enabled(), false, FData->FAntiAlias, false);
-  TGDIPPicture* picture = FData->FIOptionPicture.get();
-  if (!Enabled() && !FData->FIOptionDisabledPicture->Empty()) picture = FData->FIOptionDisabledPicture.get();
+                      toolBar.Font(), toolBar.Enabled(), false, fields.FAntiAlias, false);
+  TGDIPPicture* picture = fields.FIOptionPicture.get();
+  if (!toolBar.Enabled() && !fields.FIOptionDisabledPicture->Empty()) picture = fields.FIOptionDisabledPicture.get();
   if (picture->Empty()) return;
   const int x = r.Left + std::max(0, (r.Width() - picture->Width()) / 2);
   const int y = r.Top + std::max(0, (r.Height() - picture->Height()) / 2);
@@ -221,10 +179,11 @@ void TVadCustomToolBar::PaintCaptionOptionIndicator() {
 }
 
 // The face of a floating caption button; `glyph` gets the colour its sign takes.
-void TVadCustomToolBar::PaintCaptionButtonFace(const TRect& r, bool down, bool hot, TColor& glyph) {
-  const TCaptionAppearance& a = *FData->FCurrentToolBarStyler->CaptionAppearance();
-  const TButtonAppearance& ba = *FData->FCurrentToolBarStyler->ButtonAppearance();
-  TCanvas& c = *Canvas();
+void PaintCaptionButtonFace(TVadCustomToolBar& toolBar, TToolBarFields& f, const TRect& r, bool down, bool hot,
+                            TColor& glyph) {
+  const TCaptionAppearance& a = *f.FCurrentToolBarStyler->CaptionAppearance();
+  const TButtonAppearance& ba = *f.FCurrentToolBarStyler->ButtonAppearance();
+  TCanvas& c = *toolBar.Canvas();
   if (down || hot) {
     c.Pen()->SetColor(clBlack);
     c.Brush()->SetColor(down ? ba.ColorDown() : ba.ColorHot());
@@ -237,11 +196,61 @@ void TVadCustomToolBar::PaintCaptionButtonFace(const TRect& r, bool down, bool h
   c.Rectangle(r);
 }
 
+}  // namespace
+
+void TVadCustomToolBar::DrawPopupIndicator() {
+  if (FData->FShowOptionIndicator && !FData->FShowRightHandle && FData->FToolBarState != tsFloating &&
+      FData->FShowCaption && IsHorizontalToolBar())
+    PaintCaptionOptionIndicator(*this, *FData);
+  if (!FData->FShowPopupIndicator || !FData->FShowRightHandle || FData->FToolBarState == tsFloating || FData->FFullSize)
+    return;
+  const TCustomVadToolBarStyler& s = *FData->FCurrentToolBarStyler;
+  const TButtonAppearance& ba = *s.ButtonAppearance();
+  TColor color = s.RightHandleColor(), colorTo = s.RightHandleColorTo(), border = ba.BorderColor();
+  TColor glyph = ba.CaptionTextColor();
+  if (FData->FDownPopupIndicator) {
+    color = s.RightHandleColorDown(), colorTo = s.RightHandleColorDownTo(), border = ba.BorderDownColor();
+    glyph = ba.CaptionTextColorDown();
+  } else if (FData->FHotPopupIndicator) {
+    color = s.RightHandleColorHot(), colorTo = s.RightHandleColorHotTo(), border = ba.BorderHotColor();
+    glyph = ba.CaptionTextColorHot();
+  }
+  const TRect h = HandleRect(*this, *FData);
+  TCanvas& c = *Canvas();
+  TBitmap* image = s.RightHandleImage();
+  if (image && !image->Empty()) {
+    c.StretchDraw(h, image);
+    return;
+  }
+  const bool horizontal = IsHorizontalToolBar();
+  TRect fill = h;
+  (horizontal ? fill.Left : fill.Top) += 3;
+  if (color == clNone || colorTo == clNone) {
+    const TColor solid = color == clNone ? colorTo : color;
+    c.Pen()->SetColor(solid);
+    c.Brush()->SetColor(solid);
+    c.Rectangle(fill);
+  } else {
+    DrawGradient(&c, color, colorTo, 16, fill, !horizontal);
+  }
+  if (s.RoundEdges()) {
+    PaintHandleCorners(*this, *FData, h, color, colorTo == clNone ? color : colorTo);
+  } else if (border != clNone) {
+    c.Pen()->SetColor(border);
+    c.Brush()->SetStyle(bsClear);
+    if (horizontal) c.Rectangle(h.Left + 3, h.Top, h.Right - 1, h.Bottom - 1);
+    else c.Rectangle(h.Left, h.Top + 3, h.Right, h.Bottom);
+    c.Brush()->SetStyle(bsSolid);
+  }
+  if (GetGrowableLength() > 0) PaintChevron(*this, h, s.RoundEdges(), glyph);
+  if (FData->FShowOptionIndicator) PaintOptionArrow(*this, h, s.RoundEdges(), glyph);
+}
+
 void TVadCustomToolBar::DrawCloseButton() {
   if (FData->FToolBarState != tsFloating || !FData->FShowClose) return;
   const TRect r = GetCloseButtonRect();
   TColor glyph = clWhite;
-  PaintCaptionButtonFace(r, FData->FDownCloseBtn, FData->FHotCloseBtn, glyph);
+  PaintCaptionButtonFace(*this, *FData, r, FData->FDownCloseBtn, FData->FHotCloseBtn, glyph);
   Lines(*Canvas(), glyph, {r.Left + 4, r.Top + 4}, {{0, 7, 8, 0}, {1, 7, 7, 0}, {0, 1, 8, 8}, {1, 1, 7, 8}});
 }
 
@@ -249,7 +258,7 @@ void TVadCustomToolBar::DrawCustomizeButton() {
   if (FData->FToolBarState != tsFloating || !FData->FShowOptionIndicator) return;
   const TRect r = GetCustomizeButtonRect();
   TColor glyph = clWhite;
-  PaintCaptionButtonFace(r, FData->FDownCustomizedBtn, FData->FHotCustomizedBtn, glyph);
+  PaintCaptionButtonFace(*this, *FData, r, FData->FDownCustomizedBtn, FData->FHotCustomizedBtn, glyph);
   Lines(*Canvas(), glyph, {r.Left, r.Bottom}, {{5, -10, 12, -10}, {6, -9, 11, -9}, {7, -8, 10, -8}, {8, -7, 9, -7}});
 }
 

@@ -36,12 +36,6 @@ void TVadCustomToolBar::SetVadDockPanel(IVadToolBarDockSite* site) {
   if (auto* panel = dynamic_cast<TWinControl*>(site)) SetParent(panel);
 }
 
-void TVadCustomToolBar::LeaveDock() {
-  if (FData->FCurrentDock) FData->FCurrentDock->RemoveToolBar(this);
-  FData->FCurrentDock = nullptr;
-  FData->FCurrentDockControl = nullptr;
-}
-
 // Hands the window itself to the new parent, so a drag under capture goes on.
 void TVadCustomToolBar::KeepWindowWhileMoving(TWinControl* value) {
   HWND kept = FHandle;
@@ -67,6 +61,49 @@ void TVadCustomToolBar::SetParent(TWinControl* value) {
   TellParentChange(event, dynamic_cast<TComponent*>(site));
 }
 
+namespace {
+
+void LeaveDock(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  if (f.FCurrentDock) f.FCurrentDock->RemoveToolBar(&toolBar);
+  f.FCurrentDock = nullptr;
+  f.FCurrentDockControl = nullptr;
+}
+
+void DockInto(TVadCustomToolBar& toolBar, TToolBarFields& f, IVadToolBarDockSite* site, TWinControl* panel) {
+  if (f.FCurrentDock) LeaveDock(toolBar, f);
+  if (f.FOldState == tsFloating && toolBar.IsHorizontalToolBar()) {
+    const TVadCustomToolBar::TWorkedOutLimits own(toolBar);
+    toolBar.Constraints()->SetMinHeight(0);
+    toolBar.Constraints()->SetMaxHeight(0);
+    toolBar.SetHeight(f.FSizeAtDock);
+  }
+  f.FToolBarState = tsDocked;
+  const int newRow = site->AddToolBar(&toolBar);
+  if (newRow < 0) {
+    f.FToolBarState = f.FOldState;
+    return;
+  }
+  f.FCurrentDock = site;
+  f.FCurrentDockControl = panel;
+  f.FLastDock = site;
+  if (f.FLastDockControl != panel) {
+    if (f.FLastDockControl) f.FLastDockControl->RemoveFreeNotification(&toolBar);
+    f.FLastDockControl = panel;
+    panel->FreeNotification(&toolBar);
+  }
+  f.FRow = newRow;
+  toolBar.SetParentStyler(f.FParentStyler);
+}
+
+void FloatInto(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  f.FToolBarState = tsFloating;
+  LeaveDock(toolBar, f);
+  if (!toolBar.IsHorizontalToolBar()) toolBar.SetPosition(daTop);
+  toolBar.SetHeight(toolBar.Height() + f.FCaptionHeight);
+}
+
+}  // namespace
+
 // Docks, floats or fixes the toolbar in its new parent; answers the event to raise.
 TVadCustomToolBar::TParentEvent TVadCustomToolBar::MoveToParent(TWinControl* value) {
   if (FData->FDragging && value && HandleAllocated()) KeepWindowWhileMoving(value);
@@ -76,13 +113,13 @@ TVadCustomToolBar::TParentEvent TVadCustomToolBar::MoveToParent(TWinControl* val
   auto* site = dynamic_cast<IVadToolBarDockSite*>(value);
   TParentEvent event = peNone;
   if (site && site != FData->FCurrentDock) {
-    DockInto(site, value);
+    DockInto(*this, *FData, site, value);
     if (FData->FToolBarState == tsDocked && FData->FCurrentDock == site) {
-      FreeFloatingWindow();
+      FreeFloatingWindow(*this, *FData);
       event = peDocked;
     }
   } else if (kind && kind->ToolBarHostKind() == hkFloatingWindow) {
-    FloatInto();
+    FloatInto(*this, *FData);
     event = peUnDocked;
   } else if (!site) {
     const bool keepsStyler = kind && ((kind->ToolBarHostKind() == hkRibbonPage && kind->InPager()) ||
@@ -90,7 +127,7 @@ TVadCustomToolBar::TParentEvent TVadCustomToolBar::MoveToParent(TWinControl* val
     // A toolbar read into its parent keeps the styler link its text gives.
     if (!keepsStyler && !ComponentState().Contains(csLoading)) SetParentStyler(false);
     FData->FToolBarState = tsFixed;
-    LeaveDock();
+    LeaveDock(*this, *FData);
   }
   PositionControls(true);
   return ComponentState().Contains(csLoading) ? peNone : event;
@@ -112,39 +149,6 @@ void TVadCustomToolBar::TellParentChange(TParentEvent event, TComponent* site) {
   });
   if (event == peDocked && OnDocked) OnDocked(this, site);
   if (event == peUnDocked && OnUnDocked) OnUnDocked(this);
-}
-
-void TVadCustomToolBar::DockInto(IVadToolBarDockSite* site, TWinControl* panel) {
-  if (FData->FCurrentDock) LeaveDock();
-  if (FData->FOldState == tsFloating && IsHorizontalToolBar()) {
-    const TWorkedOutLimits own(*this);
-    Constraints()->SetMinHeight(0);
-    Constraints()->SetMaxHeight(0);
-    SetHeight(FData->FSizeAtDock);
-  }
-  FData->FToolBarState = tsDocked;
-  const int newRow = site->AddToolBar(this);
-  if (newRow < 0) {
-    FData->FToolBarState = FData->FOldState;
-    return;
-  }
-  FData->FCurrentDock = site;
-  FData->FCurrentDockControl = panel;
-  FData->FLastDock = site;
-  if (FData->FLastDockControl != panel) {
-    if (FData->FLastDockControl) FData->FLastDockControl->RemoveFreeNotification(this);
-    FData->FLastDockControl = panel;
-    panel->FreeNotification(this);
-  }
-  FData->FRow = newRow;
-  SetParentStyler(FData->FParentStyler);
-}
-
-void TVadCustomToolBar::FloatInto() {
-  FData->FToolBarState = tsFloating;
-  LeaveDock();
-  if (!IsHorizontalToolBar()) SetPosition(daTop);
-  SetHeight(Height() + FData->FCaptionHeight);
 }
 
 void TVadCustomToolBar::SetParentStyler(bool value) {
@@ -207,16 +211,6 @@ void TVadCustomToolBar::ToolBarStylerChanged(int kind) {
   Invalidate();
 }
 
-// Each toolbar's hook is its own entry in the form's hook chain: none keeps
-// another's saved procedure, so two hooks on one form cannot call each other.
-// A form being destroyed refuses unhooking, so the hook reaches the toolbar
-// through a cell that the toolbar empties when it lets go.
-TQvControlHook TVadCustomToolBar::ParentFormHook() {
-  TQvControlHook hook = MakeControlHook(this, &TVadCustomToolBar::ParentFormWndProc);
-  hook.Call = [Cell = FData->FHookTarget](TMessage& message) { return *Cell && (*Cell)->ParentFormWndProc(message); };
-  return hook;
-}
-
 void TVadCustomToolBar::HookParentForm() {
   UnhookParentForm();
   FData->FHookedForm = GetToolBarForm();
@@ -237,6 +231,16 @@ void TVadCustomToolBar::UnhookParentForm() {
 bool TVadCustomToolBar::ParentFormWndProc(TMessage& message) {
   if (message.Msg == WM_WINDOWPOSCHANGED) Invalidate();
   return false;
+}
+
+// Each toolbar's hook is its own entry in the form's hook chain: none keeps
+// another's saved procedure, so two hooks on one form cannot call each other.
+// A form being destroyed refuses unhooking, so the hook reaches the toolbar
+// through a cell that the toolbar empties when it lets go.
+TQvControlHook TVadCustomToolBar::ParentFormHook() {
+  TQvControlHook hook = MakeControlHook(this, &TVadCustomToolBar::ParentFormWndProc);
+  hook.Call = [Cell = FData->FHookTarget](TMessage& message) { return *Cell && (*Cell)->ParentFormWndProc(message); };
+  return hook;
 }
 
 }  // namespace vad_toolbar

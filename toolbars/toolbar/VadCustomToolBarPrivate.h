@@ -1,10 +1,10 @@
 #pragma once
-// Private: the state of TVadCustomToolBar, included only by its own units.
+// Private: the state of TVadCustomToolBar and the steps its units share, included only by its own
+// units.
 #include <map>
 
 #include "platform/rtl/Guard.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
-#include "toolbars/toolbar/VadToolBarButtonToolBarHost.h"
 
 namespace vad_toolbar {
 
@@ -39,8 +39,6 @@ struct TVadCustomToolBar::TFields {
   TCustomImageList* FMenuImages = nullptr;
   std::vector<std::pair<String, TCustomForm*>> FMDIChildMenuSL;
   std::vector<TMenuItem*> FMDIChildMenuList;
-  std::unique_ptr<TToolBarAsButtonHost> FButtonHost;
-  std::unique_ptr<TMenuBarButtonHost> FMenuBarHost;
   TCustomForm* FMDIChildForm = nullptr;
   bool FMDIButtonsVisible = false;
   bool FMDIHotCloseBtn = false, FMDIDownCloseBtn = false;
@@ -205,5 +203,105 @@ struct TVadCustomToolBar::TFields {
   int FStepHover = 0;
   TGlowState FGlowState = gsNone;
 };
+
+// The record's name for the helpers that take it.
+using TToolBarFields = TVadCustomToolBar::TFields;
+
+// The record of a toolbar besides the one a helper serves: a compact toolbar's clone.
+TToolBarFields& RecordOf(TVadCustomToolBar& toolBar);
+
+// Steps one of the toolbar's units takes and others call, by the unit that defines them; a
+// step only its own unit calls is a file-local function there.
+
+// VadCustomToolBar.cpp
+bool FixedOutsideDock(const TVadCustomToolBar& toolBar, const TToolBarFields& f);
+
+// VadCustomToolBarCompact.cpp
+void CompactLoaded(TVadCustomToolBar& toolBar, TToolBarFields& f);
+void CompactNotification(TToolBarFields& f, TComponent* component);
+// Which of the controls are visible, kept to tell when a clone must lay itself out again.
+void RefillCtrlVisList(TToolBarFields& f);
+bool CtrlVisListChanged(const TToolBarFields& f);
+
+// VadCustomToolBarCompactButton.cpp
+void CreateCompactButton(TVadCustomToolBar& toolBar, TToolBarFields& f);
+void CompactPictureChanged(TVadCustomToolBar& toolBar, TToolBarFields& f);
+
+// VadCustomToolBarCompactShow.cpp
+void CompactWinHideReceived(TVadCustomToolBar& toolBar);
+
+// VadCustomToolBarCustomizer.cpp
+// Once loaded: the layout as designed saved, the customised one laid over it.
+void CustomizerLoaded(TToolBarFields& f);
+
+// VadCustomToolBarDragFloat.cpp
+void FreeFloatingWindow(TVadCustomToolBar& toolBar, TToolBarFields& f);
+void FloatingVisibilityChanged(TVadCustomToolBar& toolBar, TToolBarFields& f);
+void FloatingTimer(TVadCustomToolBar& toolBar, TToolBarFields& f, const TMessage& message);
+void FloatAsRead(TVadCustomToolBar& toolBar, TToolBarFields& f);
+
+// VadCustomToolBarHiding.cpp
+int AlongStart(const TVadCustomToolBar& toolBar, const TControl* c);
+int AlongExtent(const TVadCustomToolBar& toolBar, const TControl* c);
+void ReparentToToolBar(TVadCustomToolBar& toolBar, TToolBarFields& f, TControl* control);
+
+// VadCustomToolBarLayout.cpp
+bool HiddenForRoom(const TToolBarFields& f, TControl* control);
+bool Counted(const TVadCustomToolBar& toolBar, TControl* control);
+
+// VadCustomToolBarMDIButtons.cpp
+void MDIButtonsMouse(TVadCustomToolBar& toolBar, TToolBarFields& f, UINT msg, TPoint p);
+
+// VadCustomToolBarMenuBar.cpp
+void MakeMenuButton(TVadCustomToolBar& toolBar, TToolBarFields& f, TMenuItem* item);
+void FreeMenuButtons(TVadCustomToolBar& toolBar, TToolBarFields& f);
+void MenuBarNotification(TVadCustomToolBar& toolBar, TToolBarFields& f, TComponent* component);
+
+// VadCustomToolBarMenuBarDrop.cpp
+void MenuClosed(TVadCustomToolBar& toolBar, TToolBarFields& f, WPARAM drop);
+
+// VadCustomToolBarMenuBarMode.cpp
+bool MenuBarMessage(TVadCustomToolBar& toolBar, TToolBarFields& f, TMessage& message);
+void MenuBarAfterMessage(TVadCustomToolBar& toolBar, TToolBarFields& f, TMessage& message);
+
+// VadCustomToolBarMenuMerge.cpp
+// A button the toolbar made for its menu or for a merged one.
+bool IsOwnMenuButton(const TToolBarFields& f, TVadCustomToolBarButton* button);
+void MergeNotification(TVadCustomToolBar& toolBar, TToolBarFields& f, TComponent* component);
+void HookMenuChanges(TVadCustomToolBar& toolBar, TToolBarFields& f, TMainMenu* value);
+
+// VadCustomToolBarOptionGlow.cpp
+bool OptionIndicatorShows(const TVadCustomToolBar& toolBar, const TToolBarFields& f);
+// Starts (or turns) the fade with `inc` a tick; none with the ribbon pager's tones.
+void StartOptionGlow(TVadCustomToolBar& toolBar, TToolBarFields& f, int inc, TGlowState state);
+void InvalidateOptionIndicator(TVadCustomToolBar& toolBar);
+// The face behind the option picture; false for none.
+bool OptionIndicatorFace(const TToolBarFields& f, TVadCustomToolBar::TOptionFace& face);
+
+// VadCustomToolBarRibbonKeys.cpp
+IVadRibbonKeysPage* KeysPage(const TVadCustomToolBar& toolBar, const TToolBarFields& f);
+
+// VadCustomToolBarRibbonKeysFocus.cpp
+void RibbonKeyDown(TVadCustomToolBar& toolBar, TToolBarFields& f, WORD key);
+void RibbonFocusChanged(TVadCustomToolBar& toolBar, TToolBarFields& f);
+
+// VadCustomToolBarRibbonKeysGlow.cpp
+void RibbonMouseEnter(TVadCustomToolBar& toolBar, TToolBarFields& f);
+
+// VadCustomToolBarSize.cpp
+// The limits the toolbar works out, remembered; a change to them the toolbar did not make joins
+// the authored limits.
+void RememberWorkedOutLimits(const TVadCustomToolBar& toolBar, TToolBarFields& f);
+void KeepProgramsLimits(const TVadCustomToolBar& toolBar, TToolBarFields& f);
+void FitMinimumLength(TVadCustomToolBar& toolBar, TToolBarFields& f);
+int FullLengthFor(const TVadCustomToolBar& toolBar, const TToolBarFields& f, bool horizontal);
+void ApplyAuthoredConstraints(TVadCustomToolBar& toolBar, TToolBarFields& f);
+
+// VadCustomToolBarTones.cpp
+void GiveGlowButtonLooks(const TVadCustomToolBar& toolBar, const TToolBarFields& f, TVadCustomGlowButton& glow);
+void HookGlowButton(TVadCustomToolBar& toolBar, TToolBarFields& f, TVadCustomGlowButton& glow);
+
+// VadCustomToolBarUpkeep.cpp
+void ShowingChanged(TVadCustomToolBar& toolBar, TToolBarFields& f);
 
 }  // namespace vad_toolbar

@@ -12,137 +12,142 @@ namespace vad_toolbar {
 
 using namespace toolbar_internal;
 
-void TVadCustomToolBar::UpdateSize() {
-  if (FData->FToolBarState == tsFloating) UpdateFloatingSize();
-  else if (IsHorizontalToolBar()) UpdateHorizontalSize();
-  else if (!FData->FFullSize) UpdateVerticalSize();
-}
+namespace {
 
-void TVadCustomToolBar::UpdateFloatingSize() {
-  const TWorkedOutLimits own(*this);
-  Constraints()->SetMinWidth(0);
-  Constraints()->SetMaxWidth(0);
-  Constraints()->SetMinHeight(0);
-  Constraints()->SetMaxHeight(0);
-  if (FData->FFloatingRows > 1) {
+void UpdateFloatingSize(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  const TVadCustomToolBar::TWorkedOutLimits own(toolBar);
+  toolBar.Constraints()->SetMinWidth(0);
+  toolBar.Constraints()->SetMaxWidth(0);
+  toolBar.Constraints()->SetMinHeight(0);
+  toolBar.Constraints()->SetMaxHeight(0);
+  if (f.FFloatingRows > 1) {
     int w = 0, h = 0;
-    GetFloatingSize(w, h);
-    SetBounds(Left(), Top(), w, h);
+    toolBar.GetFloatingSize(w, h);
+    toolBar.SetBounds(toolBar.Left(), toolBar.Top(), w, h);
   } else {
     int right = 0;
-    for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
-      TControl* c = At(*FData->FVTBControls, i);
+    for (int i = 0; i < f.FVTBControls->Count(); ++i) {
+      TControl* c = At(*f.FVTBControls, i);
       if (c->Visible()) right = c->Left() + c->Width();
     }
-    SetBounds(Left(), Top(), std::max(FData->FMinLength, right + 2), FData->FSizeAtDock + FData->FCaptionHeight);
+    toolBar.SetBounds(toolBar.Left(), toolBar.Top(), std::max(f.FMinLength, right + 2),
+                      f.FSizeAtDock + f.FCaptionHeight);
   }
-  FitFloatingWindow();
+  toolBar.FitFloatingWindow();
 }
 
 // M: where the shown controls end (in a ribbon group, its last column),
 // with the popup indicator; the toolbar may be shortened down to it.
-int TVadCustomToolBar::ShownLength() const {
-  const int count = FData->FVTBControls->Count();
-  if (count == 0) return FData->FMinLength;
-  const bool horizontal = IsHorizontalToolBar();
+int ShownLength(const TVadCustomToolBar& toolBar, const TToolBarFields& f) {
+  const int count = f.FVTBControls->Count();
+  if (count == 0) return f.FMinLength;
+  const bool horizontal = toolBar.IsHorizontalToolBar();
   int lastShown = -1, furthest = 0;
   for (int i = 0; i < count; ++i) {
-    TControl* c = At(*FData->FVTBControls, i);
-    if (!Counted(c) || HiddenForRoom(c)) continue;
+    TControl* c = At(*f.FVTBControls, i);
+    if (!Counted(toolBar, c) || HiddenForRoom(f, c)) continue;
     lastShown = i;
-    furthest = std::max(furthest, AlongStart(c) + AlongExtent(c));
+    furthest = std::max(furthest, AlongStart(toolBar, c) + AlongExtent(toolBar, c));
   }
   int m = lastShown >= 0 ? furthest : 15;
-  if (horizontal && lastShown >= 0 && (OnRibbonPage() || InCompactWindow())) {
+  if (horizontal && lastShown >= 0 && (toolBar.OnRibbonPage() || toolBar.InCompactWindow())) {
     m = 0;
     for (int i = lastShown, small = 0; i >= 0 && small < 3; --i) {
-      TControl* c = At(*FData->FVTBControls, i);
-      if (!Counted(c)) continue;
+      TControl* c = At(*f.FVTBControls, i);
+      if (!Counted(toolBar, c)) continue;
       m = std::max(m, c->Left() + c->Width());
       if (!IsSmallGlowButton(c)) break;
       ++small;
     }
   }
-  return m + (FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0);
+  return m + (f.FShowPopupIndicator ? f.FPopupIndicatorWidth : 0);
+}
+
+void UpdateHorizontalSize(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  const bool group = toolBar.OnRibbonPage() || toolBar.InCompactWindow();
+  int sum = toolBar.GripOffset() + (f.FShowPopupIndicator ? f.FPopupIndicatorWidth : 0);
+  int t = 26;
+  bool anyShown = false;
+  for (int i = 0; i < f.FVTBControls->Count(); ++i) {
+    TControl* c = At(*f.FVTBControls, i);
+    if (!Counted(toolBar, c)) continue;
+    sum += c->Width();
+    if (SetsThickness(c)) t = std::max(t, c->Height() + 4);
+    anyShown = anyShown || !HiddenForRoom(f, c);
+  }
+  int m = ShownLength(toolBar, f);
+  int full = group ? m : std::max(sum, m);
+  const bool designing = toolBar.ComponentState().Contains(csDesigning);
+  if (!toolBar.Visible() || (!anyShown && f.FHideOnEmpty && !designing && toolBar.OnRibbonPage())) m = full = 0;
+  f.FMaxLength = full;
+  if (f.FToolBarState == tsFloating || f.FFullSize || !f.FAutoSize) return;
+  const TVadCustomToolBar::TWorkedOutLimits own(toolBar);
+  toolBar.Constraints()->SetMinHeight(0);
+  toolBar.Constraints()->SetMaxHeight(0);
+  toolBar.Constraints()->SetMinWidth(std::min(f.FMinLength, m));
+  if (f.FDoCheckBoundChange && toolBar.Constraints()->MaxWidth() != f.FMaxLength && toolBar.Width() > f.FMaxLength &&
+      toolBar.Width() != m)
+    toolBar.SetWidth(m);
+  toolBar.Constraints()->SetMaxWidth(f.FMaxLength);
+  if (toolBar.Width() < m) {
+    toolBar.SetWidth(m);
+  } else if (toolBar.Width() > m && toolBar.Width() > f.FMaxLength) {
+    const bool saved = f.FAllowBoundChange;
+    f.FAllowBoundChange = !f.FDoCheckBoundChange;
+    toolBar.SetWidth(m);
+    f.FAllowBoundChange = saved;
+  }
+  const int h = t + (f.FShowCaption ? f.FCaptionHeight : 0);
+  if (h != toolBar.Height()) toolBar.SetHeight(h);
+}
+
+void UpdateVerticalSize(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  int sum = toolBar.GripOffset() + (f.FShowPopupIndicator ? f.FPopupIndicatorWidth : 0);
+  int t = 26;
+  for (int i = 0; i < f.FVTBControls->Count(); ++i) {
+    TControl* c = At(*f.FVTBControls, i);
+    if (!Counted(toolBar, c)) continue;
+    sum += c->Height();
+    if (SetsThickness(c)) t = std::max(t, c->Width() + 4);
+  }
+  const int m = ShownLength(toolBar, f);
+  f.FMaxLength = std::max(sum, m);
+  if (!f.FAutoSize) return;
+  const TVadCustomToolBar::TWorkedOutLimits own(toolBar);
+  toolBar.Constraints()->SetMinWidth(0);
+  toolBar.Constraints()->SetMaxWidth(0);
+  toolBar.Constraints()->SetMinHeight(std::min(f.FMinLength, m));
+  toolBar.Constraints()->SetMaxHeight(f.FMaxLength);
+  if (toolBar.Height() < m || (toolBar.Height() > m && toolBar.Height() > f.FMaxLength)) toolBar.SetHeight(m);
+  const int w = t + (f.FShowCaption ? f.FCaptionHeight : 0);
+  if (w != toolBar.Width()) toolBar.SetWidth(w);
+}
+
+}  // namespace
+
+void TVadCustomToolBar::UpdateSize() {
+  if (FData->FToolBarState == tsFloating) UpdateFloatingSize(*this, *FData);
+  else if (IsHorizontalToolBar()) UpdateHorizontalSize(*this, *FData);
+  else if (!FData->FFullSize) UpdateVerticalSize(*this, *FData);
 }
 
 // Once controls are hidden for room, what still shows is the least the
 // toolbar needs, so a row of a narrow window can shorten it that far.
-void TVadCustomToolBar::FitMinimumLength() {
-  if (FData->FToolBarState != tsDocked || FData->FFullSize || !FData->FAutoSize || !Visible()) return;
-  const int minimum = std::min(FData->FMinLength, ShownLength());
-  const TWorkedOutLimits own(*this);
-  if (IsHorizontalToolBar()) Constraints()->SetMinWidth(minimum);
-  else Constraints()->SetMinHeight(minimum);
+void FitMinimumLength(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  if (f.FToolBarState != tsDocked || f.FFullSize || !f.FAutoSize || !toolBar.Visible()) return;
+  const int minimum = std::min(f.FMinLength, ShownLength(toolBar, f));
+  const TVadCustomToolBar::TWorkedOutLimits own(toolBar);
+  if (toolBar.IsHorizontalToolBar()) toolBar.Constraints()->SetMinWidth(minimum);
+  else toolBar.Constraints()->SetMinHeight(minimum);
 }
 
-void TVadCustomToolBar::UpdateHorizontalSize() {
-  const bool group = OnRibbonPage() || InCompactWindow();
-  int sum = GripOffset() + (FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0);
-  int t = 26;
-  bool anyShown = false;
-  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
-    TControl* c = At(*FData->FVTBControls, i);
-    if (!Counted(c)) continue;
-    sum += c->Width();
-    if (SetsThickness(c)) t = std::max(t, c->Height() + 4);
-    anyShown = anyShown || !HiddenForRoom(c);
-  }
-  int m = ShownLength();
-  int full = group ? m : std::max(sum, m);
-  const bool designing = ComponentState().Contains(csDesigning);
-  if (!Visible() || (!anyShown && FData->FHideOnEmpty && !designing && OnRibbonPage())) m = full = 0;
-  FData->FMaxLength = full;
-  if (FData->FToolBarState == tsFloating || FData->FFullSize || !FData->FAutoSize) return;
-  const TWorkedOutLimits own(*this);
-  Constraints()->SetMinHeight(0);
-  Constraints()->SetMaxHeight(0);
-  Constraints()->SetMinWidth(std::min(FData->FMinLength, m));
-  if (FData->FDoCheckBoundChange && Constraints()->MaxWidth() != FData->FMaxLength && Width() > FData->FMaxLength &&
-      Width() != m)
-    SetWidth(m);
-  Constraints()->SetMaxWidth(FData->FMaxLength);
-  if (Width() < m) {
-    SetWidth(m);
-  } else if (Width() > m && Width() > FData->FMaxLength) {
-    const bool saved = FData->FAllowBoundChange;
-    FData->FAllowBoundChange = !FData->FDoCheckBoundChange;
-    SetWidth(m);
-    FData->FAllowBoundChange = saved;
-  }
-  const int h = t + (FData->FShowCaption ? FData->FCaptionHeight : 0);
-  if (h != Height()) SetHeight(h);
-}
-
-void TVadCustomToolBar::UpdateVerticalSize() {
-  int sum = GripOffset() + (FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0);
-  int t = 26;
-  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
-    TControl* c = At(*FData->FVTBControls, i);
-    if (!Counted(c)) continue;
-    sum += c->Height();
-    if (SetsThickness(c)) t = std::max(t, c->Width() + 4);
-  }
-  const int m = ShownLength();
-  FData->FMaxLength = std::max(sum, m);
-  if (!FData->FAutoSize) return;
-  const TWorkedOutLimits own(*this);
-  Constraints()->SetMinWidth(0);
-  Constraints()->SetMaxWidth(0);
-  Constraints()->SetMinHeight(std::min(FData->FMinLength, m));
-  Constraints()->SetMaxHeight(FData->FMaxLength);
-  if (Height() < m || (Height() > m && Height() > FData->FMaxLength)) SetHeight(m);
-  const int w = t + (FData->FShowCaption ? FData->FCaptionHeight : 0);
-  if (w != Width()) SetWidth(w);
-}
-
-int TVadCustomToolBar::FullLengthFor(bool horizontal) const {
-  int length = GripOffset() + (FData->FShowPopupIndicator ? FData->FPopupIndicatorWidth : 0);
-  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
-    TControl* c = At(*FData->FVTBControls, i);
+int FullLengthFor(const TVadCustomToolBar& toolBar, const TToolBarFields& f, bool horizontal) {
+  int length = toolBar.GripOffset() + (f.FShowPopupIndicator ? f.FPopupIndicatorWidth : 0);
+  for (int i = 0; i < f.FVTBControls->Count(); ++i) {
+    TControl* c = At(*f.FVTBControls, i);
     if (c->Visible()) length += horizontal ? c->Width() : c->Height();
   }
-  return std::max(length, FData->FMinLength);
+  return std::max(length, f.FMinLength);
 }
 
 void TVadCustomToolBar::SetPosition(TDockAlign value) {
@@ -165,7 +170,7 @@ void TVadCustomToolBar::SetPosition(TDockAlign value) {
   if (FData->FInternalControlPositioning)
     for (int i = 0; i < ControlCount(); ++i)
       if (auto* c = dynamic_cast<TVadCustomToolBarControl*>(Controls(i))) c->SetPosition(value);
-  FData->FMaxLength = FullLengthFor(horizontal);
+  FData->FMaxLength = FullLengthFor(*this, *FData, horizontal);
   turn();
   PositionControls(false);
   FitControls();
@@ -198,10 +203,10 @@ void TVadCustomToolBar::SetAuthoredConstraints(TSizeConstraints* value) {
 }
 
 // A limit left at 0 leaves the one the toolbar works out.
-void TVadCustomToolBar::ApplyAuthoredConstraints() {
-  const TWorkedOutLimits own(*this);
-  const TSizeConstraints& authored = *FData->FAuthoredConstraints;
-  TSizeConstraints& live = *Constraints();
+void ApplyAuthoredConstraints(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  const TVadCustomToolBar::TWorkedOutLimits own(toolBar);
+  const TSizeConstraints& authored = *f.FAuthoredConstraints;
+  TSizeConstraints& live = *toolBar.Constraints();
   if (authored.MinWidth() > 0) live.SetMinWidth(authored.MinWidth());
   if (authored.MaxWidth() > 0) live.SetMaxWidth(authored.MaxWidth());
   if (authored.MinHeight() > 0) live.SetMinHeight(authored.MinHeight());
@@ -237,21 +242,21 @@ void TVadCustomToolBar::SetFullSize(bool value) {
 }
 
 // A limit changed by anyone but the toolbar is the program's: it is kept as an authored one.
-void TVadCustomToolBar::KeepProgramsLimits() {
-  if (FData->FWorkingOutLimits > 0) return;
-  const TSizeConstraints& live = *Constraints();
-  TSizeConstraints& authored = *FData->FAuthoredConstraints;
-  const TFields::TLimits last = FData->FWorkedOutLimits;
+void KeepProgramsLimits(const TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  if (f.FWorkingOutLimits > 0) return;
+  const TSizeConstraints& live = *toolBar.Constraints();
+  TSizeConstraints& authored = *f.FAuthoredConstraints;
+  const TToolBarFields::TLimits last = f.FWorkedOutLimits;
   if (live.MinWidth() != last.MinWidth) authored.SetMinWidth(live.MinWidth());
   if (live.MaxWidth() != last.MaxWidth) authored.SetMaxWidth(live.MaxWidth());
   if (live.MinHeight() != last.MinHeight) authored.SetMinHeight(live.MinHeight());
   if (live.MaxHeight() != last.MaxHeight) authored.SetMaxHeight(live.MaxHeight());
-  RememberWorkedOutLimits();
+  RememberWorkedOutLimits(toolBar, f);
 }
 
-void TVadCustomToolBar::RememberWorkedOutLimits() {
-  const TSizeConstraints& live = *Constraints();
-  FData->FWorkedOutLimits = {live.MinWidth(), live.MaxWidth(), live.MinHeight(), live.MaxHeight()};
+void RememberWorkedOutLimits(const TVadCustomToolBar& toolBar, TToolBarFields& f) {
+  const TSizeConstraints& live = *toolBar.Constraints();
+  f.FWorkedOutLimits = {live.MinWidth(), live.MaxWidth(), live.MinHeight(), live.MaxHeight()};
 }
 
 TVadCustomToolBar::TWorkedOutLimits::TWorkedOutLimits(TVadCustomToolBar& toolBar) : FToolBar(toolBar) {
@@ -259,7 +264,7 @@ TVadCustomToolBar::TWorkedOutLimits::TWorkedOutLimits(TVadCustomToolBar& toolBar
 }
 
 TVadCustomToolBar::TWorkedOutLimits::~TWorkedOutLimits() {
-  if (--FToolBar.FData->FWorkingOutLimits == 0) FToolBar.RememberWorkedOutLimits();
+  if (--FToolBar.FData->FWorkingOutLimits == 0) RememberWorkedOutLimits(FToolBar, *FToolBar.FData);
 }
 
 }  // namespace vad_toolbar

@@ -42,7 +42,7 @@ void TVadCustomToolBar::CMVisibleChanged(TMessage& message) {
   if (tell && Visible()) FData->FCurrentDock->UpdateToolBarVisibility(this);
   Inherited::CMVisibleChanged(message);
   if (tell && !Visible()) FData->FCurrentDock->UpdateToolBarVisibility(this);
-  FloatingVisibilityChanged();
+  FloatingVisibilityChanged(*this, *FData);
 }
 
 }  // namespace vad_toolbar

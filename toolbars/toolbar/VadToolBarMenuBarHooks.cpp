@@ -10,7 +10,7 @@
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/menus/VadMenus.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
-#include "toolbars/toolbar/VadToolBarMenuBar.h"
+#include "toolbars/toolbar/VadToolBarMenuBarHooks.h"
 
 namespace vad_toolbar {
 

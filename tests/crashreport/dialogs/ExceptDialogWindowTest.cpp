@@ -15,7 +15,7 @@
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
 #include "tests/crashreport/dialogs/ExceptDialogTestKit.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/shell/ShellFixture.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 
 namespace {
 

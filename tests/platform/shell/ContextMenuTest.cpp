@@ -10,7 +10,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/forms/MenusWindow.h"
 #include "tests/platform/shell/ShellFixture.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 
 namespace {
 

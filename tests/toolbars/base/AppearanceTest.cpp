@@ -8,7 +8,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbarbase/GlowButtonAppearance.h"
-#include "toolbars/ribbon/VadToolBarForm.h"
+#include "toolbars/ribbon/form/VadToolBarForm.h"
 #include "toolbarbase/VadToolBarAppearance.h"
 #include "toolbarbase/VadToolBarRibbonAppearance.h"
 #include "toolbarbase/VadToolBarTabSettings.h"

@@ -10,7 +10,7 @@
 #include "graphics/VadGDIP.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbars/ribbon/VadToolBarForm.h"
+#include "toolbars/ribbon/form/VadToolBarForm.h"
 #include "toolbarbase/VadToolBarStylers.h"
 
 using namespace vad_toolbar;

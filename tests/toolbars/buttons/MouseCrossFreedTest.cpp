@@ -20,11 +20,11 @@
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadPageScrollButton.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
-#include "toolbars/ribbon/VadToolBarPager.h"
-#include "toolbars/ribbon/VadVistaButton.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/parts/VadPageScrollButton.h"
+#include "toolbars/ribbon/quickaccess/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
+#include "toolbars/ribbon/parts/VadVistaButton.h"
 
 using namespace vad_toolbar;
 

@@ -17,7 +17,7 @@
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/forms/MenusWindow.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/buttons/VadToolBarButton.h"
@@ -92,14 +92,14 @@ class PanelHost : public IToolBarButtonHost {
  public:
   explicit PanelHost(TControl* panel) : FPanel(panel) {}
   TCustomVadToolBarStyler* CurrentToolBarStyler() const override { return Styler; }
-  TCustomImageList* HostImages() const override { return Images; }
-  TCustomImageList* HostDisabledImages() const override { return nullptr; }
+  TCustomImageList* Images() const override { return HostImages; }
+  TCustomImageList* DisabledImages() const override { return nullptr; }
   int HostHeight() const override { return Height ? Height : FPanel->Height(); }
   int ShownCaptionHeight() const override { return CaptionHeight; }
   bool Floating() const override { return IsFloating; }
   int SizeAtDock() const override { return DockSize; }
   bool AutoPositionControls() const override { return AutoPosition; }
-  void HotChanged(TControl* button, bool hot) override {
+  void ButtonHotChanged(TControl* button, bool hot) override {
     if (hot && HotButton && HotButton != button) static_cast<TVadCustomToolBarButton*>(HotButton)->SetHot(false);
     if (hot) HotButton = button;
     else if (HotButton == button) HotButton = nullptr;
@@ -108,12 +108,12 @@ class PanelHost : public IToolBarButtonHost {
   bool MenuDropped() const override { return Dropped; }
   bool Glass() const override { return OnGlass; }
   bool GlassTextWhite() const override { return OnGlass; }
-  bool DropDownButtonMenu(TControl*) override {
+  bool DropButtonMenu(TControl*) override {
     ++MenuDrops;
     return true;
   }
 
-  TCustomImageList* Images = nullptr;
+  TCustomImageList* HostImages = nullptr;
   TCustomVadToolBarStyler* Styler = nullptr;
   TControl* HotButton = nullptr;
   int Clicks = 0;
@@ -223,6 +223,22 @@ TEST_F(ToolBarButtonTest, GroupButtonsAreExclusive) {
   EXPECT_TRUE(Button(u"btnRight").AllowAllUp());
   centre.SetDown(false);
   EXPECT_FALSE(centre.Down());
+}
+
+TEST_F(ToolBarButtonTest, AButtonItsGroupReleasesUnchecksItsAction) {
+  TActionList actions(Form.get());
+  TAction action(Form.get());
+  action.SetActionList(&actions);
+  action.SetGroupIndex(1);
+  action.SetChecked(true);
+  TVadToolBarButton& left = Button(u"btnLeft");
+  left.SetAction(&action);
+  ASSERT_TRUE(left.Down());
+  InputClick(Button(u"btnRight"), TPoint(5, 10));
+  PumpButtons();
+  EXPECT_FALSE(left.Down());
+  EXPECT_EQ(left.State(), absUp);
+  EXPECT_FALSE(action.Checked());
 }
 
 TEST_F(ToolBarButtonTest, CheckButtonTogglesOnlyOnReleaseInside) {
@@ -358,7 +374,7 @@ TEST_F(ToolBarButtonTest, HotGlyphShowsItsGreyShadeAndRemovedImagesResetTheIndex
   auto* images = new TImageList(Form.get());
   images->SetSize(16, 16);
   images->Add(SquareGlyph(clGreen).get(), nullptr);
-  Host->Images = images;
+  Host->HostImages = images;
   button.SetImageIndex(0);
   EXPECT_EQ(button.ImageIndex(), 0);
   delete images;

@@ -16,7 +16,7 @@
 #include "platform/win/FrameMessages.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/compact/CompactHosts.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/compact/VadCompactWindow.h"

@@ -13,7 +13,7 @@
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/customizer/CustomizerScene.h"
 #include "tests/toolbars/support/PopupTestSupport.h"
 #include "toolbars/customizer/CustomizerForm.h"

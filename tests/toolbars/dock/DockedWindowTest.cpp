@@ -13,7 +13,8 @@
 #include "tests/toolbars/dock/DockedWindow.h"
 #include "tests/toolbars/support/ToolBarDragScene.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::LookOf;

@@ -21,7 +21,7 @@
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/WindowStyles.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"

@@ -16,7 +16,7 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/Environment.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/menus/VadMenusForms.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/menus/VadMenus.h"

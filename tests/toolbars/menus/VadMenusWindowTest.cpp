@@ -18,7 +18,7 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/Environment.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/menus/VadMenusForms.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/menus/VadMenus.h"

@@ -13,7 +13,7 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/MenusWindow.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/support/PopupTestSupport.h"
 #include "tests/toolbars/support/ToolBarHosts.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"

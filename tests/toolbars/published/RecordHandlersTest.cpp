@@ -12,7 +12,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "tests/support/FormText.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/pager/VadPage.h"
 #include "toolbars/styling/OfficeStyler.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/buttons/VadToolBarButton.h"

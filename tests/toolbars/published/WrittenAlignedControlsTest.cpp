@@ -22,7 +22,7 @@
 #include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/popup/VadOptionSelector.h"
-#include "toolbars/ribbon/VadToolBarForm.h"
+#include "toolbars/ribbon/form/VadToolBarForm.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;

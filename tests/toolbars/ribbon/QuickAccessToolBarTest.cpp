@@ -15,14 +15,14 @@
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/Messages.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/support/PopupTestSupport.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
 #include "toolbars/popup/VadOptionSelector.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/quickaccess/VadQuickAccessToolBar.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;

@@ -10,8 +10,8 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbars/ribbon/VadToolBarPager.h"
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
+#include "toolbars/ribbon/pager/VadPage.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;

@@ -10,11 +10,11 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/win/FrameMessages.h"
-#include "tests/platform/vcl/QueuedInput.h"
-#include "toolbars/ribbon/VadToolBarPager.h"
+#include "tests/platform/vcl/support/QueuedInput.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/ribbon/VadCaptionLayer.h"
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/parts/VadCaptionLayer.h"
+#include "toolbars/ribbon/pager/VadPage.h"
 
 using namespace vad_toolbar;
 

@@ -15,8 +15,9 @@
 #include "tests/toolbars/ribbon/RibbonWindowReader.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/form/VadToolBarForm.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/quickaccess/VadQuickAccessToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 namespace ribbon_demo {

@@ -12,7 +12,7 @@
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/Messages.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/ribbon/RibbonDemoForm.h"
 #include "tests/toolbars/support/PopupTestSupport.h"
 #include "toolbars/popup/VadOptionSelector.h"
@@ -68,7 +68,7 @@ TEST(RibbonDemo, TheWindowOpensOnThePageItsTextNames) {
   }
 }
 
-// The screenshots of docs/: at every width each tab's caption is whole, the
+// The screenshots of docs/pictures/: at every width each tab's caption is whole, the
 // page's toolbars stand side by side inside the page in the ribbon's look;
 // below 300 px the window keeps only its caption band.
 TEST(RibbonDemo, TheScreenshotsShowWholeCaptionsAndToolBarsSideBySide) {

@@ -9,7 +9,7 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/toolbars/ribbon/RibbonDemoForm.h"
-#include "toolbars/ribbon/VadRibbonPopup.h"
+#include "toolbars/ribbon/pager/VadRibbonPopup.h"
 
 using namespace vad_toolbar;
 using ribbon_demo::TRibbonDemo;

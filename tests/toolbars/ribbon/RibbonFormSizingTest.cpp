@@ -16,11 +16,11 @@
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
-#include "tests/platform/vcl/QueuedInput.h"
+#include "tests/platform/vcl/support/QueuedInput.h"
 #include "tests/toolbars/ribbon/RibbonWindowReader.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbarbase/VadToolBarRecords.h"
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/pager/VadPage.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;

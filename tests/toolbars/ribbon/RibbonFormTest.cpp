@@ -20,14 +20,14 @@
 #include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Messages.h"
-#include "tests/platform/vcl/QueuedInput.h"
+#include "tests/platform/vcl/support/QueuedInput.h"
 #include "tests/toolbars/ribbon/RibbonWindowReader.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
-#include "toolbars/ribbon/VadRibbonForm.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
+#include "toolbars/ribbon/form/VadToolBarFormFrame.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;

@@ -16,7 +16,7 @@
 #include "tests/toolbars/ribbon/RibbonWindowReader.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbarbase/VadToolBarRecords.h"
-#include "toolbars/ribbon/VadRibbonForm.h"
+#include "toolbars/ribbon/form/VadToolBarFormFrame.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;

@@ -21,8 +21,8 @@
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadToolBarPager.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;

@@ -19,9 +19,9 @@
 #include "platform/win/Window.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadQuickAccessToolBar.h"
-#include "toolbars/ribbon/VadRibbonPopup.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/quickaccess/VadQuickAccessToolBar.h"
+#include "toolbars/ribbon/pager/VadRibbonPopup.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;

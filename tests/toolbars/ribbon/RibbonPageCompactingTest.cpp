@@ -16,8 +16,8 @@
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/compact/VadCompactWindow.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadPageScrollButton.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/parts/VadPageScrollButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;

@@ -13,7 +13,8 @@
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbarbase/VadToolBarStylers.h"
 #include "toolbarbase/VadToolBarTabSettings.h"
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;

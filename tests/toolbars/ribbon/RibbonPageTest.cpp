@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "platform/vcl/forms/Forms.h"
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;

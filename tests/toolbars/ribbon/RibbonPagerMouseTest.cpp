@@ -14,12 +14,13 @@
 #include "platform/vcl/forms/HintWindow.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/forms/MenusWindow.h"
-#include "tests/platform/vcl/QueuedInput.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/QueuedInput.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
 
 using namespace vad_toolbar;
 

@@ -11,7 +11,8 @@
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/support/ToolBarHosts.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadToolBarPager.h"
 #include "toolbars/styling/OfficeStyler.h"
 
 using namespace vad_toolbar;

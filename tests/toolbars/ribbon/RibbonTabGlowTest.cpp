@@ -13,8 +13,8 @@
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadPagerInternal.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/pager/VadPagerInternal.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;

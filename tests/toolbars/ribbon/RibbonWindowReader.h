@@ -9,7 +9,8 @@
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/forms/Application.h"
 #include "toolbarbase/VadToolBarRecords.h"
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/form/VadToolBarForm.h"
+#include "toolbars/ribbon/pager/VadPage.h"
 
 namespace toolbar_tests {
 

@@ -14,7 +14,7 @@
 #include "platform/win/Messages.h"
 #include "tests/toolbars/ribbon/RibbonDemoForm.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
-#include "toolbars/ribbon/VadRibbonPopup.h"
+#include "toolbars/ribbon/pager/VadRibbonPopup.h"
 
 using namespace vad_toolbar;
 using ribbon_demo::TRibbonDemo;

@@ -5,7 +5,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbars/ribbon/VadToolBarContainer.h"
+#include "toolbars/ribbon/parts/VadToolBarContainer.h"
 
 using namespace vad_toolbar;
 using toolbar_tests::PixelAt;

@@ -12,8 +12,8 @@
 #include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/glow/GlowButton.h"
-#include "toolbars/ribbon/VadPage.h"
-#include "toolbars/ribbon/VadToolBarContainer.h"
+#include "toolbars/ribbon/pager/VadPage.h"
+#include "toolbars/ribbon/parts/VadToolBarContainer.h"
 #include "toolbars/styling/OfficeStyler.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 

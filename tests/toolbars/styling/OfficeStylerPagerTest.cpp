@@ -7,7 +7,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/vcl/forms/Forms.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
-#include "toolbars/ribbon/VadPage.h"
+#include "toolbars/ribbon/pager/VadPage.h"
 #include "toolbars/styling/OfficeStyler.h"
 
 using namespace vad_toolbar;

@@ -7,7 +7,7 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
-#include "tests/platform/vcl/QueuedInput.h"
+#include "tests/platform/vcl/support/QueuedInput.h"
 #include "tests/toolbars/support/ToolBarHosts.h"
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/floating/VadFloatingWindow.h"

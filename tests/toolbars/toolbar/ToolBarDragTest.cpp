@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolbars/support/ToolBarDragScene.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 

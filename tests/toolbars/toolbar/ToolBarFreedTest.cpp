@@ -14,7 +14,7 @@
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/forms/MenusWindow.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
-#include "tests/platform/vclsvc/WhileModal.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/support/ToolBarDragScene.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarButton.h"

@@ -1,0 +1,84 @@
+// Input given while a loop of the program's own runs waits in the queue for
+// that loop, as a person's input does: a drag loop takes the moves and the
+// release through its GetMessage, and a modal loop hands the keys to the
+// message filter hooks before the focused control sees them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/Hooks.h"
+#include "tests/platform/vcl/support/QueuedInput.h"
+#include "tests/platform/vcl/support/WhileModal.h"
+
+namespace {
+
+TEST(LoopInput, DragLoopTakesTheMovesAndTheReleaseItself) {
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 300, 200);
+  auto* source = new TDragSource(&form);
+  source->SetParent(&form);
+  source->SetBounds(10, 10, 200, 100);
+  form.Show();
+  Application->ProcessMessages();
+  WhileModal([source] { return GetCapture() == source->Handle(); },
+             [source] {
+               InputMouseMove(*source, Point(40, 20));
+               InputMouseMove(*source, Point(90, 60));
+               InputMouseUp(*source, mbLeft, Point(90, 60));
+               // Input that went past the loop leaves it a way out.
+               PostMessage(source->Handle(), WM_CANCELMODE, 0, 0);
+             });
+  InputMouseMove(*source, Point(5, 5));
+  InputMouseDown(*source, mbLeft, Point(5, 5));
+
+  std::vector<std::pair<UINT, TPoint>> seen;
+  for (const MSG& msg : source->Seen)
+    seen.emplace_back(msg.message,
+                      Point(static_cast<int16_t>(LOWORD(msg.lParam)), static_cast<int16_t>(HIWORD(msg.lParam))));
+  const std::vector<std::pair<UINT, TPoint>> expected = {
+      {WM_MOUSEMOVE, Point(40, 20)}, {WM_MOUSEMOVE, Point(90, 60)}, {WM_LBUTTONUP, Point(90, 60)}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+std::vector<MSG> gFiltered;
+
+LRESULT NoteDialogKeys(int code, WPARAM, LPARAM lParam) {
+  const MSG& msg = *reinterpret_cast<const MSG*>(lParam);
+  if (code == MSGF_DIALOGBOX && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) gFiltered.push_back(msg);
+  return 0;
+}
+
+TEST(LoopInput, ModalLoopGivesTheKeysToTheMessageFilterFirst) {
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 300, 200);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  edit->SetBounds(10, 10, 150, 23);
+  gFiltered.clear();
+  HHOOK hook = SetWindowsHookEx(WH_MSGFILTER, &NoteDialogKeys, nullptr, 0);
+  WhileModal([&form] { return form.Showing(); },
+             [&form, edit] {
+               edit->SetFocus();
+               InputKey('A');
+               PostMessage(form.Handle(), WM_CLOSE, 0, 0);
+             });
+  form.ShowModal();
+  UnhookWindowsHookEx(hook);
+
+  std::vector<std::pair<UINT, WPARAM>> filtered;
+  for (const MSG& msg : gFiltered) {
+    EXPECT_EQ(msg.hwnd, edit->Handle());
+    filtered.emplace_back(msg.message, msg.wParam);
+  }
+  const std::vector<std::pair<UINT, WPARAM>> expected = {{WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}, {WM_KEYUP, 'A'}};
+  EXPECT_EQ(filtered, expected);
+  EXPECT_EQ(edit->Text(), u"a");
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+"""The checks .ci/run starts before the build, each run on a small tree of its own: a fault of
+the kind it guards fails it, naming the file and line, and the same tree without the fault
+passes.
+
+  python3 -m unittest discover -s tests/scripts
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+class Tree:
+    """A tree in a temporary folder with the scripts and the layout file beside its files, as a
+    git checkout."""
+
+    def __init__(self, files):
+        self.root = tempfile.mkdtemp()
+        shutil.copytree(os.path.join(ROOT, "scripts"), os.path.join(self.root, "scripts"),
+                        ignore=shutil.ignore_patterns("__pycache__"))
+        shutil.copy(os.path.join(ROOT, ".clang-format"), self.root)
+        for path, text in files.items():
+            os.makedirs(os.path.join(self.root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(self.root, path), "w", encoding="utf-8") as f:
+                f.write(text)
+        subprocess.run(["git", "init", "-q"], cwd=self.root, check=True)
+
+    def run(self, script):
+        """The script's exit code and what it printed."""
+        runner = [sys.executable] if script.endswith(".py") else ["bash"]
+        done = subprocess.run(runner + [f"scripts/{script}"], cwd=self.root, capture_output=True, text=True)
+        return done.returncode, done.stdout + done.stderr
+
+    def remove(self):
+        shutil.rmtree(self.root)
+
+
+class CheckTest(unittest.TestCase):
+    def run_check(self, script, files):
+        tree = Tree(files)
+        try:
+            return tree.run(script)
+        finally:
+            tree.remove()
+
+    def assert_passes(self, script, files):
+        code, output = self.run_check(script, files)
+        self.assertEqual(code, 0, output)
+
+    def assert_fails(self, script, files, place):
+        """The check fails on files, naming place ("path:line")."""
+        code, output = self.run_check(script, files)
+        self.assertEqual(code, 1, output)
+        self.assertIn(place + ":", output)
+
+
+BUTTON_HEADER = """#pragma once
+namespace vad {
+class TButton {
+ public:
+  int Width() const;
+  static int gCount;
+  struct TPart {
+    int Size() const;
+  };
+};
+}  // namespace vad
+"""
+BUTTON_SOURCE = """#include "lib/buttons/Button.h"
+namespace vad {
+int TButton::Width() const { return 1; }
+int TButton::gCount = 0;
+}  // namespace vad
+"""
+# A ribbon that uses the button without defining any of its members.
+RIBBON_SOURCE = """#include "lib/buttons/Button.h"
+namespace vad {
+class TRibbonPart : public TButton::TPart {};
+const int kWidth = TButton::gCount;
+int RibbonWidth(const TButton& button) { return button.Width(); }
+}  // namespace vad
+"""
+
+
+class DefinitionsTest(CheckTest):
+    TREE = {"lib/buttons/Button.h": BUTTON_HEADER, "lib/buttons/Button.cpp": BUTTON_SOURCE,
+            "lib/ribbon/Ribbon.cpp": RIBBON_SOURCE}
+    # Definitions of the button's members in lib/ribbon/RibbonButton with the suffix given.
+    AWAY = [
+        ("a method", ".cpp", "namespace vad {\n\nint TButton::Height() const { return 2; }\n}\n", 3),
+        ("a method, qualified by its namespace", ".cpp", "int vad::TButton::Height() const {\n  return 2;\n}\n", 1),
+        ("a constructor with an initialiser list", ".cpp",
+         "namespace vad {\nTButton::TButton(int width) : FWidth{width} {}\n}\n", 2),
+        ("a static member", ".cpp", "namespace vad {\nint TButton::gLimit = 3;\n}\n", 2),
+        ("a nested class's method", ".cpp", "namespace vad {\nint TButton::TPart::Size() const { return 0; }\n}\n", 2),
+        ("a nested class", ".cpp", "namespace vad {\nstruct TButton::TLink : TBase {};\n}\n", 2),
+        ("a template method", ".cpp", "template <typename T>\nT vad::TButton::As() const { return T(); }\n", 1),
+        ("a published block", ".cpp", "namespace vad {\nKES_PUBLISHED_CPP(TButton) {\n  b.Property(Width);\n}\n}\n", 2),
+        ("a method in an included list", ".inc", "int vad::TButton::Depth() const { return 3; }\n", 1),
+    ]
+
+    def test_a_member_is_defined_in_its_class_folder(self):
+        self.assert_passes("check-definitions.py", self.TREE)
+        for what, suffix, text, line in self.AWAY:
+            with self.subTest(what):
+                path = "lib/ribbon/RibbonButton" + suffix
+                self.assert_fails("check-definitions.py", {**self.TREE, path: text}, f"{path}:{line}")
+
+    def test_a_folder_of_the_same_class_name_may_define_it(self):
+        twin = {"lib/ribbon/Button.h": "#pragma once\nclass TButton {\n  int Height() const;\n};\n",
+                "lib/ribbon/RibbonButton.cpp": "int TButton::Height() const { return 2; }\n"}
+        self.assert_passes("check-definitions.py", {**self.TREE, **twin})
+
+
+def library_map(rows):
+    """The map's table of libraries with rows (name, links, also includes); its first row is
+    line 7."""
+    head = ("# Map\n\n## Libraries\n\n| library (folder) | what it is | links | also includes |\n"
+            "| --- | --- | --- | --- |\n")
+    return head + "".join(f"| {name} | a part | {links} | {also} |\n" for name, links, also in rows)
+
+
+LINKED_ROWS = [("low", "-", "-"), ("hidden", "-", "-"), ("mid", "low; hidden (private)", "-"), ("top", "mid", "low"),
+               ("topper", "top", "-")]
+
+
+class LinksTest(CheckTest):
+    # mid links low publicly and hidden privately; top links mid, so it reaches low but not
+    # hidden; the program topper links top. top/parts/ holds headers only.
+    TREE = {
+        "low/CMakeLists.txt": "kes_library(low SOURCES Low.cpp)\n",
+        "low/Low.h": "#pragma once\n",
+        "low/Low.cpp": '#include "low/Low.h"\n',
+        "hidden/CMakeLists.txt": "# Below mid, private to it.\nkes_library(hidden UNITY\n  SOURCES\n  Hidden.cpp\n)\n",
+        "hidden/Hidden.h": "#pragma once\n",
+        "hidden/Hidden.cpp": '#include "hidden/Hidden.h"\n',
+        "mid/CMakeLists.txt": "kes_library(mid SOURCES Mid.cpp PUBLIC_LIBS low PRIVATE_LIBS hidden)\n",
+        "mid/Mid.h": '#pragma once\n#include "low/Low.h"\n',
+        "mid/Mid.cpp": '#include "mid/Mid.h"\n#include "hidden/Hidden.h"\n',
+        "top/CMakeLists.txt": ("kes_library(top SOURCES)\n"
+                               "target_sources(top PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Top.cpp)\n"
+                               "target_link_libraries(top PUBLIC mid)\nadd_executable(topper main.cpp)\n"
+                               "target_link_libraries(topper PRIVATE top)\n"),
+        "top/Top.h": "#pragma once\n#include <mid/Mid.h>\n",
+        "top/Top.cpp": '#include "Top.h"\n#include "low/Low.h"\n',
+        "top/main.cpp": '#include "top/Top.h"\n',
+        "top/parts/TopPart.h": '#pragma once\n#include "low/Low.h"\n',
+        "docs/ARCHITECTURE.md": library_map(LINKED_ROWS),
+    }
+    FAULTS = [
+        ("a library a linked library links privately", {"top/TopHidden.h": '\n#include "hidden/Hidden.h"\n'},
+         "top/TopHidden.h:2"),
+        ("a library above, from a header", {"low/LowTop.h": '#pragma once\n#include <top/Top.h>\n'}, "low/LowTop.h:2"),
+        ("a header of no target's folder", {"stray/Stray.h": '#include "low/Low.h"\n'}, "stray/Stray.h:1"),
+        ("a source no build file names", {"top/parts/TopPart.cpp": '#include "top/parts/TopPart.h"\n'},
+         "top/parts/TopPart.cpp:1"),
+        ("a links cell the build files contradict",
+         {"docs/ARCHITECTURE.md": library_map(LINKED_ROWS[:2] + [("mid", "low, hidden", "-")] + LINKED_ROWS[3:])},
+         "docs/ARCHITECTURE.md:9"),
+        ("an also-includes cell the includes contradict",
+         {"docs/ARCHITECTURE.md": library_map(LINKED_ROWS[:3] + [("top", "mid", "-")] + LINKED_ROWS[4:])},
+         "docs/ARCHITECTURE.md:10"),
+        ("a target with no row", {"docs/ARCHITECTURE.md": library_map(LINKED_ROWS[:4])}, "docs/ARCHITECTURE.md:1"),
+        ("a row for no target", {"docs/ARCHITECTURE.md": library_map(LINKED_ROWS + [("gone", "-", "-")])},
+         "docs/ARCHITECTURE.md:12"),
+    ]
+
+    def test_a_library_includes_only_what_it_links_and_what_lies_below(self):
+        self.assert_passes("check-links.py", self.TREE)
+        for what, fault, place in self.FAULTS:
+            with self.subTest(what):
+                self.assert_fails("check-links.py", {**self.TREE, **fault}, place)
+
+
+class EveryKindTest(CheckTest):
+    """The private-header, naming and layout checks read .inc lists as they read headers."""
+
+    TREE = {
+        "lang/CMakeLists.txt": "kes_library(lang SOURCES Lang.cpp)\n",
+        "lang/LangInternal.h": "// Private: the reader's tables.\n#pragma once\n",
+        "lang/Lang.cpp": '#include "lang/LangInternal.h"\n',
+        "glow/CMakeLists.txt": "kes_library(glow SOURCES Glow.cpp)\n",
+        "glow/Glow.h": '#pragma once\n#include "glow/GlowProperties.inc"\n',
+        "glow/GlowProperties.inc": "// The glow's properties.\nKES_GLOW(bool, AutoSize, false)\n",
+        "glow/Glow.cpp": '#include "glow/Glow.h"\n',
+    }
+    FAULTS = [
+        ("check-private-headers.py", "// The glow's properties.\n#include \"lang/LangInternal.h\"\n"),
+        ("check-naming.py", "// The glow's properties.\nnamespace GlowParts {}\n"),
+        ("check-naming.py", "// The glow's properties.\nconstexpr int limit = 3;\n"),
+        ("check-format.sh", "// The glow's properties.\nKES_GLOW(bool,AutoSize,  false)\n"),
+    ]
+
+    def test_a_fault_in_an_inc_list_is_found(self):
+        for script in sorted({script for script, _ in self.FAULTS}):
+            self.assert_passes(script, self.TREE)
+        for script, text in self.FAULTS:
+            with self.subTest(text.splitlines()[1]):
+                self.assert_fails(script, {**self.TREE, "glow/GlowProperties.inc": text}, "glow/GlowProperties.inc:2")
