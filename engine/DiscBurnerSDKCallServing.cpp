@@ -1,6 +1,7 @@
 // TDiscBurnerSDK: engine calls on a thread of their own while the interface thread serves its
 // messages, and the events held meanwhile.
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <thread>
 
@@ -9,6 +10,13 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Window.h"
+
+namespace {
+
+// How long a cut call is given before the engine is asked to abort it again.
+constexpr auto kCutRepeat = std::chrono::milliseconds(100);
+
+}  // namespace
 
 bool TDiscBurnerSDK::CallServing(const std::function<bool()>& call) {
   {
@@ -25,18 +33,24 @@ bool TDiscBurnerSDK::CallServing(const std::function<bool()>& call) {
     } catch (...) {
       failure = std::current_exception();
     }
-    ended = true;
+    {
+      const std::lock_guard lock(FHeldLock);
+      ended = true;
+    }
+    FCutWake.notify_all();
     PostMessage(window, WM_SDK_CALLENDED, 0, 0);
   });
+  std::thread cutter([&] { RepeatCutUntil(ended); });
   bool served = false;
   {
     // A quit met meanwhile stays for the outer loop, and an exception out of the loop goes on:
     // either way the call is cut, which ends its wait.
     const TScopeExit settle([&] {
-      if (!served) Engine().Abort();
+      if (!served) Abort();
       caller.join();
+      cutter.join();
       const std::lock_guard lock(FHeldLock);
-      --FCallsOut;
+      if (--FCallsOut == 0) FCallsCut = false;
     });
     served = RunNestedLoop([&ended] { return ended.load(); });
   }
@@ -49,6 +63,27 @@ bool TDiscBurnerSDK::CallServing(const std::function<bool()>& call) {
 bool TDiscBurnerSDK::CallOut() {
   const std::lock_guard lock(FHeldLock);
   return FCallsOut > 0;
+}
+
+bool TDiscBurnerSDK::CutCallsOut() {
+  {
+    const std::lock_guard lock(FHeldLock);
+    if (FCallsOut == 0) return false;
+    FCallsCut = true;
+  }
+  FCutWake.notify_all();
+  return true;
+}
+
+// The call's thread may not have reached the engine yet, or be between two of its exports.
+void TDiscBurnerSDK::RepeatCutUntil(const std::atomic<bool>& returned) {
+  std::unique_lock lock(FHeldLock);
+  FCutWake.wait(lock, [&] { return returned || FCallsCut; });
+  while (!FCutWake.wait_for(lock, kCutRepeat, [&] { return returned.load(); })) {
+    lock.unlock();
+    Engine().Abort();
+    lock.lock();
+  }
 }
 
 // In the order raised; a handler that calls again holds the rest until that call ends.

@@ -61,7 +61,7 @@ bool TDiscBurnerSDK::CloseSession(int32_t index) {
 
 bool TDiscBurnerSDK::Abort() {
   // The call's thread writes the component's state: this thread touches none of it.
-  if (CallOut()) return Engine().Abort() == 0;
+  if (CutCallsOut()) return Engine().Abort() == 0;
   CheckActive();
   return CheckResult(Engine().Abort());
 }

@@ -2,6 +2,8 @@
 // TDiscBurnerSDK: the burning engine library as one component with options,
 // devices, media, a project tree, jobs and events.
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -367,6 +369,10 @@ class TDiscBurnerSDK : public TComponent {
   // Keeps a copy of the event while a call runs; false when it is raised now.
   bool HoldEvent(UINT message, WPARAM data);
   void RaiseHeldEvents();
+  // Marks the calls out cut; false when none is out.
+  bool CutCallsOut();
+  // Once the calls out are cut, asks the engine to abort again and again until `returned`.
+  void RepeatCutUntil(const std::atomic<bool>& returned);
 
   // session reading
   bool SessionOpen() const { return FSessionHandle.has_value(); }
@@ -430,4 +436,8 @@ class TDiscBurnerSDK : public TComponent {
   std::mutex FHeldLock;
   std::deque<std::function<void()>> FHeldEvents;
   int FCallsOut = 0;
+  // An Abort that reaches the engine before a call does finds nothing to end: the calls out are
+  // marked cut and asked again until they return.
+  bool FCallsCut = false;
+  std::condition_variable FCutWake;
 };

@@ -1,6 +1,7 @@
 // A data disc whose file lies on a share that stopped answering (a network drive gone away):
 // the engine's Prepare waits on it. The job window goes on answering meanwhile, a second Start
-// starts nothing, Abort (answered Yes) ends the start, and the program closes.
+// starts nothing, Abort (answered Yes) ends the start, and the program closes, the window never
+// waiting on the share.
 #include <chrono>
 #include <fstream>
 
@@ -20,6 +21,7 @@ TEST_F(StuckSourceStart, AStartWaitingOnAStuckShareLeavesTheWindowAnsweringAndAb
   if (!MountShare()) GTEST_SKIP() << "no file system of this process's own can be mounted here";
   StartShown("en");
   ASSERT_NO_FATAL_FAILURE(OpenDataDiscJob({Share() / "slow.bin"}));
+  EndShareAfter(std::chrono::seconds(30));
   StopShare();
 
   // Served by the window's loop while the start waits in the engine.
@@ -62,6 +64,7 @@ TEST_F(StuckSourceStart, AStartWaitingOnAStuckShareLeavesTheWindowAnsweringAndAb
   EXPECT_TRUE(Main->CloseQuery()) << "the program closes without a question; boxes: "
                                   << ::testing::PrintToString(Boxes);
   EXPECT_EQ(Boxes.size(), 1u);
+  EXPECT_FALSE(Rescued()) << "the window waited on the share";
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// A call made through CallServing and cut (Abort, or a quit met by its loop) ends, whether the
+// cut reaches the engine while the engine waits or before the call's thread gets there.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+#include "engine/DiscBurnerSDKExports.h"
+#include "platform/win/HiddenWindow.h"
+#include "tests/engine/SdkFixture.h"
+
+namespace sdktest {
+namespace {
+
+constexpr UINT kCut = WM_USER + 1;
+constexpr auto kLongest = std::chrono::seconds(10);
+
+// The engine's Prepare waits, as one looking at a source on a share that stopped answering,
+// until an Abort comes while it waits (33); an Abort while nothing waits ends nothing.
+struct WaitingEngine {
+  static inline std::mutex Lock;
+  static inline std::condition_variable Changed;
+  static inline bool Waiting = false, Cut = false;
+  static inline int Aborts = 0;
+
+  static int32_t Prepare() {
+    std::unique_lock held(Lock);
+    Waiting = true;
+    Changed.notify_all();
+    const bool cut = Changed.wait_for(held, kLongest, [] { return Cut; });
+    Waiting = Cut = false;
+    return cut ? 33 : 0;
+  }
+  static int32_t Abort() {
+    {
+      const std::lock_guard held(Lock);
+      ++Aborts;
+      Cut = Cut || Waiting;
+    }
+    Changed.notify_all();
+    return 0;
+  }
+  // Until an Abort has come, or the engine's Prepare waits.
+  static void WaitFor(bool aborted) {
+    std::unique_lock held(Lock);
+    Changed.wait_for(held, kLongest, [aborted] { return aborted ? Aborts > 0 : Waiting; });
+  }
+};
+
+class CallCutTest : public SdkTest {
+ protected:
+  void SetUp() override {
+    SdkTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(ActivateOnFirstDrive(ptData));
+    Engine().Prepare = &WaitingEngine::Prepare;
+    Engine().Abort = &WaitingEngine::Abort;
+    cutter = AllocateHWnd([this](TMessage& message) {
+      if (message.Msg == kCut) cut();
+    });
+  }
+  void TearDown() override {
+    DeallocateHWnd(cutter);
+    SdkTest::TearDown();
+  }
+
+  // Run by the interface thread's loop while the call is out.
+  std::function<void()> cut;
+  HWND cutter = nullptr;
+};
+
+TEST_F(CallCutTest, ACutCallEndsWhetherOrNotItHadReachedTheEngine) {
+  struct Case {
+    const char* When;
+    bool BeforeTheEngine;
+    bool Quit;  // else the person's Abort
+  };
+  const Case cases[] = {
+      {"Abort while the engine waits", false, false},
+      {"Abort before the call reaches the engine", true, false},
+      {"a quit while the engine waits", false, true},
+      {"a quit before the call reaches the engine", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.When);
+    WaitingEngine::Aborts = 0;
+    cut = [&c, this] {
+      if (!c.BeforeTheEngine) WaitingEngine::WaitFor(false);
+      if (c.Quit) PostQuitMessage(0);
+      else sdk->Abort();
+    };
+    PostMessage(cutter, kCut, 0, 0);
+    const bool answer = sdk->CallServing([&c, this] {
+      if (c.BeforeTheEngine) WaitingEngine::WaitFor(true);
+      return sdk->Prepare();
+    });
+    EXPECT_FALSE(answer) << "the engine's wait was never cut";
+    EXPECT_EQ(sdk->LastError(), 33);
+    EXPECT_FALSE(sdk->CallOut());
+    EXPECT_EQ(ProcessMessages(), !c.Quit) << "a quit stays for the outer loop";
+    MSG quit;
+    PeekMessage(quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  }
+}
+
+}  // namespace
+}  // namespace sdktest
