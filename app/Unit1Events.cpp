@@ -21,7 +21,6 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Taskbar.h"
 #include "platform/vcl/dialogs/Dialogs.h"
-#include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SystemClock.h"
@@ -117,11 +116,7 @@ void TFrmMain::ShowJobStartError() {
   ShowErrorText(ErrorText(Burner->LastError()) + (image.empty() ? String() : u"\r\n" + image));
 }
 
-String TFrmMain::ImageMade() const {
-  if (FOperationWhat == 7) return SaveDialogISO->FileName();
-  if (FOperationWhat == 9) return SaveDialogBIN->FileName();
-  return String();
-}
+String TFrmMain::ImageMade() const { return FOperationWhat == 7 || FOperationWhat == 9 ? JobFile() : String(); }
 
 void TFrmMain::ShowFailedAdds(const std::vector<String>& failures) {
   ShowErrorText(CountedLines(Text(u"strsNotAdded"), failures));
@@ -171,10 +166,10 @@ String TFrmMain::ProgressTarget() const {
   switch (FOperationWhat) {
     case 4:
     case 6: return String();
-    case 5: return ExtractFileName(OpenDialogISO->FileName());
-    case 7: return ExtractFileName(SaveDialogISO->FileName());
-    case 9: return ExtractFileName(SaveDialogBIN->FileName());
-    case 10: return ExtractFileName(OpenDialogBIN->FileName());
+    case 5:
+    case 7:
+    case 9:
+    case 10: return ExtractFileName(JobFile());
     default: return Burner->Options()->VolumeLabel();
   }
 }
