@@ -1,11 +1,11 @@
 #include "qelvaron/ProjectSize.h"
 
+#include <chrono>
 #include <optional>
 
 #include "qelvaron/Codes.h"
 #include "qelvaron/DiscHead.h"
 #include "qelvaron/SizeMeasurer.h"
-#include "qelvaron/SourceLooks.h"
 
 namespace qel {
 
@@ -13,6 +13,8 @@ namespace {
 
 // Up to this many files a project is measured at once: that takes a few hundredths of a second.
 constexpr std::size_t kMeasuredAtOnce = 2000;
+// How long the caller waits for that: a source on a share that stopped answering never returns.
+constexpr auto kAtOnceBound = std::chrono::milliseconds(500);
 
 // The burn device's medium when it is a virtual drive's and can be read.
 std::optional<MediumState> VirtualMedium(Engine& engine) {
@@ -52,24 +54,23 @@ std::optional<int64_t> MeasureProject(Engine& engine, const JobControl& wait) {
   if (state.Measured) return *state.Measured;
   std::size_t files = 0;
   const int64_t fileBytes = FileSectorBytes(*state.Tree, files);
-  if (files <= kMeasuredAtOnce) {
-    const ImageSettings settings = ImageSettingsOf(engine);
-    // Under the engine lock: a share that stopped answering holds the look's thread, not the lock.
-    const std::optional<SourceLooks> looks = LookAtSources(wait, *state.Tree, BootImageOf(settings));
-    if (!looks) return std::nullopt;
-    state.Measured = MeasureImage(*state.Tree, settings, start, *looks);
-  } else if (std::optional<int64_t> measured = engine.Sizes().Result(state.Generation)) {
-    state.Measured = measured;
-  } else {
-    if (state.Requested != state.Generation) {
-      engine.Sizes().Request(state.Generation, state.Tree->Snapshot(), ImageSettingsOf(engine), start);
-      state.Requested = state.Generation;
-    }
-    // Until then: the last size, changed by the files' sectors since.
-    return state.LastMeasured ? state.LastMeasured->first + fileBytes - state.LastMeasured->second : fileBytes;
+  SizeMeasurer& sizes = engine.Sizes();
+  std::optional<int64_t> measured = sizes.Result(state.Generation);
+  if (!measured && state.Requested != state.Generation) {
+    // While an earlier look still waits on a source (a share that stopped answering), this one
+    // is not waited for either.
+    const bool awaited = files <= kMeasuredAtOnce && sizes.CaughtUp();
+    sizes.Request(state.Generation, state.Tree->Snapshot(), ImageSettingsOf(engine), start);
+    state.Requested = state.Generation;
+    if (awaited) measured = sizes.Await(state.Generation, kAtOnceBound, wait);
+    if (!measured && wait.AbortRequested()) return std::nullopt;
   }
-  state.LastMeasured = {{*state.Measured, fileBytes}};
-  return *state.Measured;
+  // Until then: the last size, changed by the files' sectors since.
+  if (!measured)
+    return state.LastMeasured ? state.LastMeasured->first + fileBytes - state.LastMeasured->second : fileBytes;
+  state.Measured = measured;
+  state.LastMeasured = {{*measured, fileBytes}};
+  return *measured;
 }
 
 }  // namespace qel

@@ -15,10 +15,11 @@ bool IsDataProject(ProjectType type);
 ImageSettings ImageSettingsOf(const Engine& engine);
 
 // The bytes the project's image takes, measured once per state of the tree
-// and options. A project of many files is measured on the engine's own thread:
-// until that is done the answer is the last size measured, changed by the
-// files' sectors since (the files' sectors alone at first). A project measured at once is looked
-// at through a bounded call of `wait`: nothing when that was aborted first.
+// and options on the engine's own thread: until that is done the answer is the
+// last size measured, changed by the files' sectors since (the files' sectors
+// alone at first). A project of few files is waited for a moment, unless an
+// earlier state's look at its sources still waits: nothing when `wait` was
+// aborted first.
 std::optional<int64_t> MeasureProject(Engine& engine, const JobControl& wait);
 
 }  // namespace qel

@@ -2,12 +2,16 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+
 #include "qelvaron/Codes.h"
 #include "qelvaron/SourceLooks.h"
 
 namespace qel {
 
 namespace {
+
+constexpr auto kAbortLook = std::chrono::milliseconds(50);
 
 // Walked without the files' paths: asked after every change of a tree of many files.
 void AddFileSectors(const TreeNode& folder, int64_t& bytes, std::size_t& files) {
@@ -60,6 +64,7 @@ void SizeMeasurer::Request(uint64_t generation, std::shared_ptr<const Project> t
   {
     std::lock_guard hold(signals_->Mutex);
     pending_ = Work{generation, std::move(tree), std::move(settings), startLba};
+    requested_ = generation;
     // A look at an older tree that does not return must not hold this one back.
     if (looking_) looking_->RequestAbort();
     if (!thread_.Joinable()) thread_ = ProcessThread([this] { Run(); });
@@ -68,9 +73,29 @@ void SizeMeasurer::Request(uint64_t generation, std::shared_ptr<const Project> t
 }
 
 std::optional<int64_t> SizeMeasurer::Result(uint64_t generation) {
+  OwnSignals();
   std::lock_guard hold(signals_->Mutex);
   if (done_ && done_->first == generation) return done_->second;
   return std::nullopt;
+}
+
+std::optional<int64_t> SizeMeasurer::Await(uint64_t generation, std::chrono::milliseconds bound,
+                                           const JobControl& wait) {
+  OwnSignals();
+  const auto until = std::chrono::steady_clock::now() + bound;
+  std::unique_lock hold(signals_->Mutex);
+  const auto answered = [&] { return done_ && done_->first == generation; };
+  // Abort sets a flag and signals nothing: it is looked at now and then.
+  while (!answered() && !wait.AbortRequested() && std::chrono::steady_clock::now() < until)
+    signals_->Wake.wait_until(hold, std::min(until, std::chrono::steady_clock::now() + kAbortLook));
+  if (answered()) return done_->second;
+  return std::nullopt;
+}
+
+bool SizeMeasurer::CaughtUp() {
+  OwnSignals();
+  std::lock_guard hold(signals_->Mutex);
+  return !requested_ || (done_ && done_->first == *requested_);
 }
 
 void SizeMeasurer::OwnSignals() {
@@ -100,12 +125,15 @@ void SizeMeasurer::Run() {
     }
     const int64_t bytes = MeasureImage(*work.Tree, work.Settings, work.StartLba, *looks);
     work = {};  // the copy of the tree goes before the next is taken
+    hold.lock();
+    done_ = {generation, bytes};
+    signals_->Wake.notify_all();
+    hold.unlock();
     // The layout's many small blocks were freed into this thread's own arena,
     // which keeps them: handed back, or an image laid out next on another
     // thread would come on top of them.
     malloc_trim(0);
     hold.lock();
-    done_ = {generation, bytes};
   }
 }
 

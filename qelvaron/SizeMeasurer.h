@@ -1,7 +1,8 @@
 #pragma once
-// Measures the image of a project of many files on a thread of its own, so
-// that the window asking for the size never waits for the layout: the newest
+// Measures the image of a project on a thread of its own, so that the window
+// asking for the size never waits for the layout nor on a source: the newest
 // copy of the tree is measured next, an older one not yet begun is dropped.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,10 @@ class SizeMeasurer {
   void Request(uint64_t generation, std::shared_ptr<const Project> tree, ImageSettings settings, int64_t startLba);
   // The size of that state, once measured.
   std::optional<int64_t> Result(uint64_t generation);
+  // The size of that state, waited for `bound` at most; nothing when `wait` was aborted first.
+  std::optional<int64_t> Await(uint64_t generation, std::chrono::milliseconds bound, const JobControl& wait);
+  // Whether the last state asked for was measured: not while its look at a source waits.
+  bool CaughtUp();
 
  private:
   struct Work {
@@ -57,6 +62,7 @@ class SizeMeasurer {
   std::unique_ptr<Signals> signals_ = std::make_unique<Signals>();
   pid_t signalsOf_ = ::getpid();
   std::optional<Work> pending_;
+  std::optional<uint64_t> requested_;                 // the generation asked for last
   std::optional<std::pair<uint64_t, int64_t>> done_;  // generation, bytes
   bool stopping_ = false;
   std::shared_ptr<JobControl> looking_;  // the last look at the sources: aborted by a newer request or a stop

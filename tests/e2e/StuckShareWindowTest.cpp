@@ -91,9 +91,9 @@ TEST_F(StuckShareWindow, ADataDiscWhoseShareStopsWhileBurningIsAbortedAndTheWind
 }
 
 // The main window follows a data disc's size while no job runs: a source whose share stops
-// answering must not hold it.
+// answering must not hold it. Its layout cannot be measured then, so what is known is shown: the
+// file's sectors.
 TEST_F(StuckShareWindow, ADataDiscWhoseShareStopsLeavesTheMainWindowAnswering) {
-  GTEST_SKIP() << "the engine's project size looks at every source on the window's thread until an Abort";
   if (!MountShare()) GTEST_SKIP() << "no file system of this process's own can be mounted here";
   StartShown("en");
   Choose(u"lbtnData", u"VadMetroTile1");
@@ -101,6 +101,7 @@ TEST_F(StuckShareWindow, ADataDiscWhoseShareStopsLeavesTheMainWindowAnswering) {
   EndShareAfter(std::chrono::seconds(10));
   StopShare();
   for (int i = 0; i < 40; ++i) PumpTimers();
+  EXPECT_EQ(Utf8(Main->StatusBar->Panels()->Items(0)->Text()), "Total size on the disk: 1.00 MB");
   EXPECT_FALSE(Rescued()) << "the main window waited on the share";
 }
 

@@ -43,6 +43,8 @@ TEST_F(StuckSourceStart, AStartWaitingOnAStuckShareLeavesTheWindowAnsweringAndAb
   };
   Later(whileWaiting);
   InputClick(*Job()->btnBurn, TPoint(20, 20));
+  // The start's answer, read before the size follower asks the engine again.
+  const int32_t startAnswer = Main->Burner->LastError();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   do {
     Pump();
@@ -55,7 +57,7 @@ TEST_F(StuckSourceStart, AStartWaitingOnAStuckShareLeavesTheWindowAnsweringAndAb
   EXPECT_EQ(logAfterSecondStart, logBeforeSecondStart) << "a second Start while the first waits starts nothing";
   EXPECT_FALSE(Main->Burning()) << "the aborted start left the job busy; log: " << ::testing::PrintToString(logged);
   EXPECT_FALSE(Main->Burner->CallOut());
-  EXPECT_EQ(Main->Burner->LastError(), 33) << "the engine's wait on the share was cut";
+  EXPECT_EQ(startAnswer, 33) << "the engine's wait on the share was cut";
   EXPECT_TRUE(std::ranges::any_of(logged, [](const std::string& line) { return line == "[*] Aborting process..."; }))
       << ::testing::PrintToString(logged);
   EXPECT_EQ(Boxes.size(), 1u) << "only the abort's question; boxes: " << ::testing::PrintToString(Boxes);

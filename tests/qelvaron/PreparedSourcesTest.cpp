@@ -449,18 +449,17 @@ TEST_F(PreparedSourcesTest, AbortEndsACopyOrImageOfADiscOnAShareThatStoppedAnswe
 }
 
 // A project of 2,000 files, every one on a share that stops answering once they were added: the
-// size asked for is measured at once, its sources looked at as Prepare looks at them, so Abort
-// answers and ends the wait (code 33).
-TEST_F(PreparedSourcesTest, AbortEndsTheSizeOfTwoThousandFilesOnAShareThatStoppedAnswering) {
+// size asked for is one measured at once, but the look at its sources never returns, so it is
+// answered without it, with what is known: the files' sectors.
+TEST_F(PreparedSourcesTest, TheSizeOfTwoThousandFilesOnAShareThatStoppedAnsweringIsTheirSectors) {
   const fs::path share = ShareFolder(), hang = HangFile();
   const std::vector<std::string> more = NumberedNames(1, 2000);
   std::optional<std::string> told = InChild([&]() -> std::string {
     std::optional<HungShare> hung;
     if (std::string failed = FolderAddedFromAStuckShare(hung, share, hang, more); !failed.empty()) return failed;
-    double size = 0;
-    return AbortWhileItWaits("GetImageSize", [&] { return engine.Call<int32_t>("GetImageSize", &size); });
+    return SizeAnswered();
   });
-  Told(told, "Abort answered 0, GetImageSize 33", "the child never ended");
+  Told(told, std::to_string(2000 * 4096), "the child never ended");
 }
 
 // Paths whose names are not UTF-8 (Latin-1 names from an old archive) given to the exports that

@@ -160,6 +160,20 @@ class ShareFixture : public BurnFixture {
     return "Abort answered " + std::to_string(*aborted) + ", " + name + " " + std::to_string(answer.get());
   }
 
+  // The project's size asked for, on a thread of its own: its bytes once answered within 10 s, else
+  // what came instead.
+  std::string SizeAnswered() {
+    auto asked = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> answer = asked->get_future();
+    std::thread([this, asked] {
+      double size = 0;
+      const int32_t code = engine.Call<int32_t>("GetImageSize", &size);
+      asked->set_value(code == 0 ? std::to_string(static_cast<int64_t>(size)) : "code " + std::to_string(code));
+    }).detach();
+    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return "no size within 10 s";
+    return answer.get();
+  }
+
   // Aborts the job and waits up to 10 s for it to end: what burn-done said, or that it never ended.
   std::string AbortAndWait() {
     const int32_t aborted = engine.Call<int32_t>("Abort");

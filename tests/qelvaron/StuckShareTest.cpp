@@ -178,11 +178,10 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscsFileOnAShareThatStoppedAnswering) {
   }
 }
 
-// A project's file lies on a share that stops answering even a look at the file: Prepare, Burn
-// after it, or the size asked for a project measured at once, waits for the look, and Abort
-// answers and ends the wait (code 33).
+// A project's file lies on a share that stops answering even a look at the file: Prepare, or Burn
+// after it, waits for the look, and Abort answers and ends the wait (code 33).
 TEST_F(StuckShareTest, AbortEndsPrepareOrBurnLookingAtASourceOnAShareThatStoppedAnswering) {
-  const char* const exports[] = {"Prepare", "Burn", "GetImageSize"};
+  const char* const exports[] = {"Prepare", "Burn"};
   for (const std::string name : exports) {
     SCOPED_TRACE(name);
     const fs::path share = ShareFolder(), hang = HangFile();
@@ -194,14 +193,30 @@ TEST_F(StuckShareTest, AbortEndsPrepareOrBurnLookingAtASourceOnAShareThatStopped
       if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
       if (name == "Burn" && engine.Call<int32_t>("Prepare") != 0) return "not prepared";
       std::ofstream(hang) << "stop";
-      double size = 0;
-      return AbortWhileItWaits(name, [&] {
-        return name == "GetImageSize" ? engine.Call<int32_t>("GetImageSize", &size)
-                                      : engine.Call<int32_t>(name.c_str());
-      });
+      return AbortWhileItWaits(name, [&] { return engine.Call<int32_t>(name.c_str()); });
     });
     if (!Told(told, "Abort answered 0, " + name + " 33", "the child never ended")) return;
   }
+}
+
+// A project's file lies on a share that stops answering even a look at it: its size, which the
+// program's window follows while no job runs, is answered without waiting on the share, with what
+// is known: the file's sectors, asked again too, and with a local file added meanwhile.
+TEST_F(StuckShareTest, TheSizeOfAProjectOnAShareThatStoppedAnsweringIsWhatIsKnownWithoutWaiting) {
+  const fs::path share = ShareFolder(), hang = HangFile();
+  const fs::path local = WriteSource("local.bin", std::string(5000, 'l'));
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    std::optional<HungShare> hung;
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 64 << 10); !failed.empty()) return failed;
+    CreateProject(ptData);
+    if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
+    std::ofstream(hang) << "stop";
+    std::string sizes = SizeAnswered();
+    sizes += ", " + SizeAnswered();
+    if (AddFile(local, u"\\") != 0) return "not added: " + local.string();
+    return sizes + ", " + SizeAnswered();
+  });
+  Told(told, "65536, 65536, 71680", "the child never ended");
 }
 
 // The size of a project of many files is measured on the engine's own thread, which looks at the
@@ -277,31 +292,41 @@ TEST_F(StuckShareTest, AbortEndsAReadOfADiscOnAShareThatStoppedAnsweringEvenALoo
   }
 }
 
-// The size of a project of many files is measured while a look at one of its sources never
-// returns (a share that stopped answering). The person starts a new project of many files on the
-// local disk: its size is measured (more than its files' sectors: the folders and the volume's
-// descriptors), not left to the look at a file the project no longer holds.
-TEST_F(StuckShareTest, ANewProjectOfManyFilesIsMeasuredWhileALookAtAnEarlierOneNeverReturns) {
-  const fs::path share = ShareFolder(), hang = HangFile();
-  const std::vector<std::string> names = NumberedNames(0, 2000);
-  std::vector<fs::path> local;
-  for (int file = 0; file < 2001; ++file) local.push_back(WriteSource("local/" + std::to_string(file), "x"));
-  std::optional<std::string> told = InChild([&]() -> std::string {
-    std::optional<HungShare> hung;
-    double size = 0;
-    if (std::string failed = MeasuringAProjectOnAStuckShare(hung, share, hang, names, size); !failed.empty())
-      return failed;
-    CreateProject(ptData);
-    for (const fs::path& path : local)
-      if (AddFile(path, u"\\") != 0) return "not added: " + path.string();
-    const double fileSectors = 2001.0 * 2048;
-    for (int tries = 0; tries < 300 && size <= fileSectors; ++tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (engine.Call<int32_t>("GetImageSize", &size) != 0) return "no size";
-    }
-    return size > fileSectors ? "measured" : "still the files' sectors after 30 s";
-  });
-  Told(told, "measured", "the child never ended");
+// The size of a project is measured while a look at one of its sources never returns (a share
+// that stopped answering). The person starts a new project on the local disk: its size is
+// measured (more than its files' sectors: the folders and the volume's descriptors), not left to
+// the look at a file the project no longer holds. Rows: projects of many files, measured on the
+// engine's own thread, and of few, measured at once.
+TEST_F(StuckShareTest, ANewProjectIsMeasuredWhileALookAtAnEarlierOneNeverReturns) {
+  struct Row {
+    int EarlierMore;  // files beside slow.bin on the share
+    int Local;        // files of the new project
+  };
+  for (const Row row : {Row{2000, 2001}, Row{0, 3}}) {
+    SCOPED_TRACE(row.Local);
+    const fs::path share = ShareFolder(), hang = HangFile();
+    const std::vector<std::string> names = NumberedNames(0, row.EarlierMore);
+    std::vector<fs::path> local;
+    for (int file = 0; file < row.Local; ++file)
+      local.push_back(WriteSource("local" + std::to_string(row.Local) + "/" + std::to_string(file), "x"));
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      std::optional<HungShare> hung;
+      double size = 0;
+      if (std::string failed = MeasuringAProjectOnAStuckShare(hung, share, hang, names, size); !failed.empty())
+        return failed;
+      CreateProject(ptData);
+      for (const fs::path& path : local)
+        if (AddFile(path, u"\\") != 0) return "not added: " + path.string();
+      const double fileSectors = row.Local * 2048.0;
+      double measured = 0;
+      for (int tries = 0; tries < 300 && measured <= fileSectors; ++tries) {
+        if (engine.Call<int32_t>("GetImageSize", &measured) != 0) return "no size";
+        if (measured <= fileSectors) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      return measured > fileSectors ? "measured" : "still the files' sectors after 30 s";
+    });
+    if (!Told(told, "measured", "the child never ended")) return;
+  }
 }
 
 // Two writers whose media start the session at other sectors (one blank, one holding a session):
