@@ -2,13 +2,12 @@
 // closing.
 #include "app/BurnProgress.h"
 
-#include "app/ProjectFile.h"
 #include "app/WindowParts.h"
-#include "app/Unit1.h"
 #include "controls/VadBalloonHint.h"
 #include "controls/VadMetroTile.h"
 #include "controls/VadOfficeButtons.h"
 #include "engine/DiscBurnerSDKExports.h"
+#include "engine/DiscBurnerSDKMain.h"
 #include "engine/EngineRecords.h"
 #include "localisation/lxComp.h"
 #include "platform/classes/Published.h"
@@ -48,17 +47,6 @@ bool ValueAt(const T (&values)[N], int index, T& value) {
   return true;
 }
 
-// The disc tree kept while the engine project is replaced, read back afterwards.
-class TSavedTree {
- public:
-  TSavedTree() : FRecords(FrmMain->TreeRecords()) {}
-
-  void Restore() const { FrmMain->RestoreTree(FRecords); }
-
- private:
-  std::vector<TProjectLine> FRecords;
-};
-
 constexpr TColor kHelpMarkColor = 11955518;  // the tiles' blue
 
 // A help picture shows a question mark in a white disc, so a person finds it; the corners
@@ -87,7 +75,7 @@ void DrawHelpGlyph(TImage& image) {
 
 }  // namespace
 
-TFrmBurnProgress::TFrmBurnProgress(TComponent* owner) : TForm(owner) {}
+TFrmBurnProgress::TFrmBurnProgress(TComponent* owner) : TForm(owner), FHost(dynamic_cast<IJobHost*>(owner)) {}
 
 void TFrmBurnProgress::Loaded() {
   TForm::Loaded();
@@ -189,8 +177,8 @@ void TFrmBurnProgress::FormShow(TPersistent*) {
   cbSpeed->Items()->Add(u"max.");
   cbSpeed->SetItemIndex(0);
   TabPager->SetActivePage(TabPagerBurning);
-  TDiscBurnerSDK& burner = *FrmMain->Burner;
-  const int32_t job = FrmMain->OperationWhat();
+  TDiscBurnerSDK& burner = Burner();
+  const int32_t job = Host().OperationWhat();
   if (job == 3) {
     burner.Options()->SetWriteMethod(wmDAO);
     cbWriteMethod->SetItemIndex(1);
@@ -227,7 +215,7 @@ void TFrmBurnProgress::FormShow(TPersistent*) {
 void TFrmBurnProgress::ShowEngineOptions() {
   FShowingOptions = true;
   const TScopeExit shown([this] { FShowingOptions = false; });
-  TDiscBurnerSDK& burner = *FrmMain->Burner;
+  TDiscBurnerSDK& burner = Burner();
   edMediaName->SetText(burner.Options()->VolumeLabel());
   if (const int method = IndexOf(kWriteMethods, burner.Options()->WriteMethod()); method >= 0)
     cbWriteMethod->SetItemIndex(method);
@@ -250,7 +238,7 @@ void TFrmBurnProgress::ShowEngineOptions() {
 }
 
 void TFrmBurnProgress::ShowDataType() {
-  switch (FrmMain->Burner->ProjectType()) {
+  switch (Burner().ProjectType()) {
     case ptData:
       cbDataType->SetItemIndex(0);
       EnableISOControls();
@@ -272,7 +260,7 @@ void TFrmBurnProgress::ShowDataType() {
 }
 
 void TFrmBurnProgress::ShowISODates() {
-  TISOInfo& iso = *FrmMain->Burner->ISOInfo();
+  TISOInfo& iso = *Burner().ISOInfo();
   const bool used[] = {iso.UseCreationDateTime(), iso.UseModificationDateTime(), iso.UseExpirationDateTime(),
                        iso.UseEffectiveDateTime()};
   TDateTimePicker* dates[] = {dtpCreationDate, dtpModificationDate, dtpExpirationDate, dtpEffectiveDate};
@@ -300,15 +288,15 @@ void TFrmBurnProgress::EnableUDFControls() { EnableDataTypeControls(false, true)
 void TFrmBurnProgress::EnableISOUDFControls() { EnableDataTypeControls(true, true); }
 
 void TFrmBurnProgress::edMediaNameChange(TPersistent*) {
-  if (!FShowingOptions) FrmMain->Burner->Options()->SetVolumeLabel(edMediaName->Text());
+  if (!FShowingOptions) Burner().Options()->SetVolumeLabel(edMediaName->Text());
 }
 
 void TFrmBurnProgress::cbWriteMethodChange(TPersistent*) {
   TWriteMethod method;
   if (FShowingOptions || !ValueAt(kWriteMethods, cbWriteMethod->ItemIndex(), method)) return;
-  FrmMain->Burner->Options()->SetWriteMethod(method);
-  if (FrmMain->Burner->LastError() == 0) return;
-  FrmMain->ShowError();
+  Burner().Options()->SetWriteMethod(method);
+  if (Burner().LastError() == 0) return;
+  Host().ShowError();
   ShowRealWriteMethod();
 }
 
@@ -319,16 +307,16 @@ void TFrmBurnProgress::ShowRealWriteMethod() {
   const int32_t real = rec::GetI32(record.data(), rec::options::WriteMethod);
   TWriteMethod method;
   if (!ValueAt(kWriteMethods, real, method)) return;
-  FrmMain->Burner->Options()->SetWriteMethod(method);
+  Burner().Options()->SetWriteMethod(method);
   cbWriteMethod->SetItemIndex(real);
 }
 
 void TFrmBurnProgress::cbISOLevelChange(TPersistent*) {
   TISOLevel level;
   if (FShowingOptions || !ValueAt(kISOLevels, cbISOLevel->ItemIndex(), level)) return;
-  FrmMain->Burner->ISOInfo()->SetLevel(level);
-  if (FrmMain->Burner->LastError() == 0) return;
-  FrmMain->ShowError();
+  Burner().ISOInfo()->SetLevel(level);
+  if (Burner().LastError() == 0) return;
+  Host().ShowError();
   ShowRealISOLevel();
 }
 
@@ -339,7 +327,7 @@ void TFrmBurnProgress::ShowRealISOLevel() {
   const int32_t real = rec::GetI32(record.data(), rec::iso_info::Level) - 1;
   TISOLevel level;
   if (!ValueAt(kISOLevels, real, level)) return;
-  FrmMain->Burner->ISOInfo()->SetLevel(level);
+  Burner().ISOInfo()->SetLevel(level);
   cbISOLevel->SetItemIndex(real);
 }
 
@@ -348,18 +336,18 @@ void TFrmBurnProgress::cbVersionChange(TPersistent*) {
   cbPartition->SetEnabled(true);
   TUDFVersion version;
   if (!ValueAt(kUDFVersions, cbVersion->ItemIndex(), version)) return;
-  FrmMain->Burner->UDFOptions()->SetVersion(version);
+  Burner().UDFOptions()->SetVersion(version);
   if (version == uv102) cbPartition->SetEnabled(false);
 }
 
 void TFrmBurnProgress::cbPartitionChange(TPersistent*) {
   TUDFPartition partition;
   if (!FShowingOptions && ValueAt(kPartitions, cbPartition->ItemIndex(), partition))
-    FrmMain->Burner->UDFOptions()->SetPartitionType(partition);
+    Burner().UDFOptions()->SetPartitionType(partition);
 }
 
 void TFrmBurnProgress::chAVCHDClick(TPersistent*) {
-  if (!FShowingOptions) FrmMain->Burner->UDFOptions()->SetIsAvchdDisc(chAVCHD->Checked());
+  if (!FShowingOptions) Burner().UDFOptions()->SetIsAvchdDisc(chAVCHD->Checked());
 }
 
 void TFrmBurnProgress::dtpCreationDateChange(TPersistent*) {
@@ -367,7 +355,7 @@ void TFrmBurnProgress::dtpCreationDateChange(TPersistent*) {
   TDateTimePicker* dates[] = {dtpCreationDate, dtpModificationDate, dtpExpirationDate, dtpEffectiveDate};
   TDateTimePicker* times[] = {dtpCreationTime, dtpModificationTime, dtpExpirationTime, dtpEffectiveTime};
   for (size_t i = 0; i < std::size(dates); ++i) times[i]->SetEnabled(dates[i]->Checked());
-  TISOInfo& iso = *FrmMain->Burner->ISOInfo();
+  TISOInfo& iso = *Burner().ISOInfo();
   iso.SetUseCreationDateTime(dtpCreationDate->Checked());
   iso.SetUseModificationDateTime(dtpModificationDate->Checked());
   iso.SetUseExpirationDateTime(dtpExpirationDate->Checked());
@@ -380,7 +368,7 @@ void TFrmBurnProgress::dtpCreationDateChange(TPersistent*) {
 }
 
 void TFrmBurnProgress::SetSwitch(TBurningOptionSwitch option, const TVadOfficeCheckBox* box) {
-  TBurningOptions& options = *FrmMain->Burner->Options();
+  TBurningOptions& options = *Burner().Options();
   TBurningOptionSwitches switches = options.Switches();
   if (box->Checked()) switches.Include(option);
   else switches.Exclude(option);
@@ -413,30 +401,26 @@ void TFrmBurnProgress::cbDataTypeChange(TPersistent*) {
   TProjectType type;
   if (FShowingOptions || !ValueAt(kDataTypes, cbDataType->ItemIndex(), type)) return;
   // A video disc keeps its own project type, which lays its files out for the players.
-  const TProjectType current = FrmMain->Burner->ProjectType();
+  const TProjectType current = Burner().ProjectType();
   if (current == ptVideoDVD || current == ptBluray) {
     ShowDataType();
     return;
   }
-  const TSavedTree tree;
-  ReplaceEngineProject(type);
-  tree.Restore();
+  Host().KeepingTree([this, type] { ReplaceEngineProject(type); });
 }
 
 void TFrmBurnProgress::ReplaceEngineProject(TProjectType type) {
-  TDiscBurnerSDK& burner = *FrmMain->Burner;
+  TDiscBurnerSDK& burner = Burner();
   burner.SetProjectType(type);
   if (type == ptData) EnableISOControls();
   else if (type == ptUDFDVD) EnableUDFControls();
   else EnableISOUDFControls();
   if (burner.LastError() != 0) {
-    FrmMain->ShowError();
+    Host().ShowError();
     burner.SetProjectType(ptData);
     cbDataType->SetItemIndex(0);
   }
-  FrmMain->UpdateFileList();
-  FrmMain->UpdateSizeBar();
-  FrmMain->cmbDrivesChange(nullptr);
+  Host().ShowProjectAgain();
 }
 
 // A new driver restarts the engine, which forgets its project: the tree is kept across.
@@ -444,75 +428,78 @@ void TFrmBurnProgress::cbBurnerDriverChange(TPersistent*) {
   const int index = cbBurnerDriver->ItemIndex();
   if (FShowingOptions || (index != 0 && index != 1)) return;
   const TASPIType type = index == 0 ? atInternal : atWinASPI;
-  TDiscBurnerSDK& burner = *FrmMain->Burner;
-  const std::vector<String> writers = FrmMain->WriterNames();
+  IJobHost& host = Host();
+  TDiscBurnerSDK& burner = host.DiscBurner();
+  const std::vector<String> writers = host.WriterNames();
   const TProjectType project = burner.ProjectType();
-  const TSavedTree tree;
-  burner.SetActive(false);
-  burner.WriteASPIType(type);
-  burner.SetActive(true);
-  burner.SetASPIType(type);
-  if (burner.LastError() != 0) FrmMain->ShowError();
-  burner.SetProjectType(project);
-  RestoreDrive(writers);
-  tree.Restore();
-}
-
-// The restarted engine numbers its drives afresh: the writers chosen are found by name.
-void TFrmBurnProgress::RestoreDrive(const std::vector<String>& writers) {
-  FrmMain->UpdateDeviceList();
-  FrmMain->SelectWriters(writers);
+  host.KeepingTree([&host, &burner, &writers, type, project] {
+    burner.SetActive(false);
+    burner.WriteASPIType(type);
+    burner.SetActive(true);
+    burner.SetASPIType(type);
+    if (burner.LastError() != 0) host.ShowError();
+    burner.SetProjectType(project);
+    host.RestoreWriters(writers);
+  });
 }
 
 void TFrmBurnProgress::TimerButtonsEnabledTimer(TPersistent*) { UpdateButtons(); }
 
 void TFrmBurnProgress::UpdateButtons() {
-  const bool burning = FrmMain->Burning();
+  const bool burning = Host().Burning();
   if (btnAbort->Enabled() != burning) btnAbort->SetEnabled(burning);
   if (btnBurn->Enabled() == burning) btnBurn->SetEnabled(!burning);
   for (TVadSmoothTabPage* page : {TabPagerMedium, TabPagerBurn})
     if (page->TabEnabled() == burning) page->SetTabEnabled(!burning);
 }
 
-void TFrmBurnProgress::FormCloseQuery(TPersistent*, bool& canClose) { canClose = !FrmMain->Burning(); }
+void TFrmBurnProgress::FormCloseQuery(TPersistent*, bool& canClose) { canClose = !Host().Burning(); }
 
 void TFrmBurnProgress::FormClose(TPersistent*, TCloseAction& action) {
-  if (FrmMain->BurnProgressForm() == this) FrmMain->SetBurnProgressForm(nullptr);
+  Host().JobWindowClosed(*this);
   Screen->EnableForms(FWindowList);
   action = caFree;
-  if (FSessionUdfVersion) FrmMain->Burner->UDFOptions()->SetVersion(*FSessionUdfVersion);
+  if (FSessionUdfVersion) Burner().UDFOptions()->SetVersion(*FSessionUdfVersion);
   ReleaseCopyImage();
-  if (FrmMain->Burner->EnableImageDevice()) SwitchOffImageDevice();
+  if (Burner().EnableImageDevice()) Host().SwitchOffImageDevice();
 }
 
 // The copy job's image serves only this window's runs: a new copy images its source again.
 void TFrmBurnProgress::ReleaseCopyImage() {
   String& image = FJobState.TempImageFileName;
   if (image.empty()) return;
-  FrmMain->ReleaseTempFile(image);
+  Host().ReleaseTempFile(image);
   image.clear();
 }
 
-// A BIN job burnt through the engine's image device: the drives come back as they were.
-void TFrmBurnProgress::SwitchOffImageDevice() {
-  TDiscBurnerSDK& burner = *FrmMain->Burner;
-  burner.SetActive(false);
-  ProcessMessages();
-  burner.SetEnableImageDevice(false);
-  ProcessMessages();
-  burner.SetActive(true);
-  ProcessMessages();
-  burner.GetDevices();
-  RestoreDrive(SavedBinWriters);
+void TFrmBurnProgress::AddLogLine(const String& line) { memMessages->Lines()->Add(line); }
+
+void TFrmBurnProgress::ShowProgress(int percent, int buffer, const String& elapsed) {
+  pbProgress->SetPosition(percent);
+  pbBuffer->SetPosition(buffer);
+  lblTime->SetCaption(elapsed);
 }
 
-// The drive the source disc was read from opens for the blank one.
-void TFrmBurnProgress::OperationWhat4StartBurn() { FrmMain->Burner->EjectDevice(FrmMain->Burner->ReadDevice()); }
+void TFrmBurnProgress::ShowBurnFile(const String& fileName) { lblFile->SetCaption(fileName); }
 
-TFrmBurnProgress* CreateBurnProgressForm(TComponent* owner) {
+void TFrmBurnProgress::ShowTitle(const String& title) { SetCaption(title); }
+
+void TFrmBurnProgress::SetStartCaption(const String& caption) { btnBurn->SetCaption(caption); }
+
+void TFrmBurnProgress::HideMediumPage() { TabPagerMedium->SetTabVisible(false); }
+
+void TFrmBurnProgress::ShowEraseLayout() {
+  TabPagerBurn->SetTabVisible(false);
+  for (TControl* part : std::initializer_list<TControl*>{pbBuffer, txBuffer, txWritingFile}) part->SetVisible(false);
+}
+
+void TFrmBurnProgress::BringForward() { Show(); }
+
+IJobView* CreateBurnProgressForm(TComponent* owner) {
   auto* form = new TFrmBurnProgress(owner);
   InitComponentRes(*form);
-  if (FrmMain) form->lxLang_FrmBurnProgress->SetLangDispatcher(FrmMain->lxLangDispatcher1);
+  if (const auto* host = dynamic_cast<IJobHost*>(owner))
+    form->lxLang_FrmBurnProgress->SetLangDispatcher(host->LanguageDispatcher());
   form->AfterConstruction();
   return form;
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The job window: the engine's options for the job, the drive's write speeds, the start of
-// the job the main window chose, its progress and log (written by the main window's event
-// handlers), abort, and closing. While it is open the program's other windows are disabled.
+// the job the main window chose, its progress and log (told by the main window through
+// IJobView), abort, and closing. It knows the program as its owner's IJobHost. While it is open
+// the program's other windows are disabled.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "app/JobHost.h"
+#include "app/JobView.h"
 #include "engine/DiscBurnerSDKEnums.h"
 #include "platform/vcl/forms/Forms.h"
 
@@ -44,22 +47,23 @@ struct TBurnJobState {
   bool TempImageIsBin = false;
 };
 
-// Speed routines of the job window, over the window's speeds.
-void AddOfferedSpeed(TOfferedSpeeds& speeds, int32_t speed);
-bool BuildOfferedSpeeds(TOfferedSpeeds& speeds);
-bool DeriveSpeedsFromMaximum(TOfferedSpeeds& speeds);
-// The speed a job starts with is the developer's to see; the person's choice in the list is logged.
-void SetBurnSpeedAndLog(int32_t requested, const String& moment, bool debugOnly = true);
-
-class TFrmBurnProgress : public TForm {
+class TFrmBurnProgress : public TForm, public IJobView {
   KES_CLASS(TFrmBurnProgress, TForm)
 
  public:
+  // A window whose owner is no IJobHost can be read and written, not shown.
   explicit TFrmBurnProgress(TComponent* owner);
 
-  // Step 2 of a disc copy: the source disc has been imaged; the tray opens for a blank medium.
-  void OperationWhat4StartBurn();
   const TBurnJobState& JobState() const { return FJobState; }
+
+  void AddLogLine(const String& line) override;
+  void ShowProgress(int percent, int buffer, const String& elapsed) override;
+  void ShowBurnFile(const String& fileName) override;
+  void ShowTitle(const String& title) override;
+  void SetStartCaption(const String& caption) override;
+  void HideMediumPage() override;
+  void ShowEraseLayout() override;
+  void BringForward() override;
 
   void FormCreate(TPersistent* sender);
   void FormShow(TPersistent* sender);
@@ -118,6 +122,8 @@ class TFrmBurnProgress : public TForm {
   void Loaded() override;
 
  private:
+  IJobHost& Host() const { return *FHost; }
+  TDiscBurnerSDK& Burner() const { return FHost->DiscBurner(); }
   void BindParts();
   void BindOptionParts();
   void EnableISOControls();
@@ -150,7 +156,11 @@ class TFrmBurnProgress : public TForm {
   bool StartBin(const String& file);
   bool StartErase();
   bool StartOnWriters(const std::function<bool()>& start, bool passingOver = false);
+  // The speed a job starts with is the developer's to see; the person's choice in the list is
+  // logged. The speed label shows the engine's speed.
+  void SetBurnSpeedAndLog(int32_t requested, const String& moment, bool debugOnly = true);
 
+  IJobHost* FHost;
   std::vector<TCustomForm*> FWindowList;
   TBurnJobState FJobState;
   // Handlers see no change while FormShow writes the engine's values into the controls.
@@ -158,6 +168,3 @@ class TFrmBurnProgress : public TForm {
   // The UDF version the session had before a DVD-Video job set its own, given back at close.
   std::optional<TUDFVersion> FSessionUdfVersion;
 };
-
-// Makes a job window owned by the main window from its window description.
-TFrmBurnProgress* CreateBurnProgressForm(TComponent* owner);

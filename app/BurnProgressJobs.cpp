@@ -1,52 +1,52 @@
 // The job window's Burn and Abort tiles: the job the main window chose starts on the engine.
 #include "app/BurnProgress.h"
 #include "app/ServedLook.h"
-#include "app/Unit1.h"
 #include "controls/VadMetroTile.h"
+#include "engine/DiscBurnerSDKMain.h"
 #include "localisation/lxComp.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Application.h"
-#include "platform/vcl/dialogs/FileDialogs.h"
+#include "platform/vcl/forms/MessageBoxTypes.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SystemClock.h"
 
-void TFrmBurnProgress::LogText(const String& id) { FrmMain->Log(u"*", Text(id)); }
+void TFrmBurnProgress::LogText(const String& id) { Host().Log(u"*", Text(id)); }
 
 // Lets the window repaint before the engine call, then starts the clock; false when the start
 // was cut meanwhile.
 bool TFrmBurnProgress::MarkStart() {
   ProcessMessages();
-  FrmMain->SetBurnStart(GetTickCount());
-  return FrmMain->StartGoesOn();
+  Host().SetBurnStart(GetTickCount());
+  return Host().StartGoesOn();
 }
 
 void TFrmBurnProgress::JobStarted() {
-  FrmMain->JobRunning();
+  Host().JobRunning();
   UpdateButtons();
 }
 
 // The job is busy from here on, before anything serves a message: a second click served while
 // this one waits finds it so and starts nothing.
 void TFrmBurnProgress::btnBurnClick(TPersistent*) {
-  if (!FrmMain->BeginJobStart()) return;
+  if (!Host().BeginJobStart()) return;
   UpdateButtons();
   bool failed = false;
   {
     const TScopeExit settle([this] {
-      FrmMain->EndJobStart();
+      Host().EndJobStart();
       UpdateButtons();
     });
     SetBurnSpeedAndLog(FJobState.RequestedBurnSpeed, u"pred zahajenim");
-    failed = !StartJob() && FrmMain->StartGoesOn();
+    failed = !StartJob() && Host().StartGoesOn();
   }
-  if (failed) FrmMain->ShowJobStartError();
+  if (failed) Host().ShowJobStartError();
 }
 
 // False when an engine call failed; the caller shows its error.
 bool TFrmBurnProgress::StartJob() {
-  TDiscBurnerSDK& burner = *FrmMain->Burner;
-  switch (FrmMain->OperationWhat()) {
+  TDiscBurnerSDK& burner = Burner();
+  switch (Host().OperationWhat()) {
     case 1:
     case 2:
     case 3:
@@ -55,7 +55,7 @@ bool TFrmBurnProgress::StartJob() {
     case 5: {
       LogText(u"IDS_13");
       if (!MarkStart()) return true;
-      const String image = FrmMain->OpenDialogISO->FileName();
+      const String image = Host().JobFile();
       if (!StartOnWriters(
               [&burner, image] { return burner.CallServing([&burner, image] { return burner.BurnISO(image); }); }))
         return false;
@@ -63,16 +63,16 @@ bool TFrmBurnProgress::StartJob() {
       return true;
     }
     case 6: return StartErase();
-    case 7: LogText(u"IDS_17"); return !MarkStart() || Started(MakeImage(FrmMain->SaveDialogISO->FileName(), ffISO));
+    case 7: LogText(u"IDS_17"); return !MarkStart() || Started(MakeImage(Host().JobFile(), ffISO));
     case 10: return StartBinBurn();
-    case 9: LogText(u"IDS_7"); return !MarkStart() || Started(MakeImage(FrmMain->SaveDialogBIN->FileName(), ffBin));
+    case 9: LogText(u"IDS_7"); return !MarkStart() || Started(MakeImage(Host().JobFile(), ffBin));
     default: return true;
   }
 }
 
 // The image's folder may lie on a share that stopped answering: the window goes on answering.
 bool TFrmBurnProgress::MakeImage(const String& image, TFileFormat format) {
-  TDiscBurnerSDK& burner = *FrmMain->Burner;
+  TDiscBurnerSDK& burner = Burner();
   return burner.CallServing([&burner, image, format] { return burner.CreateImage(image, String(), format, true); });
 }
 
@@ -86,15 +86,17 @@ bool TFrmBurnProgress::StartProject() {
   LogText(u"IDS_5");
   const int32_t speed = FJobState.RequestedBurnSpeed;
   const String starting = Text(u"IDS_6");
+  // Each writer's round runs this again; the rounds run while this window is open.
   return StartOnWriters(
-      [speed, starting] {
-        TDiscBurnerSDK& burner = *FrmMain->Burner;
+      [this, speed, starting] {
+        IJobHost& host = Host();
+        TDiscBurnerSDK& burner = host.DiscBurner();
         if (!burner.CallServing([&burner] { return burner.Prepare(); })) return false;
         SetBurnSpeedAndLog(speed, u"po Prepare");
-        FrmMain->Log(u"*", starting);
+        host.Log(u"*", starting);
         ProcessMessages();
-        FrmMain->SetBurnStart(GetTickCount());
-        return FrmMain->StartGoesOn() && burner.CallServing([&burner] { return burner.Burn(); });
+        host.SetBurnStart(GetTickCount());
+        return host.StartGoesOn() && burner.CallServing([&burner] { return burner.Burn(); });
       },
       true);
 }
@@ -103,11 +105,11 @@ bool TFrmBurnProgress::StartErase() {
   LogText(u"IDS_14");
   if (!MarkStart()) return true;
   const int answer = Application->MessageBox(Text(u"IDS_15"), Application->Title(), MB_YESNOCANCEL | MB_ICONQUESTION);
-  if (answer == IDCANCEL || !FrmMain->StartGoesOn()) {
+  if (answer == IDCANCEL || !Host().StartGoesOn()) {
     LogText(u"strsEraseNotStarted");
     return true;
   }
-  TDiscBurnerSDK& burner = *FrmMain->Burner;
+  TDiscBurnerSDK& burner = Burner();
   return StartOnWriters([&burner, fast = answer == IDYES] {
     return burner.CallServing([&burner, fast] { return burner.Erase(fast, false); });
   });
@@ -116,7 +118,7 @@ bool TFrmBurnProgress::StartErase() {
 // The engine burns an image and erases on one writer: with several chosen, on each in turn. A
 // project it writes to all at once; with passingOver a writer that refuses it is passed over.
 bool TFrmBurnProgress::StartOnWriters(const std::function<bool()>& start, bool passingOver) {
-  switch (passingOver ? FrmMain->StartPassingOver(start) : FrmMain->StartOnEachWriter(start)) {
+  switch (passingOver ? Host().StartPassingOver(start) : Host().StartOnEachWriter(start)) {
     case wsRunning: JobStarted(); return true;
     case wsFailed: return false;
     case wsNoneStarted: return true;
@@ -126,14 +128,14 @@ bool TFrmBurnProgress::StartOnWriters(const std::function<bool()>& start, bool p
 
 // Step 1 images the source disc into a temporary file; step 2 burns that image.
 bool TFrmBurnProgress::StartCopyJob() {
-  if (FrmMain->OperationWhat4CopyBurn() == 2) return StartCopyBurn();
+  if (Host().OperationWhat4CopyBurn() == 2) return StartCopyBurn();
   LogText(u"IDS_11");
   if (!MarkStart()) return true;
   String& image = FJobState.TempImageFileName;
   bool& isBin = FJobState.TempImageIsBin;
-  if (!image.empty()) FrmMain->ReleaseTempFile(image);
-  isBin = FrmMain->IsAudioCD();
-  image = FrmMain->GetMyTempFileName(isBin ? u".bin" : u".iso");
+  if (!image.empty()) Host().ReleaseTempFile(image);
+  isBin = Host().IsAudioCD();
+  image = Host().GetMyTempFileName(isBin ? u".bin" : u".iso");
   return Started(MakeImage(image, isBin ? ffBin : ffISO));
 }
 
@@ -142,14 +144,14 @@ bool TFrmBurnProgress::StartCopyBurn() {
   if (!MarkStart()) return true;
   const String image = FJobState.TempImageFileName;
   if (FJobState.TempImageIsBin) return StartBin(image);
-  TDiscBurnerSDK& burner = *FrmMain->Burner;
+  TDiscBurnerSDK& burner = Burner();
   return StartOnWriters(
       [&burner, image] { return burner.CallServing([&burner, image] { return burner.BurnISO(image); }); });
 }
 
 bool TFrmBurnProgress::StartBinBurn() {
   if (!MarkStart()) return true;
-  StartBin(FrmMain->OpenDialogBIN->FileName());
+  StartBin(Host().JobFile());
   ProcessMessages();
   return true;
 }
@@ -158,13 +160,14 @@ bool TFrmBurnProgress::StartBinBurn() {
 // lie on a share that stopped answering: the look at it waits until the start is cut at most.
 bool TFrmBurnProgress::StartBin(const String& file) {
   const bool there =
-      LookServing<bool>([file] { return FileExists(file); }, [] { return FrmMain->StartGoesOn(); }).value_or(false);
-  if (there && FrmMain->VypalBinSoubor(file)) JobStarted();
+      LookServing<bool>([file] { return FileExists(file); }, [&host = Host()] { return host.StartGoesOn(); })
+          .value_or(false);
+  if (there && Host().VypalBinSoubor(file)) JobStarted();
   return true;
 }
 
 void TFrmBurnProgress::btnAbortClick(TPersistent*) {
   if (Application->MessageBox(Text(u"IDS_2"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   LogText(u"IDS_4");
-  FrmMain->CutJob();
+  Host().CutJob();
 }

@@ -1,7 +1,6 @@
 // The main window's start, settings, language, drives, menu and job choice.
 #include "app/Unit1.h"
 
-#include "app/BurnProgress.h"
 #include "app/SizeTexts.h"
 #include "app/UnitMainMenu.h"
 #include "app/UnitWriters.h"
@@ -248,6 +247,12 @@ bool TFrmMain::SelectWriters(const std::vector<String>& names) {
   UpdateSelectedDevice();
   cmbDrivesChange(nullptr);
   return !devices.empty();
+}
+
+// The restarted engine numbers its drives afresh: the writers chosen are found by name.
+void TFrmMain::RestoreWriters(const std::vector<String>& names) {
+  UpdateDeviceList();
+  SelectWriters(names);
 }
 
 void TFrmMain::UpdateSelectedDevice() {

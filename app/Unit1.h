@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/BackgroundAdd.h"
+#include "app/JobHost.h"
 #include "app/RawTrackRows.h"
 #include "app/TempFiles.h"
 #include "app/WriterRounds.h"
@@ -43,11 +44,10 @@ class TlxLang;
 class TlxLangDispatcher;
 class TFrameMainMenu;
 class TFrmBurnProgress;
+class IJobView;
 
 // Registry key of the program's settings under HKEY_CURRENT_USER.
 inline constexpr const char16_t* kSettingsKey = u"Software\\Tresilo\\Kestrune\\";
-// Caption of every message box of the program.
-inline constexpr const char16_t* kProgramTitle = u"Tresilo Kestrune";
 // Window messages the main window sends itself for two engine events.
 constexpr UINT WM_JOBDONE = 1025;
 constexpr UINT WM_BURNFILE = 1026;
@@ -64,10 +64,6 @@ extern int32_t SavedBinDriveIndex;
 // The names of the writers in force then: the engine numbers its drives afresh around the job.
 extern std::vector<String> SavedBinWriters;
 
-// How a job meant for every writer chosen started: running, refused (the engine's error is to
-// be shown), or ended at once because every writer refused it (already shown).
-enum TWriterStart : uint8_t { wsRunning, wsFailed, wsNoneStarted };
-
 // A file of the disc tree: where it was added from, and its size then.
 struct TAddedSource {
   String Path;
@@ -79,36 +75,43 @@ String ShowInputBox(const String& prompt, const String& defaultText);
 // The job chooser's answer: a job code, or -1 when nothing was chosen.
 using TJobChooser = std::function<int32_t()>;
 
-class TFrmMain : public TForm {
+class TFrmMain : public TForm, public IJobHost {
   KES_CLASS(TFrmMain, TForm)
 
  public:
   explicit TFrmMain(TComponent* owner);
   ~TFrmMain() override;
 
-  // Job state.
-  TFrmBurnProgress* BurnProgressForm() const { return FBurnProgressForm; }
-  void SetBurnProgressForm(TFrmBurnProgress* value) { FBurnProgressForm = value; }
+  // Job state. The job window is told the job's progress and log through IJobView; code that
+  // knows the window's class sees it as such.
+  template <class TWindow = TFrmBurnProgress>
+  TWindow* BurnProgressForm() const {
+    return dynamic_cast<TWindow*>(FJobView);
+  }
+  void SetBurnProgressForm(IJobView* value) { FJobView = value; }
   uint32_t BurnStart() const { return FBurnStart; }
-  void SetBurnStart(uint32_t value) { FBurnStart = value; }
-  bool Burning() const { return FBurning; }
+  void SetBurnStart(uint32_t value) override { FBurnStart = value; }
+  bool Burning() const override { return FBurning; }
   void SetBurning(bool value) { FBurning = value; }
   // One start at a time: the job is busy from the Start tile's click on, so whatever is served
   // while the start waits (a second click, a close, a new job) finds it busy. False when busy.
-  bool BeginJobStart();
+  bool BeginJobStart() override;
   // The engine has the job; it stays busy until the engine says the job is done, after its
   // burn-done: a start between the two would find the engine still busy.
-  void JobRunning();
-  // Whether the engine may be given the job: its start was not cut while messages were served.
-  bool StartGoesOn() const;
+  void JobRunning() override;
+  bool StartGoesOn() const override;
   // A start that gave the engine no job leaves nothing busy; a close asked meanwhile follows.
-  void EndJobStart();
+  void EndJobStart() override;
   // Stops the job: one still starting goes no further and its engine call is aborted, a running
   // one is aborted.
-  void CutJob();
-  int32_t OperationWhat() const { return FOperationWhat; }
+  void CutJob() override;
+  int32_t OperationWhat() const override { return FOperationWhat; }
   void SetOperationWhat(int32_t value) { FOperationWhat = value; }
-  int32_t OperationWhat4CopyBurn() const { return FOperationWhat4CopyBurn; }
+  int32_t OperationWhat4CopyBurn() const override { return FOperationWhat4CopyBurn; }
+  String JobFile() const override;
+  TDiscBurnerSDK& DiscBurner() override { return *Burner; }
+  TlxLangDispatcher* LanguageDispatcher() const override { return lxLangDispatcher1; }
+  void JobWindowClosed(const IJobView& window) override;
   void SetOperationWhat4CopyBurn(int32_t value) { FOperationWhat4CopyBurn = value; }
   // Asked by the New tile; the program sets it to the job chooser.
   void SetChooseJob(TJobChooser value) { FChooseJob = std::move(value); }
@@ -118,7 +121,8 @@ class TFrmMain : public TForm {
   void UpdateDeviceList();
   void UpdateSelectedDevice();
   // The names of the writers in force, and putting writers of such names in force again.
-  std::vector<String> WriterNames() const;
+  std::vector<String> WriterNames() const override;
+  void RestoreWriters(const std::vector<String>& names) override;
   bool SelectWriters(const std::vector<String>& names);
   void cmbDrivesChange(TPersistent* sender);
   void btnRefreshClick(TPersistent* sender);
@@ -147,6 +151,8 @@ class TFrmMain : public TForm {
 
   // The disc tree.
   void UpdateFileList();
+  void ShowProjectAgain() override;
+  void KeepingTree(const std::function<void()>& change) override;
   void FileListDragOver(TPersistent* sender, TPersistent* source, int x, int y, TDragState state, bool& accept);
   void FileListDragDrop(TPersistent* sender, TPersistent* source, int x, int y);
   void FileListDblClick(TPersistent* sender);
@@ -166,15 +172,15 @@ class TFrmMain : public TForm {
   bool StopAddToClose();
 
   // A job the engine runs on one writer only runs once for each writer chosen.
-  TWriterStart StartOnEachWriter(const TWriterRounds::TStart& start);
+  TWriterStart StartOnEachWriter(const TWriterRounds::TStart& start) override;
   // A job the engine writes to several writers at once; a writer that refuses it is passed over.
-  TWriterStart StartPassingOver(const TWriterRounds::TStart& start);
+  TWriterStart StartPassingOver(const TWriterRounds::TStart& start) override;
 
   // Engine events, the log and errors.
-  void Log(const String& evt, const String& txt, bool debugOnly = false);
-  void ShowError();
+  void Log(const String& evt, const String& txt, bool debugOnly = false) override;
+  void ShowError() override;
   // ShowError for a job that did not start.
-  void ShowJobStartError();
+  void ShowJobStartError() override;
   // The image file the job makes; empty for other jobs.
   String ImageMade() const;
   // The message ShowError shows for an engine code.
@@ -256,17 +262,18 @@ class TFrmMain : public TForm {
 
   // BIN images and temporary files.
   // True when the engine runs the burn; a refusal has been shown.
-  bool VypalBinSoubor(const String& fn);
+  bool VypalBinSoubor(const String& fn) override;
+  void SwitchOffImageDevice() override;
   int32_t GetCurrSelBurnDevForBINfile() const;
   // Burns rows of dataFile's sectors to the selected drive; false (shown) when the engine refuses.
   bool BurnRawTracks(const String& dataFile, const std::vector<TRawTrackRow>& rows);
   // A new empty file of a unique name ending in extension (".tmp" when empty), made
   // exclusively in the program's private temporary folder; raises when that fails.
-  String GetMyTempFileName(const String& extension = String());
+  String GetMyTempFileName(const String& extension = String()) override;
   // Removes a temporary file once it has been used; the rest go with the main window.
-  void ReleaseTempFile(const String& fileName);
+  void ReleaseTempFile(const String& fileName) override;
   // Whether the selected drive holds an audio CD.
-  bool IsAudioCD();
+  bool IsAudioCD() override;
   // The raw track rows of the last BIN job.
   const std::vector<TRawTrackRow>& Tracks() const { return FTracks; }
 
@@ -392,7 +399,7 @@ class TFrmMain : public TForm {
   std::vector<TImageTrack> ReadImageTracks();
   void CloseAudioDisc(const std::vector<TImageTrack>& tracks);
 
-  TFrmBurnProgress* FBurnProgressForm = nullptr;
+  IJobView* FJobView = nullptr;  // the open job window
   uint32_t FBurnStart = 0;
   bool FBurning = false;
   // A start holds the busy mark and the engine has no job yet; it was cut; a close waits for it.

@@ -10,6 +10,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/MessageLoop.h"
 
 int32_t SavedBinDriveIndex = -1;
 std::vector<String> SavedBinWriters;
@@ -73,6 +74,18 @@ std::vector<String> TFrmMain::PersonsWriterNames() const {
   std::vector<int32_t> writers = WritersInForce(*Burner);
   if (Burner->EnableImageDevice()) std::erase(writers, 1);
   return DeviceNames(*Burner, writers);
+}
+
+// A BIN job burnt through the engine's image device: the drives come back as they were.
+void TFrmMain::SwitchOffImageDevice() {
+  Burner->SetActive(false);
+  ProcessMessages();
+  Burner->SetEnableImageDevice(false);
+  ProcessMessages();
+  Burner->SetActive(true);
+  ProcessMessages();
+  Burner->GetDevices();
+  RestoreWriters(SavedBinWriters);
 }
 
 // The engine restarts with its image device; the start goes on only if nothing cut it meanwhile.

@@ -5,8 +5,8 @@
 #include <thread>
 #include <utility>
 
-#include "app/BurnProgress.h"
 #include "app/EngineTexts.h"
+#include "app/JobView.h"
 #include "app/ServedLook.h"
 #include "app/SizeTexts.h"
 #include "app/Unit1.h"
@@ -21,7 +21,6 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Taskbar.h"
 #include "platform/vcl/dialogs/Dialogs.h"
-#include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SystemClock.h"
@@ -94,8 +93,8 @@ std::function<String(const String&)> TFrmMain::ProgramText() const {
 void TFrmMain::Log(const String& evt, const String& txt, bool debugOnly) {
   // Some log words of the tables end in a blank that must not show inside the brackets.
   const String line = FormatDateTime(u"dd.mm.yyyy hh:nn:ss", Now()) + u" [" + TrimRight(evt) + u"] " + txt;
-  if (debugOnly || !FBurnProgressForm) return;
-  FBurnProgressForm->memMessages->Lines()->Add(line);
+  if (debugOnly || !FJobView) return;
+  FJobView->AddLogLine(line);
 }
 
 String TFrmMain::ErrorText(int32_t code) const {
@@ -117,28 +116,22 @@ void TFrmMain::ShowJobStartError() {
   ShowErrorText(ErrorText(Burner->LastError()) + (image.empty() ? String() : u"\r\n" + image));
 }
 
-String TFrmMain::ImageMade() const {
-  if (FOperationWhat == 7) return SaveDialogISO->FileName();
-  if (FOperationWhat == 9) return SaveDialogBIN->FileName();
-  return String();
-}
+String TFrmMain::ImageMade() const { return FOperationWhat == 7 || FOperationWhat == 9 ? JobFile() : String(); }
 
 void TFrmMain::ShowFailedAdds(const std::vector<String>& failures) {
   ShowErrorText(CountedLines(Text(u"strsNotAdded"), failures));
 }
 
 void TFrmMain::BurnerProcess(TComponent*, float percent, float deviceBuffer, float, double, double) {
-  if (!FBurnProgressForm) return;
-  FBurnProgressForm->pbProgress->SetPosition(static_cast<int>(percent));
-  FBurnProgressForm->pbBuffer->SetPosition(static_cast<int>(deviceBuffer));
+  if (!FJobView) return;
   Taskbar->SetProgressState(TTaskBarProgressState::Normal);
   Taskbar->SetProgressValue(static_cast<int>(percent));
-  FBurnProgressForm->lblTime->SetCaption(ElapsedText(GetTickCount() - FBurnStart));
+  FJobView->ShowProgress(static_cast<int>(percent), static_cast<int>(deviceBuffer),
+                         ElapsedText(GetTickCount() - FBurnStart));
   const String drive = WritingDrive();
   const String target = ProgressTarget();
-  FBurnProgressForm->SetCaption(FormatFloat(u"##0.0", percent) + u"% " + ProgressWord() +
-                                (drive.empty() ? String() : u" " + drive) +
-                                (target.empty() ? String() : u" [" + target + u"]"));
+  FJobView->ShowTitle(FormatFloat(u"##0.0", percent) + u"% " + ProgressWord() +
+                      (drive.empty() ? String() : u" " + drive) + (target.empty() ? String() : u" [" + target + u"]"));
 }
 
 // The job's kind: an image made from a disc is no burn, and a copy reads before it writes.
@@ -173,10 +166,10 @@ String TFrmMain::ProgressTarget() const {
   switch (FOperationWhat) {
     case 4:
     case 6: return String();
-    case 5: return ExtractFileName(OpenDialogISO->FileName());
-    case 7: return ExtractFileName(SaveDialogISO->FileName());
-    case 9: return ExtractFileName(SaveDialogBIN->FileName());
-    case 10: return ExtractFileName(OpenDialogBIN->FileName());
+    case 5:
+    case 7:
+    case 9:
+    case 10: return ExtractFileName(JobFile());
     default: return Burner->Options()->VolumeLabel();
   }
 }
@@ -195,7 +188,7 @@ void TFrmMain::WMBurnFile(TMessage& message) {
 
 void TFrmMain::BurnFileShowerTimer(TPersistent*) {
   FBurnFileShower->SetEnabled(false);
-  if (FBurnProgressForm) FBurnProgressForm->lblFile->SetCaption(FBurnFileName);
+  if (FJobView) FJobView->ShowBurnFile(FBurnFileName);
 }
 
 void TFrmMain::BurnerBurnDone(TComponent*, const String& engineError) {
@@ -229,7 +222,7 @@ void TFrmMain::EndJob(const String& error, bool boxOnSuccess, const String& lack
   FWritingNow.clear();
   Taskbar->SetProgressState(TTaskBarProgressState::None);
   // A job that stopped short (aborted or failed) leaves no progress in the title.
-  if (!error.empty() && FBurnProgressForm) FBurnProgressForm->SetCaption(kProgramTitle);
+  if (!error.empty() && FJobView) FJobView->ShowTitle(kProgramTitle);
   // A close answered while a writer's round was starting follows the job-done.
   if (!FCloseAfterStart && !FAbortingToClose && (!error.empty() || boxOnSuccess)) ShowJobEnd(error, lacking);
 }
@@ -274,7 +267,7 @@ void TFrmMain::BurnerJobDone(TComponent*) { SendMessage(Handle(), WM_JOBDONE, 0,
 void TFrmMain::WMJobDone(TMessage&) {
   Log(Text(u"IDS_4"), String());
   FWritingNow.clear();
-  if (FBurnProgressForm && FRounds.Active()) {
+  if (FJobView && FRounds.Active()) {
     if (StartNextRound()) return;
     EndJob(EndRounds(), FOperationWhat != 6);
   }
@@ -284,11 +277,12 @@ void TFrmMain::WMJobDone(TMessage&) {
     PostMessage(Handle(), WM_CLOSE, 0, 0);
     return;
   }
-  if (!FBurnProgressForm || FAbortingToClose || FOperationWhat != 4 || FOperationWhat4CopyBurn != 1) return;
+  if (!FJobView || FAbortingToClose || FOperationWhat != 4 || FOperationWhat4CopyBurn != 1) return;
+  // The source disc has been imaged: the drive it was read from opens for the blank one.
   FOperationWhat4CopyBurn = 2;
-  FBurnProgressForm->btnBurn->SetCaption(Text(u"IDS_5"));
+  FJobView->SetStartCaption(Text(u"IDS_5"));
   Log(Text(u"IDS_6"), String());
-  FBurnProgressForm->OperationWhat4StartBurn();
+  Burner->EjectDevice(Burner->ReadDevice());
 }
 
 // An erase that failed is told as a failed burn is; one that succeeded ends without a box.

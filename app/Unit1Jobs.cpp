@@ -2,12 +2,11 @@
 // or a job window that starts it; the Burn tile opens the job window of a tree job.
 #include <utility>
 
-#include "app/BurnProgress.h"
+#include "app/JobView.h"
 #include "app/Unit1.h"
 #include "app/UnitMainMenu.h"
 #include "app/UnitWriters.h"
 #include "controls/VadMetroTile.h"
-#include "controls/VadSmoothTabPager.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Application.h"
@@ -23,8 +22,8 @@ bool IsTreeJob(int32_t code) { return code == 1 || code == 2 || code == 3 || cod
 }  // namespace
 
 bool TFrmMain::JobHoldsWindow() {
-  if (!FBurnProgressForm && !FBurning) return false;
-  if (FBurnProgressForm) FBurnProgressForm->Show();
+  if (!FJobView && !FBurning) return false;
+  if (FJobView) FJobView->BringForward();
   return true;
 }
 
@@ -101,28 +100,26 @@ void TFrmMain::StartFileJob(int32_t code) {
   const bool applyDrive = code == 5 || code == 6 || code == 10;
   if (code == 4) FOperationWhat4CopyBurn = 1;
   OpenJobWindow(applyDrive);
-  TFrmBurnProgress& job = *FBurnProgressForm;
+  IJobView& job = *FJobView;
   if (!applyDrive && Burner->BurnDeviceCount() > 1)
     Log(u"*", Text(u"strsReadingFrom") + Burner->Devices(Burner->ReadDevice()));
   switch (code) {
     case 4:
-      job.btnBurn->SetCaption(Text(u"IDS_63"));
+      job.SetStartCaption(Text(u"IDS_63"));
       Log(Text(u"IDS_64"), String());
       break;
     case 5: Log(Text(u"IDS_65"), OpenDialogISO->FileName()); break;
     case 6:
-      job.TabPagerBurn->SetTabVisible(false);
-      for (TControl* part : std::initializer_list<TControl*>{job.pbBuffer, job.txBuffer, job.txWritingFile})
-        part->SetVisible(false);
+      job.ShowEraseLayout();
       Log(Text(u"IDS_66"), String());
-      job.btnBurn->SetCaption(Text(u"IDS_67"));
+      job.SetStartCaption(Text(u"IDS_67"));
       break;
     case 7:
-      job.btnBurn->SetCaption(Text(u"IDS_69"));
+      job.SetStartCaption(Text(u"IDS_69"));
       Log(Text(u"IDS_70"), SaveDialogISO->FileName());
       break;
     case 9:
-      job.btnBurn->SetCaption(Text(u"IDS_30"));
+      job.SetStartCaption(Text(u"IDS_30"));
       Log(Text(u"IDS_31"), SaveDialogBIN->FileName());
       break;
     case 10: Log(Text(u"IDS_20"), OpenDialogBIN->FileName()); break;
@@ -146,12 +143,12 @@ void TFrmMain::OpenJobWindow(bool applyDrive) {
     Burner->SetBurnDevice(cmbDrives->ItemIndex() + 1);
     Burner->SetReadDevice(cmbDrives->ItemIndex() + 1);
   }
-  FBurnProgressForm = CreateBurnProgressForm(this);
-  FBurnProgressForm->TabPagerMedium->SetTabVisible(false);
+  FJobView = CreateBurnProgressForm(this);
+  FJobView->HideMediumPage();
 }
 
 void TFrmMain::ShowJobWindow() {
-  FBurnProgressForm->Show();
+  FJobView->BringForward();
   ProcessMessages();
 }
 
@@ -161,8 +158,22 @@ void TFrmMain::btnBurnClick(TPersistent*) {
     ShowBox(Text(u"IDS_35"));
     return;
   }
-  FBurnProgressForm = CreateBurnProgressForm(this);
+  FJobView = CreateBurnProgressForm(this);
   ShowJobWindow();
+}
+
+String TFrmMain::JobFile() const {
+  switch (FOperationWhat) {
+    case 5: return OpenDialogISO->FileName();
+    case 7: return SaveDialogISO->FileName();
+    case 9: return SaveDialogBIN->FileName();
+    case 10: return OpenDialogBIN->FileName();
+    default: return String();
+  }
+}
+
+void TFrmMain::JobWindowClosed(const IJobView& window) {
+  if (FJobView == &window) FJobView = nullptr;
 }
 
 TWriterStart TFrmMain::StartOnEachWriter(const TWriterRounds::TStart& start) {

@@ -212,6 +212,18 @@ void TFrmMain::RestoreTree(const std::vector<TProjectLine>& records) {
   if (whole) TellTreeRead(skipped);
 }
 
+void TFrmMain::KeepingTree(const std::function<void()>& change) {
+  const std::vector<TProjectLine> records = TreeRecords();
+  change();
+  RestoreTree(records);
+}
+
+void TFrmMain::ShowProjectAgain() {
+  UpdateFileList();
+  UpdateSizeBar();
+  cmbDrivesChange(nullptr);
+}
+
 void TFrmMain::FrameMainMenu1btnSaveClick(TPersistent*) {
   if (ExecuteFileDialog(*SaveDialog, u"project")) UlozProjekt(SaveDialog->FileName());
 }
