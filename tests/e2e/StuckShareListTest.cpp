@@ -45,7 +45,7 @@ class StuckShareList : public StuckShareTest {
       if (TListItem* row = Main->FileList->Items()->Item(i); Utf8(row->Caption()) == caption) return row;
     return nullptr;
   }
-  // Lets the window's loop run until the row shows `settled`, for 10 s at most.
+  // Lets the window's loop run until `settled` holds, for 10 s at most.
   void PumpUntil(const std::function<bool()>& settled) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!settled() && std::chrono::steady_clock::now() < deadline) {
