@@ -30,6 +30,7 @@ struct TProjectLine;
 class TRegistry;
 class TSaveDialog;
 class TShape;
+class TSourceLooks;
 class TStrings;
 class TTaskbar;
 class TTimer;
@@ -332,6 +333,8 @@ class TFrmMain : public TForm, public IJobHost {
   void PrepareImages();
   void AddFileRow(const TFileEntry& entry, int32_t index);
   int FileIconIndex(const String& origin);
+  void ShowSourceIcons();
+  void LookAtSources(const std::vector<String>& origins);
   bool IsFolderRow(const TListItem* row) const;
   void DropShellItems();
   // Adding files: work runs on a thread of its own while this thread serves the window; false
@@ -423,6 +426,7 @@ class TFrmMain : public TForm, public IJobHost {
   bool FSettingsFailureTold = false;             // a failed save of the settings was told this run
   String FUnsavableName;                         // the first name of the tree that a project line cannot carry
   std::map<int, int> FIconImages;                // system icon index -> index in Images
+  std::shared_ptr<TSourceLooks> FSourceLooks;    // whether the listed files' sources exist
   TPrivateTempFolder FTempFolder;
   TWriterRounds FRounds;
   TTimer* FSizeFollower = nullptr;

@@ -1,7 +1,9 @@
 // The disc-tree editor: one folder of the engine project in FileList, navigation, adding
 // from the PC by dragging, new folder, delete, rename, select all and clearing.
 #include <algorithm>
+#include <chrono>
 
+#include "app/ServedLook.h"
 #include "app/SizeTexts.h"
 #include "app/Unit1.h"
 #include "app/WindowParts.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr int kFolderImage = 0;
 constexpr int kFileImage = 1;
 constexpr intptr_t kParentRowData = -1;
+constexpr int kOriginColumn = 2;
+constexpr std::chrono::milliseconds kSourceLookBound(200);
 const String kParentRow = u"..";
 
 String EntryDate(const TFileEntry& entry) { return FormatDateTime(u"dd.mm.yyyy hh:mm:ss", entry.DateTime); }
@@ -45,16 +49,35 @@ void TFrmMain::PrepareImages() {
   AddShellIcon(*Images, u"file", FILE_ATTRIBUTE_NORMAL, SHGFI_USEFILEATTRIBUTES);
 }
 
+// The shell's icon of the source's type, asked of a name with the same extension so that the
+// shell looks at no file: sources are looked at off the window's thread only. A name without an
+// extension gets the plain file image.
 int TFrmMain::FileIconIndex(const String& origin) {
-  if (origin.empty() || !FileExists(origin)) return kFileImage;
+  const String extension = ExtractFileExt(ExtractFileName(origin));
+  if (extension.size() < 2) return kFileImage;
+  const String typed = u"source" + extension;
   // One image per icon of the system list, so the list does not grow with every refresh.
   SHFILEINFO info;
-  if (!SHGetFileInfo(origin, 0, &info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON)) return kFileImage;
+  if (!SHGetFileInfo(typed, FILE_ATTRIBUTE_NORMAL, &info,
+                     SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES))
+    return kFileImage;
   if (auto known = FIconImages.find(info.iIcon); known != FIconImages.end()) return known->second;
-  const int index = AddShellIcon(*Images, origin, 0, 0);
+  const int index = AddShellIcon(*Images, typed, FILE_ATTRIBUTE_NORMAL, SHGFI_USEFILEATTRIBUTES);
   if (index < 0) return kFileImage;
   FIconImages[info.iIcon] = index;
   return index;
+}
+
+// Each file row as far as its source is known to exist; one not known (yet) is a plain file.
+void TFrmMain::ShowSourceIcons() {
+  for (int i = 0; i < FileList->Items()->Count(); ++i) {
+    TListItem* row = FileList->Items()->Item(i);
+    if (IsFolderRow(row)) continue;
+    const String origin = row->SubItems()->Strings(kOriginColumn);
+    const bool exists = !origin.empty() && FSourceLooks->Exists(origin).value_or(false);
+    const int image = exists ? FileIconIndex(origin) : kFileImage;
+    if (row->ImageIndex() != image) row->SetImageIndex(image);
+  }
 }
 
 bool TFrmMain::IsFolderRow(const TListItem* row) const { return row && row->ImageIndex() == kFolderImage; }
@@ -68,7 +91,14 @@ void TFrmMain::AddFileRow(const TFileEntry& entry, int32_t index) {
   else row->SubItems()->Add(FOperationWhat == 8 ? FormatPlayTime(entry.FileSize) : FormatByteSize(entry.FileSize));
   row->SubItems()->Add(EntryDate(entry));
   row->SubItems()->Add(entry.FileOrigin);
-  row->SetImageIndex(folder ? kFolderImage : FileIconIndex(entry.FileOrigin));
+  row->SetImageIndex(folder ? kFolderImage : kFileImage);
+}
+
+// The sources of the folder's files, looked at again: a folder of them on a share that stopped
+// answering is waited for once, briefly, and its rows show what was known before.
+void TFrmMain::LookAtSources(const std::vector<String>& origins) {
+  if (!FSourceLooks) FSourceLooks = std::make_shared<TSourceLooks>([this] { ShowSourceIcons(); });
+  FSourceLooks->Ask(origins, kSourceLookBound);
 }
 
 void TFrmMain::UpdateFileList() {
@@ -84,11 +114,16 @@ void TFrmMain::UpdateFileList() {
     parent->SetImageIndex(kFolderImage);
     parent->SubItems()->Add(Text(u"IDS_19"));
   }
+  std::vector<String> origins;
   for (bool folders : {true, false})
     for (int32_t i = 1; i <= Burner->DirectoryCount(); ++i) {
       const TFileEntry entry = Burner->GetDirectoryContents(i);
-      if (entry.Attrib.Contains(ftDirectory) == folders) AddFileRow(entry, i);
+      if (entry.Attrib.Contains(ftDirectory) != folders) continue;
+      AddFileRow(entry, i);
+      if (!folders && !entry.FileOrigin.empty()) origins.push_back(entry.FileOrigin);
     }
+  LookAtSources(origins);
+  ShowSourceIcons();
   FileList->Items()->EndUpdate();
 }
 
