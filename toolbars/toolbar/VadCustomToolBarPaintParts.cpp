@@ -1,6 +1,7 @@
 // The toolbar's drag grip, popup indicator (right handle) with its chevron
 // and option arrow, and the floating caption's buttons.
 #include <algorithm>
+#include <span>
 
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaint.h"
@@ -11,6 +12,11 @@
 namespace vad_toolbar {
 
 namespace {
+
+// Where the grip's lines lie across it: kept static, as a temporary list chosen by a condition
+// would not outlive the choice.
+constexpr int kSingleLine[] = {4};
+constexpr int kDoubleLine[] = {2, 5};
 
 struct TLine {
   int X1, Y1, X2, Y2;
@@ -57,7 +63,7 @@ void TVadCustomToolBar::DrawDragGrip() {
       break;
     case dsSingleLine:
     case dsDoubleLine:
-      for (int offset : style == dsSingleLine ? std::initializer_list<int>{4} : std::initializer_list<int>{2, 5}) {
+      for (int offset : style == dsSingleLine ? std::span<const int>(kSingleLine) : std::span<const int>(kDoubleLine)) {
         if (horizontal)
           DrawBevelLines(&c, TPoint(g.Left + offset, g.Bottom - 4), TPoint(g.Left + offset, g.Top + 3), true, true);
         else DrawBevelLines(&c, TPoint(g.Left + 3, g.Top + offset), TPoint(g.Right - 5, g.Top + offset), true, false);
