@@ -56,6 +56,8 @@ class SizeMeasurer {
   };
   void Run();
   void OwnSignals();
+  // The looks given up on that still wait on a source.
+  long LooksOut() const { return looksOut_.use_count() - 1; }
 
   // A forked child's copy of the signals may count the parent's waiting thread as a waiter: it
   // is never signalled nor destroyed there, and the child's thread gets signals of its own.
@@ -66,6 +68,8 @@ class SizeMeasurer {
   std::optional<std::pair<uint64_t, int64_t>> done_;  // generation, bytes
   bool stopping_ = false;
   std::shared_ptr<JobControl> looking_;  // the last look at the sources: aborted by a newer request or a stop
+  // Held by each look at the sources until it returns: a look given up on keeps a thread.
+  std::shared_ptr<const void> looksOut_ = std::make_shared<int>();
   ProcessThread thread_;                 // started by the first request of this process
 };
 
