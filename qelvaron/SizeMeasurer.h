@@ -70,7 +70,7 @@ class SizeMeasurer {
   std::shared_ptr<JobControl> looking_;  // the last look at the sources: aborted by a newer request or a stop
   // Held by each look at the sources until it returns: a look given up on keeps a thread.
   std::shared_ptr<const void> looksOut_ = std::make_shared<int>();
-  ProcessThread thread_;                 // started by the first request of this process
+  ProcessThread thread_;  // started by the first request of this process
 };
 
 }  // namespace qel

@@ -42,7 +42,8 @@ std::optional<SourceLooks> LookAtSources(const JobControl& wait, const Project& 
   std::vector<std::string> sources;
   CollectSources(project.Root(), sources);
   if (!bootImage.empty()) sources.push_back(bootImage);
-  return BoundedCall(wait, [sources = std::move(sources), held = std::move(held)] { return SourceLooks::Take(sources); });
+  return BoundedCall(wait,
+                     [sources = std::move(sources), held = std::move(held)] { return SourceLooks::Take(sources); });
 }
 
 }  // namespace qel
