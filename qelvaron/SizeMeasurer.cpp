@@ -101,11 +101,20 @@ bool SizeMeasurer::CaughtUp() {
   return !requested_ || (done_ && done_->first == *requested_);
 }
 
+bool SizeMeasurer::Asked(uint64_t generation) {
+  OwnSignals();
+  std::lock_guard hold(signals_->Mutex);
+  return requested_ == generation;
+}
+
 void SizeMeasurer::OwnSignals() {
   if (signalsOf_ == ::getpid()) return;
   static_cast<void>(signals_.release());
   signals_ = std::make_unique<Signals>();
   signalsOf_ = ::getpid();
+  pending_.reset();
+  requested_.reset();
+  looksOut_ = std::make_shared<int>();
 }
 
 void SizeMeasurer::Run() {

@@ -42,6 +42,8 @@ class SizeMeasurer {
   std::optional<int64_t> Await(uint64_t generation, std::chrono::milliseconds bound, const JobControl& wait);
   // Whether the last state asked for was measured: not while its look at a source waits.
   bool CaughtUp();
+  // Whether that state was the last asked for in this process: a forked child asks again.
+  bool Asked(uint64_t generation);
 
  private:
   struct Work {
@@ -60,7 +62,8 @@ class SizeMeasurer {
   long LooksOut() const { return looksOut_.use_count() - 1; }
 
   // A forked child's copy of the signals may count the parent's waiting thread as a waiter: it
-  // is never signalled nor destroyed there, and the child's thread gets signals of its own.
+  // is never signalled nor destroyed there, and the child's thread gets signals of its own. The
+  // requests the parent's thread had taken, and its looks, are not the child's.
   std::unique_ptr<Signals> signals_ = std::make_unique<Signals>();
   pid_t signalsOf_ = ::getpid();
   std::optional<Work> pending_;
