@@ -123,7 +123,11 @@ TEST_F(ForkedChildTest, AChildForkedWhileASizeIsMeasuredMeasuresItOnItsOwn) {
     CreateProject(ptData);
     if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
     std::ofstream(hang) << "stop";
-    if (std::string size = SizeAnswered(); size != "2048") return "parent's size: " + size;
+    double asked = 0;
+    if (engine.Call<int32_t>("GetImageSize", &asked) != 0 || asked != 2048)
+      return "parent's size: " + std::to_string(asked);
+    // The exports' idle threads end meanwhile: a thread ending as the process forks is no part of this.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const pid_t child = fork();
     if (child == 0) {
       fs::remove(hang);
