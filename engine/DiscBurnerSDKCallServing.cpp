@@ -75,15 +75,19 @@ bool TDiscBurnerSDK::CutCallsOut() {
   return true;
 }
 
-// The call's thread may not have reached the engine yet, or be between two of its exports.
+// The call's thread may not have reached the engine yet, or be between two of its exports. A call
+// that starts a job answers at once: once it has, the job it started is aborted too.
 void TDiscBurnerSDK::RepeatCutUntil(const std::atomic<bool>& returned) {
   std::unique_lock lock(FHeldLock);
   FCutWake.wait(lock, [&] { return returned || FCallsCut; });
+  if (!FCallsCut) return;
   while (!FCutWake.wait_for(lock, kCutRepeat, [&] { return returned.load(); })) {
     lock.unlock();
     Engine().Abort();
     lock.lock();
   }
+  lock.unlock();
+  Engine().Abort();
 }
 
 // In the order raised; a handler that calls again holds the rest until that call ends.

@@ -371,7 +371,7 @@ class TDiscBurnerSDK : public TComponent {
   void RaiseHeldEvents();
   // Marks the calls out cut; false when none is out.
   bool CutCallsOut();
-  // Once the calls out are cut, asks the engine to abort again and again until `returned`.
+  // Once the calls out are cut, asks the engine to abort again and again until `returned`, and once more then.
   void RepeatCutUntil(const std::atomic<bool>& returned);
 
   // session reading

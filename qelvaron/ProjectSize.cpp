@@ -56,12 +56,11 @@ std::optional<int64_t> MeasureProject(Engine& engine, const JobControl& wait) {
   const int64_t fileBytes = FileSectorBytes(*state.Tree, files);
   SizeMeasurer& sizes = engine.Sizes();
   std::optional<int64_t> measured = sizes.Result(state.Generation);
-  if (!measured && state.Requested != state.Generation) {
+  if (!measured && !sizes.Asked(state.Generation)) {
     // While an earlier look still waits on a source (a share that stopped answering), this one
     // is not waited for either.
     const bool awaited = files <= kMeasuredAtOnce && sizes.CaughtUp();
     sizes.Request(state.Generation, state.Tree->Snapshot(), ImageSettingsOf(engine), start);
-    state.Requested = state.Generation;
     if (awaited) measured = sizes.Await(state.Generation, kAtOnceBound, wait);
     if (!measured && wait.AbortRequested()) return std::nullopt;
   }

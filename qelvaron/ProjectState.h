@@ -25,10 +25,9 @@ struct ProjectState {
   std::shared_ptr<const SourceLooks> PreparedLooks;
   std::map<std::string, AudioTrackProperties> AudioProperties;
   std::vector<std::array<uint8_t, engine_records::raw_track::Size>> RawTracks;
-  std::optional<int64_t> Measured;    // the bytes its image takes, once measured
-  int64_t MeasuredAt = 0;             // the sector its image was measured to start at
-  uint64_t Generation = 0;            // counts the changes of the tree and options
-  std::optional<uint64_t> Requested;  // the generation whose size is being measured
+  std::optional<int64_t> Measured;  // the bytes its image takes, once measured
+  int64_t MeasuredAt = 0;           // the sector its image was measured to start at
+  uint64_t Generation = 0;          // counts the changes of the tree and options
   // The last size measured for this tree, with the bytes of its files' sectors then.
   std::optional<std::pair<int64_t, int64_t>> LastMeasured;
 

@@ -12,6 +12,9 @@ namespace qel {
 namespace {
 
 constexpr auto kAbortLook = std::chrono::milliseconds(50);
+// A share that stopped answering holds each look given up on: the size asked after every change
+// would leave a thread there each time. Beyond these the newest tree waits for one to return.
+constexpr long kLooksOutAtMost = 4;
 
 // Walked without the files' paths: asked after every change of a tree of many files.
 void AddFileSectors(const TreeNode& folder, int64_t& bytes, std::size_t& files) {
@@ -98,11 +101,20 @@ bool SizeMeasurer::CaughtUp() {
   return !requested_ || (done_ && done_->first == *requested_);
 }
 
+bool SizeMeasurer::Asked(uint64_t generation) {
+  OwnSignals();
+  std::lock_guard hold(signals_->Mutex);
+  return requested_ == generation;
+}
+
 void SizeMeasurer::OwnSignals() {
   if (signalsOf_ == ::getpid()) return;
   static_cast<void>(signals_.release());
   signals_ = std::make_unique<Signals>();
   signalsOf_ = ::getpid();
+  pending_.reset();
+  requested_.reset();
+  looksOut_ = std::make_shared<int>();
 }
 
 void SizeMeasurer::Run() {
@@ -110,6 +122,10 @@ void SizeMeasurer::Run() {
   for (;;) {
     signals_->Wake.wait(hold, [this] { return stopping_ || pending_; });
     if (stopping_) return;
+    if (LooksOut() >= kLooksOutAtMost) {
+      signals_->Wake.wait_for(hold, kAbortLook);
+      continue;
+    }
     Work work = std::move(*pending_);
     pending_.reset();
     const auto looking = std::make_shared<JobControl>(Callbacks{});
@@ -118,7 +134,7 @@ void SizeMeasurer::Run() {
     const uint64_t generation = work.Generation;
     // A source on a share that stopped answering holds the look's thread, not this one: a newer
     // request, or stopping the measurer, ends the wait.
-    const std::optional<SourceLooks> looks = LookAtSources(*looking, *work.Tree, BootImageOf(work.Settings));
+    const std::optional<SourceLooks> looks = LookAtSources(*looking, *work.Tree, BootImageOf(work.Settings), looksOut_);
     if (!looks) {
       hold.lock();
       continue;

@@ -42,6 +42,8 @@ class SizeMeasurer {
   std::optional<int64_t> Await(uint64_t generation, std::chrono::milliseconds bound, const JobControl& wait);
   // Whether the last state asked for was measured: not while its look at a source waits.
   bool CaughtUp();
+  // Whether that state was the last asked for in this process: a forked child asks again.
+  bool Asked(uint64_t generation);
 
  private:
   struct Work {
@@ -56,9 +58,12 @@ class SizeMeasurer {
   };
   void Run();
   void OwnSignals();
+  // The looks given up on that still wait on a source.
+  long LooksOut() const { return looksOut_.use_count() - 1; }
 
   // A forked child's copy of the signals may count the parent's waiting thread as a waiter: it
-  // is never signalled nor destroyed there, and the child's thread gets signals of its own.
+  // is never signalled nor destroyed there, and the child's thread gets signals of its own. The
+  // requests the parent's thread had taken, and its looks, are not the child's.
   std::unique_ptr<Signals> signals_ = std::make_unique<Signals>();
   pid_t signalsOf_ = ::getpid();
   std::optional<Work> pending_;
@@ -66,7 +71,9 @@ class SizeMeasurer {
   std::optional<std::pair<uint64_t, int64_t>> done_;  // generation, bytes
   bool stopping_ = false;
   std::shared_ptr<JobControl> looking_;  // the last look at the sources: aborted by a newer request or a stop
-  ProcessThread thread_;                 // started by the first request of this process
+  // Held by each look at the sources until it returns: a look given up on keeps a thread.
+  std::shared_ptr<const void> looksOut_ = std::make_shared<int>();
+  ProcessThread thread_;  // started by the first request of this process
 };
 
 }  // namespace qel

@@ -37,11 +37,13 @@ SourceLook SourceLooks::Of(const std::string& path) const {
   return found != looks_.end() ? found->second : LookAt(path);
 }
 
-std::optional<SourceLooks> LookAtSources(const JobControl& wait, const Project& project, const std::string& bootImage) {
+std::optional<SourceLooks> LookAtSources(const JobControl& wait, const Project& project, const std::string& bootImage,
+                                         std::shared_ptr<const void> held) {
   std::vector<std::string> sources;
   CollectSources(project.Root(), sources);
   if (!bootImage.empty()) sources.push_back(bootImage);
-  return BoundedCall(wait, [sources = std::move(sources)] { return SourceLooks::Take(sources); });
+  return BoundedCall(wait,
+                     [sources = std::move(sources), held = std::move(held)] { return SourceLooks::Take(sources); });
 }
 
 }  // namespace qel

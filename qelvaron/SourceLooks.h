@@ -4,6 +4,7 @@
 // lock, where a share that stopped answering since would hold it for good.
 #include <sys/stat.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -32,7 +33,9 @@ class SourceLooks {
 };
 
 // Looks at the project's files and folders, and at the boot image when `bootImage` is not empty,
-// through a bounded call of `wait`: nothing when it was aborted first.
-std::optional<SourceLooks> LookAtSources(const JobControl& wait, const Project& project, const std::string& bootImage);
+// through a bounded call of `wait`: nothing when it was aborted first. The look keeps `held` until
+// it returns, even once given up on.
+std::optional<SourceLooks> LookAtSources(const JobControl& wait, const Project& project, const std::string& bootImage,
+                                         std::shared_ptr<const void> held = nullptr);
 
 }  // namespace qel

@@ -2,6 +2,7 @@
 // cut reaches the engine while the engine waits or before the call's thread gets there.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -101,6 +102,52 @@ TEST_F(CallCutTest, ACutCallEndsWhetherOrNotItHadReachedTheEngine) {
     EXPECT_EQ(ProcessMessages(), !c.Quit) << "a quit stays for the outer loop";
     MSG quit;
     PeekMessage(quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  }
+}
+
+// The engine's Burn and Erase start a job and answer at once; an Abort ends the job started.
+struct StartingEngine {
+  static inline std::atomic<bool> Started = false, Ended = false;
+
+  static int32_t Start() {
+    Started = true;
+    return 0;
+  }
+  static int32_t Erase(uint8_t, uint8_t) { return Start(); }
+  static int32_t Abort() {
+    Ended = Ended || Started;
+    WaitingEngine::Abort();
+    return 0;
+  }
+};
+
+// The person presses Abort as a burn or an erase starts, before its call reaches the engine; the
+// call then starts its job and answers at once, sooner than the engine is asked to abort again.
+// The job started is ended: a disc is neither burnt nor erased after Abort.
+TEST_F(CallCutTest, AJobStartedByACutCallIsEnded) {
+  struct Case {
+    const char* Job;
+    std::function<bool(TDiscBurnerSDK&)> Start;
+  };
+  const Case cases[] = {
+      {"a burn", [](TDiscBurnerSDK& sdk) { return sdk.Burn(); }},
+      {"an erase", [](TDiscBurnerSDK& sdk) { return sdk.Erase(true, false); }},
+  };
+  Engine().Burn = &StartingEngine::Start;
+  Engine().Erase = &StartingEngine::Erase;
+  Engine().Abort = &StartingEngine::Abort;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Job);
+    WaitingEngine::Aborts = 0;
+    StartingEngine::Started = StartingEngine::Ended = false;
+    cut = [this] { sdk->Abort(); };
+    PostMessage(cutter, kCut, 0, 0);
+    const bool started = sdk->CallServing([&c, this] {
+      WaitingEngine::WaitFor(true);
+      return c.Start(*sdk);
+    });
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(StartingEngine::Ended) << "the job runs on after Abort";
   }
 }
 

@@ -110,5 +110,43 @@ TEST_F(ForkedChildTest, AChildForkedWhileAnExportWaitsForAShareAnswers) {
   Told(told, "not initialized, then its own engine", "the child never ended");
 }
 
+// The size of a project is measured on a thread of the engine's own, whose look at the project's
+// file waits on a share that stopped answering; the program forks a helper meanwhile, and the
+// share answers the helper. The helper's size of that same project is measured (more than the
+// file's sectors: the folders and the volume's descriptors), not left to the parent's thread,
+// which the child does not have.
+TEST_F(ForkedChildTest, AChildForkedWhileASizeIsMeasuredMeasuresItOnItsOwn) {
+  const fs::path share = ShareFolder(), hang = HangFile();
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    std::optional<HungShare> hung;
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 16); !failed.empty()) return failed;
+    CreateProject(ptData);
+    if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
+    std::ofstream(hang) << "stop";
+    double asked = 0;
+    if (engine.Call<int32_t>("GetImageSize", &asked) != 0 || asked != 2048)
+      return "parent's size: " + std::to_string(asked);
+    // The exports' idle threads end meanwhile: a thread ending as the process forks is no part of this.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const pid_t child = fork();
+    if (child == 0) {
+      fs::remove(hang);
+      double size = 0;
+      for (int tries = 0; tries < 50 && size <= 2048; ++tries) {
+        if (engine.Call<int32_t>("GetImageSize", &size) != 0) _exit(2);
+        if (size <= 2048) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      _exit(size > 2048 ? 0 : 1);
+    }
+    switch (test_support::WaitWithLimit(child, std::chrono::seconds(20))) {
+      case 0: return "measured";
+      case 1: return "still the file's sectors after 5 s";
+      case 2: return "no size";
+      default: return "the child's size never returned";
+    }
+  });
+  Told(told, "measured", "the child never ended");
+}
+
 }  // namespace
 }  // namespace qeltest

@@ -329,6 +329,36 @@ TEST_F(StuckShareTest, ANewProjectIsMeasuredWhileALookAtAnEarlierOneNeverReturns
   }
 }
 
+// A project's file lies on a share that stopped answering even a look, and the program adds
+// files one by one, asking the project's size after each (as its window does): each size is
+// answered, and the looks given up on, each left waiting on the share with a thread of its own,
+// stay few however often the size is asked.
+TEST_F(StuckShareTest, TheSizeAskedAfterEveryAddedFileLeavesFewLooksWaitingOnAStoppedShare) {
+  constexpr int kAdded = 40;
+  const fs::path share = ShareFolder(), hang = HangFile();
+  std::vector<fs::path> local;
+  for (int file = 0; file < kAdded; ++file)
+    local.push_back(WriteSource("added/" + std::to_string(file), std::string(100, 'a')));
+  std::optional<std::string> told = InChild([&]() -> std::string {
+    std::optional<HungShare> hung;
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 16); !failed.empty()) return failed;
+    CreateProject(ptData);
+    if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
+    std::ofstream(hang) << "stop";
+    if (std::string size = SizeAnswered(); size != "2048") return "first size: " + size;
+    const auto before = std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+    for (const fs::path& path : local) {
+      if (AddFile(path, u"\\") != 0) return "not added: " + path.string();
+      if (std::string size = SizeAnswered(); size.starts_with("no")) return size;
+      // The measurer takes up the newer tree within a twentieth of a second.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const auto after = std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+    return after - before <= 8 ? "few" : std::to_string(after - before) + " more threads";
+  });
+  Told(told, "few", "the child never ended");
+}
+
 // Two writers whose media start the session at other sectors (one blank, one holding a session):
 // Burn lays the project out again for the one the prepared layout does not serve. A project's file
 // lies on a share that stops answering after Prepare: Abort answers and ends Burn (code 33), as it
