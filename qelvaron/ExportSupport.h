@@ -6,6 +6,7 @@
 #include "engine/EngineInterface.h"
 #include "qelvaron/Codes.h"
 #include "qelvaron/Engine.h"
+#include "qelvaron/Job.h"
 #include "qelvaron/Journal.h"
 #include "qelvaron/SourceWait.h"
 
@@ -25,7 +26,9 @@ namespace qel {
 // code answered tells what this call found, never what an earlier one did.
 template <typename Work>
 int32_t WithEngine(Work work) {
+  ExportTicket ticket;
   std::lock_guard lock(EngineMutex());
+  EngineFreeing freeing(ticket);
   std::unique_ptr<Engine>& engine = CurrentEngine();
   if (!engine) return cdNotInitialized;
   SourceWait wait(WaitFor::Read);

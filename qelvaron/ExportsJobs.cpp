@@ -529,16 +529,17 @@ QEL_EXPORT int32_t CloseSession(int32_t device) {
 // the abort through burn-done. An export holding the engine is not waited for: it may be in a
 // wait on a share that stopped answering, which this ends (that export then answers 33). Until
 // the engine is free the abort stays running on a thread of its own, so that it reaches a job
-// that export, or one waiting for the engine meanwhile, starts.
+// that export, or one begun before the engine is free, starts; not one begun after.
 QEL_EXPORT int32_t Abort() {
   QEL_JOURNAL("Abort");
-  auto aborting = std::make_unique<AbortingWaits>();
+  AbortingWaits aborting;
   AbortLatestJob();
+  auto deferred = std::make_unique<DeferredAbort>();
   std::unique_lock lock(EngineMutex(), std::try_to_lock);
   if (lock.owns_lock()) return CurrentEngine() ? cdOk : cdNotInitialized;
-  std::thread([running = std::move(aborting)] {
+  std::thread([deferred = std::move(deferred)] {
     std::lock_guard engineLock(EngineMutex());
-    AbortLatestJob();
+    AbortLatestJob(deferred->BegunBy());
   }).detach();
   return cdOk;
 }

@@ -9,6 +9,7 @@ namespace {
 struct LatestJob {
   std::mutex Mutex;
   std::weak_ptr<JobControl> Control;
+  uint64_t StartedBy = 0;  // the ticket of the export that started it; 0 outside any export
 };
 
 LatestJob& Latest() {
@@ -16,10 +17,20 @@ LatestJob& Latest() {
   return latest;
 }
 
+std::atomic<uint64_t> gTicketsGiven{0};
+thread_local uint64_t tTicket = 0;
+
 }  // namespace
 
-void AbortLatestJob() {
+ExportTicket::ExportTicket() : outer_(tTicket) { tTicket = ++gTicketsGiven; }
+
+ExportTicket::~ExportTicket() { tTicket = outer_; }
+
+uint64_t ExportTicket::LastGiven() { return gTicketsGiven.load(); }
+
+void AbortLatestJob(uint64_t begunBy) {
   std::lock_guard lock(Latest().Mutex);
+  if (Latest().StartedBy > begunBy) return;
   if (std::shared_ptr<JobControl> control = Latest().Control.lock()) control->RequestAbort();
 }
 
@@ -61,6 +72,7 @@ void JobRunner::Start(Callbacks callbacks, std::function<void(JobControl&)> body
   {
     std::lock_guard lock(Latest().Mutex);
     Latest().Control = control_;
+    Latest().StartedBy = tTicket;
   }
   control_->Keep(std::move(held));
   thread_ = ProcessThread([control = control_, body = std::move(body)]() mutable {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -78,9 +79,27 @@ class JobControl {
   BoundedWorker* borrowed_ = nullptr;
 };
 
+// Numbers the exports in the order they begin, for the job each starts: an abort left waiting for
+// the engine reaches only a job an export begun before it starts, never the caller's next one.
+class ExportTicket {
+ public:
+  ExportTicket();
+  ~ExportTicket();
+  ExportTicket(const ExportTicket&) = delete;
+  ExportTicket& operator=(const ExportTicket&) = delete;
+  // The number the last export to begin was given.
+  static uint64_t LastGiven();
+  // Not called from a callback of another export on the same thread.
+  bool Outermost() const { return outer_ == 0; }
+
+ private:
+  uint64_t outer_;  // the ticket of the export this one runs inside, from one of its callbacks
+};
+
 // Aborts the job started last, of whatever initialisation, without the engine lock: an export
-// holding that lock in a wait on a share that stopped answering never holds up an abort.
-void AbortLatestJob();
+// holding that lock in a wait on a share that stopped answering never holds up an abort. With
+// `begunBy`, only a job an export numbered up to it started.
+void AbortLatestJob(uint64_t begunBy = UINT64_MAX);
 
 class JobRunner {
  public:

@@ -6,6 +6,8 @@
 // Burn, BurnISO) is also ended by an Abort still running when its wait begins: the abort meant
 // for the job being started is never lost in between. A read begun meanwhile has nothing to do
 // with that job and runs on.
+#include <memory>
+
 #include "qelvaron/Job.h"
 
 namespace qel {
@@ -50,6 +52,36 @@ class AbortingWaits {
   AbortingWaits(const AbortingWaits&) = delete;
   AbortingWaits& operator=(const AbortingWaits&) = delete;
   ~AbortingWaits();
+};
+
+// An Abort that found the engine held by an export: until that export frees the engine, every job
+// start begun is ended too, as one the person aborted while it was being started. A job started
+// once the engine was free is the caller's next one and runs.
+class DeferredAbort {
+ public:
+  DeferredAbort();
+  DeferredAbort(const DeferredAbort&) = delete;
+  DeferredAbort& operator=(const DeferredAbort&) = delete;
+  ~DeferredAbort();
+  // Once the engine is held by the deferred abort itself: the last export ticket given before the
+  // engine was first freed, whose jobs the abort reaches.
+  uint64_t BegunBy();
+  struct Window;
+
+ private:
+  std::shared_ptr<Window> window_;
+};
+
+// Lets the deferred aborts know the engine is free as the outermost export holding it ends.
+class EngineFreeing {
+ public:
+  explicit EngineFreeing(const ExportTicket& ticket) : outermost_(ticket.Outermost()) {}
+  EngineFreeing(const EngineFreeing&) = delete;
+  EngineFreeing& operator=(const EngineFreeing&) = delete;
+  ~EngineFreeing();
+
+ private:
+  bool outermost_;
 };
 
 }  // namespace qel

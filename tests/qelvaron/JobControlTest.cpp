@@ -6,9 +6,11 @@
 #include <atomic>
 #include <csignal>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -66,6 +68,51 @@ TEST_F(JobControlTest, EraseMakesTheMediumBlank) {
 TEST_F(JobControlTest, EraseOfAWriteOnceMediumIsRefused) {
   ASSERT_EQ(Start("[Drive E]\nMedium=CD-R\n"), 0);
   EXPECT_EQ(engine.Call<int32_t>("Erase", uint8_t{1}, uint8_t{0}), 24);
+}
+
+// The person aborts while a call holds the engine (here Prepare, held in its arrangement callback);
+// once that call has returned, the program starts the next job at once, on the same thread. The
+// abort was for what ran then: the next job runs whole.
+TEST_F(JobControlTest, AnAbortWaitingForTheEngineSparesAJobStartedOnceTheEngineIsFree) {
+  BurnAndRead(RandomBytes(16 << 20, 9));
+  struct Held {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Entered = false, LetGo = false;
+  } held;
+  auto holdWhileArranging = +[](const uint8_t*, const uint8_t*, void* user) -> int32_t {
+    auto& h = *static_cast<Held*>(user);
+    std::unique_lock lock(h.Mutex);
+    h.Entered = true;
+    h.Changed.notify_all();
+    h.Changed.wait(lock, [&] { return h.LetGo; });
+    return 0;
+  };
+  engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", holdWhileArranging, static_cast<void*>(&held));
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("a.txt", "a"), u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("b.txt", "b"), u"\\"), 0);
+  int32_t aborted = -1;
+  std::thread person([&] {
+    std::unique_lock lock(held.Mutex);
+    held.Changed.wait(lock, [&] { return held.Entered; });
+    lock.unlock();
+    aborted = engine.Call<int32_t>("Abort");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the abort waits for the engine
+    lock.lock();
+    held.LetGo = true;
+    held.Changed.notify_all();
+  });
+  engine.Call<int32_t>("Prepare");
+  const std::vector<uint8_t> request = ImageRequestOf(root / "next.iso");
+  recorder.Reset();
+  const int32_t imaged = engine.Call<int32_t>("CreateImage", request.data(), uint8_t{1});
+  person.join();
+  EXPECT_EQ(aborted, 0);
+  ASSERT_EQ(imaged, 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(DoneText("burndone:"), "");
+  EXPECT_TRUE(fs::exists(root / "next.iso"));
 }
 
 TEST_F(JobControlTest, AbortLeavesTheMediumAsItWasAndNoPartialImage) {
