@@ -146,6 +146,7 @@ TEST_F(JobControlTest, AChildForkedWhileAnAbortWaitsForTheEngineMakesItsFirstIma
   lock.unlock();
   EXPECT_EQ(engine.Call<int32_t>("Abort"), 0);
   const fs::path image = root / "child.iso", told = root / "told.txt";
+  AwaitThreadsAtMost(3);  // this one, the holder and the abort's: no thread is in the allocator
   const pid_t child = fork();
   if (child == 0) {
     std::string outcome = "not initialised";
