@@ -154,8 +154,9 @@ TEST_F(JobControlTest, AChildForkedWhileAnAbortWaitsForTheEngineMakesItsFirstIma
       const int32_t started = engine.Call<int32_t>("CreateImage", ImageRequestOf(image).data(), uint8_t{1});
       for (int looks = 0; started == 0 && looks < 100 && !fs::exists(image); ++looks)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      outcome = started != 0 ? "CreateImage answered " + std::to_string(started)
-                : fs::exists(image) ? "imaged" : "no image within 10 s";
+      outcome = started != 0        ? "CreateImage answered " + std::to_string(started)
+                : fs::exists(image) ? "imaged"
+                                    : "no image within 10 s";
     }
     std::ofstream(told) << outcome;
     _exit(0);
