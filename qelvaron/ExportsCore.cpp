@@ -25,7 +25,9 @@ int32_t Register(Registered<F> Callbacks::*slot, F function, void* user) {
 void ShutDownEngine() {
   std::unique_ptr<Engine> engine;
   {
+    ExportTicket ticket;
     std::lock_guard lock(EngineMutex());
+    EngineFreeing freeing(ticket);
     engine = std::move(CurrentEngine());
   }
   if (engine) engine->Jobs().ShutDown();
@@ -55,7 +57,11 @@ QEL_EXPORT int32_t Initialize(int32_t aspiType, uint8_t imageDevice) {
   QEL_JOURNAL("Initialize", aspiType, imageDevice);
   AnchorJournal();
   ShutDownEngine();
+  // An Abort waiting meanwhile (this one may wait on a share) learns when the engine is free, as
+  // from any export: the job started first by the new engine is the caller's.
+  ExportTicket ticket;
   std::lock_guard lock(EngineMutex());
+  EngineFreeing freeing(ticket);
   std::unique_ptr<Engine>& engine = CurrentEngine();
   DriveConfig config;
   std::string error;

@@ -40,14 +40,15 @@ inline std::string CommandOutput(const std::string& command) {
 // still be ending), a while at most. A child forked while another thread holds
 // the allocator's lock (the sanitizers' allocator takes none for fork) would
 // wait for it for good.
-inline void AwaitOneThread() {
+inline void AwaitThreadsAtMost(std::ptrdiff_t threads) {
   for (int tries = 0; tries < 1000; ++tries) {
     std::error_code error;
     auto tasks = fs::directory_iterator("/proc/self/task", error);
-    if (!error && std::distance(tasks, fs::directory_iterator()) <= 1) return;
+    if (!error && std::distance(tasks, fs::directory_iterator()) <= threads) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
+inline void AwaitOneThread() { AwaitThreadsAtMost(1); }
 
 inline bool SameText(const std::u16string& a, const std::u16string& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),

@@ -115,6 +115,62 @@ TEST_F(JobControlTest, AnAbortWaitingForTheEngineSparesAJobStartedOnceTheEngineI
   EXPECT_TRUE(fs::exists(root / "next.iso"));
 }
 
+// The person aborts while another thread's call holds the engine (held in a callback), and the
+// program forks a helper meanwhile. The parent's abort was no abort of the child's: the child
+// initialises its own engine, and the image it makes first is made.
+TEST_F(JobControlTest, AChildForkedWhileAnAbortWaitsForTheEngineMakesItsFirstImage) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("disc.bin", RandomBytes(64 << 10, 12)), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  struct Held {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Entered = false, LetGo = false;
+  } held;
+  engine.Call<int32_t>(
+      "SetCreateDirEventCallback",
+      +[](const char16_t*, const char16_t*, const char16_t*, const char16_t*, void* user) {
+        auto& h = *static_cast<Held*>(user);
+        std::unique_lock lock(h.Mutex);
+        h.Entered = true;
+        h.Changed.notify_all();
+        h.Changed.wait(lock, [&] { return h.LetGo; });
+      },
+      static_cast<void*>(&held));
+  ASSERT_EQ(CreateProject(ptData), 0);
+  std::thread holder([&] { CreateDir(u"held", u"\\"); });
+  std::unique_lock lock(held.Mutex);
+  held.Changed.wait(lock, [&] { return held.Entered; });
+  lock.unlock();
+  EXPECT_EQ(engine.Call<int32_t>("Abort"), 0);
+  const fs::path image = root / "child.iso", told = root / "told.txt";
+  AwaitThreadsAtMost(3);  // this one, the holder and the abort's: no thread is in the allocator
+  const pid_t child = fork();
+  if (child == 0) {
+    std::string outcome = "not initialised";
+    if (engine.Call<int32_t>("Initialize", int32_t{0}, uint8_t{0}) == 0) {
+      const int32_t started = engine.Call<int32_t>("CreateImage", ImageRequestOf(image).data(), uint8_t{1});
+      for (int looks = 0; started == 0 && looks < 100 && !fs::exists(image); ++looks)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      outcome = started != 0        ? "CreateImage answered " + std::to_string(started)
+                : fs::exists(image) ? "imaged"
+                                    : "no image within 10 s";
+    }
+    std::ofstream(told) << outcome;
+    _exit(0);
+  }
+  const int ended = test_support::WaitWithLimit(child, std::chrono::seconds(30));
+  lock.lock();
+  held.LetGo = true;
+  held.Changed.notify_all();
+  lock.unlock();
+  holder.join();
+  ASSERT_EQ(ended, 0) << "the child never ended";
+  EXPECT_EQ(test_support::FileText(told.string()), "imaged");
+}
+
 TEST_F(JobControlTest, AbortLeavesTheMediumAsItWasAndNoPartialImage) {
   ASSERT_EQ(Start(kOneWriter, true), 0);
   recorder.Register(engine);
