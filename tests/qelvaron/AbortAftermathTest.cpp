@@ -105,31 +105,6 @@ TEST_F(AbortAftermathTest, AFileReadAheadAtPrepareAndWrittenAgainInPlaceIsNotBur
                                << " and " << (burnt == after ? "is the new file" : "other bytes after");
 }
 
-// The arrangement callback holds Prepare, and with it the engine, until let go.
-struct HeldPrepare {
-  std::mutex Mutex;
-  std::condition_variable Changed;
-  bool Entered = false, LetGo = false;
-
-  static int32_t Hold(const uint8_t*, const uint8_t*, void* user) {
-    auto& held = *static_cast<HeldPrepare*>(user);
-    std::unique_lock lock(held.Mutex);
-    held.Entered = true;
-    held.Changed.notify_all();
-    held.Changed.wait(lock, [&] { return held.LetGo; });
-    return 0;
-  }
-  void AwaitEntered() {
-    std::unique_lock lock(Mutex);
-    Changed.wait(lock, [&] { return Entered; });
-  }
-  void Release() {
-    std::lock_guard lock(Mutex);
-    LetGo = true;
-    Changed.notify_all();
-  }
-};
-
 // The person presses Abort while the engine is busy (a Prepare laying out many files), and the
 // window, meanwhile, reads a file of the project to show it. The Abort is meant for the job; the
 // read, begun while the Abort still waits for the engine, reads the file.

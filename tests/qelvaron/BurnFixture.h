@@ -4,10 +4,12 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cwctype>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <random>
 
@@ -59,6 +61,31 @@ inline std::string ReadAll(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
+
+// The arrangement callback holds Prepare, and with it the engine, until let go.
+struct HeldPrepare {
+  std::mutex Mutex;
+  std::condition_variable Changed;
+  bool Entered = false, LetGo = false;
+
+  static int32_t Hold(const uint8_t*, const uint8_t*, void* user) {
+    auto& held = *static_cast<HeldPrepare*>(user);
+    std::unique_lock lock(held.Mutex);
+    held.Entered = true;
+    held.Changed.notify_all();
+    held.Changed.wait(lock, [&] { return held.LetGo; });
+    return 0;
+  }
+  void AwaitEntered() {
+    std::unique_lock lock(Mutex);
+    Changed.wait(lock, [&] { return Entered; });
+  }
+  void Release() {
+    std::lock_guard lock(Mutex);
+    LetGo = true;
+    Changed.notify_all();
+  }
+};
 
 class BurnFixture : public EngineTest {
  protected:

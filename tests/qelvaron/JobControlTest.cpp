@@ -6,11 +6,9 @@
 #include <atomic>
 #include <csignal>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -75,33 +73,17 @@ TEST_F(JobControlTest, EraseOfAWriteOnceMediumIsRefused) {
 // abort was for what ran then: the next job runs whole.
 TEST_F(JobControlTest, AnAbortWaitingForTheEngineSparesAJobStartedOnceTheEngineIsFree) {
   BurnAndRead(RandomBytes(16 << 20, 9));
-  struct Held {
-    std::mutex Mutex;
-    std::condition_variable Changed;
-    bool Entered = false, LetGo = false;
-  } held;
-  auto holdWhileArranging = +[](const uint8_t*, const uint8_t*, void* user) -> int32_t {
-    auto& h = *static_cast<Held*>(user);
-    std::unique_lock lock(h.Mutex);
-    h.Entered = true;
-    h.Changed.notify_all();
-    h.Changed.wait(lock, [&] { return h.LetGo; });
-    return 0;
-  };
-  engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", holdWhileArranging, static_cast<void*>(&held));
+  HeldPrepare held;
+  engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", &HeldPrepare::Hold, static_cast<void*>(&held));
   ASSERT_EQ(CreateProject(ptData), 0);
   ASSERT_EQ(AddFile(WriteSource("a.txt", "a"), u"\\"), 0);
   ASSERT_EQ(AddFile(WriteSource("b.txt", "b"), u"\\"), 0);
   int32_t aborted = -1;
   std::thread person([&] {
-    std::unique_lock lock(held.Mutex);
-    held.Changed.wait(lock, [&] { return held.Entered; });
-    lock.unlock();
+    held.AwaitEntered();
     aborted = engine.Call<int32_t>("Abort");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the abort waits for the engine
-    lock.lock();
-    held.LetGo = true;
-    held.Changed.notify_all();
+    held.Release();
   });
   engine.Call<int32_t>("Prepare");
   const std::vector<uint8_t> request = ImageRequestOf(root / "next.iso");

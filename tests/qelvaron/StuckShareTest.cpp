@@ -411,23 +411,7 @@ TEST_F(ShareStoppedDuringLayoutTest, PrepareAnswersWhenTheShareStopsAnsweringAft
 // The person presses Abort as the program starts an image burn: Abort is already waiting for the
 // engine (held meanwhile by a call of another thread) when BurnISO is called. The abort reaches
 // the burn being started rather than miss it and let it run on.
-class AbortAsBurnIsoStartsTest : public BurnFixture {
- protected:
-  // The arrangement callback holds Prepare, and with it the engine, until let go.
-  struct Held {
-    std::mutex Mutex;
-    std::condition_variable Changed;
-    bool Entered = false, LetGo = false;
-  };
-  static int32_t HoldWhileArranging(const uint8_t*, const uint8_t*, void* user) {
-    auto& held = *static_cast<Held*>(user);
-    std::unique_lock lock(held.Mutex);
-    held.Entered = true;
-    held.Changed.notify_all();
-    held.Changed.wait(lock, [&] { return held.LetGo; });
-    return 0;
-  }
-};
+using AbortAsBurnIsoStartsTest = BurnFixture;
 
 TEST_F(AbortAsBurnIsoStartsTest, AnAbortWaitingForTheEngineWhenBurnIsoIsCalledEndsTheBurn) {
   std::string image(64 * 2048, '\0');
@@ -438,18 +422,15 @@ TEST_F(AbortAsBurnIsoStartsTest, AnAbortWaitingForTheEngineWhenBurnIsoIsCalledEn
   std::optional<std::string> told = InChild([&]() -> std::string {
     if (Start(kOneWriter) != 0) return "not started";
     recorder.Register(engine);
-    Held held;
-    engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", &HoldWhileArranging, static_cast<void*>(&held));
+    HeldPrepare held;
+    engine.Call<int32_t>("SetCompareFilesForArrangementEventCallback", &HeldPrepare::Hold, static_cast<void*>(&held));
     CreateProject(ptData);
     AddFile(WriteSource("a.txt", "a"), u"\\");
     AddFile(WriteSource("b.txt", "b"), u"\\");
     std::vector<uint8_t> options(rec::options::Size);
     engine.Call<int32_t>("GetOptions", options.data());
     std::thread prepare([&] { engine.Call<int32_t>("Prepare"); });
-    {
-      std::unique_lock lock(held.Mutex);
-      held.Changed.wait(lock, [&] { return held.Entered; });
-    }
+    held.AwaitEntered();
     std::thread abort([&] { engine.Call<int32_t>("Abort"); });
     std::this_thread::sleep_for(std::chrono::seconds(1));  // Abort waits for the engine
     const std::u16string path = U16(iso.string());
@@ -459,11 +440,7 @@ TEST_F(AbortAsBurnIsoStartsTest, AnAbortWaitingForTheEngineWhenBurnIsoIsCalledEn
       burnt.set_value(engine.Call<int32_t>("BurnISO", path.c_str(), static_cast<const uint8_t*>(options.data())));
     });
     std::this_thread::sleep_for(std::chrono::seconds(1));  // BurnISO waits for the engine too
-    {
-      std::lock_guard lock(held.Mutex);
-      held.LetGo = true;
-      held.Changed.notify_all();
-    }
+    held.Release();
     prepare.join();
     abort.join();
     burn.join();
