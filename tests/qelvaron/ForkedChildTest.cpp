@@ -119,10 +119,7 @@ TEST_F(ForkedChildTest, AChildForkedWhileASizeIsMeasuredMeasuresItOnItsOwn) {
   const fs::path share = ShareFolder(), hang = HangFile();
   std::optional<std::string> told = InChild([&]() -> std::string {
     std::optional<HungShare> hung;
-    if (std::string failed = StartBesideStuckShare(hung, share, hang, 16); !failed.empty()) return failed;
-    CreateProject(ptData);
-    if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
-    std::ofstream(hang) << "stop";
+    if (std::string failed = ProjectOnStoppedShare(hung, share, hang); !failed.empty()) return failed;
     double asked = 0;
     if (engine.Call<int32_t>("GetImageSize", &asked) != 0 || asked != 2048)
       return "parent's size: " + std::to_string(asked);

@@ -105,6 +105,16 @@ class ShareFixture : public BurnFixture {
     return "";
   }
 
+  // StartBesideStuckShare with a share of 16-byte files, a data project of slow.bin, and the share
+  // then stopped, even to a look. "" once so, else the step that failed.
+  std::string ProjectOnStoppedShare(std::optional<HungShare>& hung, const fs::path& share, const fs::path& hang) {
+    if (std::string failed = StartBesideStuckShare(hung, share, hang, 16); !failed.empty()) return failed;
+    CreateProject(ptData);
+    if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
+    std::ofstream(hang) << "stop";
+    return "";
+  }
+
   // StartBesideStuckShare with a share of 4096-byte files, jobs recorded, and the share stopping to
   // answer once the program is asked for the order of the image's files. "" once so.
   std::string StartStoppingTheShareOnOrder(std::optional<HungShare>& hung, const fs::path& share,

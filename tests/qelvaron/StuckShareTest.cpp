@@ -341,10 +341,7 @@ TEST_F(StuckShareTest, TheSizeAskedAfterEveryAddedFileLeavesFewLooksWaitingOnASt
     local.push_back(WriteSource("added/" + std::to_string(file), std::string(100, 'a')));
   std::optional<std::string> told = InChild([&]() -> std::string {
     std::optional<HungShare> hung;
-    if (std::string failed = StartBesideStuckShare(hung, share, hang, 16); !failed.empty()) return failed;
-    CreateProject(ptData);
-    if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
-    std::ofstream(hang) << "stop";
+    if (std::string failed = ProjectOnStoppedShare(hung, share, hang); !failed.empty()) return failed;
     if (std::string size = SizeAnswered(); size != "2048") return "first size: " + size;
     const auto before = std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
     for (const fs::path& path : local) {
