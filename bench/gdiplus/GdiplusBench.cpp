@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdiplus/DirectPainter.h"
 #include "platform/gdiplus/GdiplusFlat.h"
-#include "bench/gdiplus/QPainterBaseline.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ Settings ParseArguments(int argc, char** argv) {
   return settings;
 }
 
-std::vector<TBaselineText> ShortStrings(int count) {
-  std::vector<TBaselineText> texts;
+std::vector<TDirectText> ShortStrings(int count) {
+  std::vector<TDirectText> texts;
   for (int i = 0; i < count; ++i) {
     const std::string label = "Item " + std::to_string(i);
     texts.push_back({std::u16string(label.begin(), label.end()), float(i % 10 * 80), float(i / 10 % 40 * 15)});
@@ -42,8 +42,8 @@ std::vector<TBaselineText> ShortStrings(int count) {
   return texts;
 }
 
-std::vector<TBaselineRect> Rectangles(int count) {
-  std::vector<TBaselineRect> rects;
+std::vector<TDirectRect> Rectangles(int count) {
+  std::vector<TDirectRect> rects;
   for (int i = 0; i < count; ++i) rects.push_back({float(i % 37 * 21), float(i % 29 * 20), 17.5f, 13.0f});
   return rects;
 }
@@ -70,7 +70,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double GdiplusTextSeconds(const std::vector<TBaselineText>& texts) {
+double GdiplusTextSeconds(const std::vector<TDirectText>& texts) {
   TCanvas canvas;
   GpFontFamily* family = nullptr;
   GpFont* font = nullptr;
@@ -79,7 +79,7 @@ double GdiplusTextSeconds(const std::vector<TBaselineText>& texts) {
   GdipCreateFont(family, 12, FontStyleRegular, UnitPixel, &font);
   GdipCreateSolidFill(0xFF000000, &brush);
   const auto start = std::chrono::steady_clock::now();
-  for (const TBaselineText& text : texts) {
+  for (const TDirectText& text : texts) {
     const GpRectF origin = {text.x, text.y, 0, 0};
     GdipDrawString(canvas.Graphics(), text.text.c_str(), INT(text.text.size()), font, &origin, nullptr, brush);
   }
@@ -90,16 +90,30 @@ double GdiplusTextSeconds(const std::vector<TBaselineText>& texts) {
   return seconds;
 }
 
-double GdiplusFillSeconds(const std::vector<TBaselineRect>& rects) {
+double GdiplusFillSeconds(const std::vector<TDirectRect>& rects) {
   TCanvas canvas;
   GpSolidFill* brush = nullptr;
   GdipCreateSolidFill(0xFF336699, &brush);
   const auto start = std::chrono::steady_clock::now();
-  for (const TBaselineRect& rect : rects)
+  for (const TDirectRect& rect : rects)
     GdipFillRectangle(canvas.Graphics(), brush, rect.x, rect.y, rect.width, rect.height);
   const double seconds = SecondsSince(start);
   GdipDeleteBrush(brush);
   return seconds;
+}
+
+double PainterTextSeconds(const std::vector<TDirectText>& texts) {
+  TDirectPainter painter(kWidth, kHeight);
+  const auto start = std::chrono::steady_clock::now();
+  painter.DrawTexts(texts);
+  return SecondsSince(start);
+}
+
+double PainterFillSeconds(const std::vector<TDirectRect>& rects) {
+  TDirectPainter painter(kWidth, kHeight);
+  const auto start = std::chrono::steady_clock::now();
+  painter.FillRects(rects);
+  return SecondsSince(start);
 }
 
 // Each round times both, one right after the other, so that on a shared machine both
@@ -126,13 +140,13 @@ int main(int argc, char** argv) {
   uintptr_t token = 0;
   GdiplusStartupInput input;
   if (GdiplusStartup(&token, &input, nullptr) != Ok) return 1;
-  const std::vector<TBaselineText> texts = ShortStrings(settings.Count);
-  const std::vector<TBaselineRect> rects = Rectangles(settings.Count);
+  const std::vector<TDirectText> texts = ShortStrings(settings.Count);
+  const std::vector<TDirectRect> rects = Rectangles(settings.Count);
   const std::string label = std::to_string(settings.Count);
   Compare((label + " short strings").c_str(), settings.Rounds, [&] { return GdiplusTextSeconds(texts); },
-          [&] { return QPainterTextSeconds(kWidth, kHeight, texts); });
+          [&] { return PainterTextSeconds(texts); });
   Compare((label + " filled rectangles").c_str(), settings.Rounds, [&] { return GdiplusFillSeconds(rects); },
-          [&] { return QPainterFillSeconds(kWidth, kHeight, rects); });
+          [&] { return PainterFillSeconds(rects); });
   GdiplusShutdown(token);
   return 0;
 }
