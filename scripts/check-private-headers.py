@@ -3,7 +3,8 @@
 when its first comment line begins "// Private:"; a header named *Internal.h or *Private.h
 carries that banner; a private header is included only by its own library's folder, by
 tests and by benchmarks, except that platform/'s libraries share their private (Qt-side)
-headers among them. Every kind of C and C++ file is read (source_files.py), .inc lists too.
+headers among them. Qt is the platform's own: outside platform/ only the tests that look beneath
+it and bench/app's bare window include a Qt header. Every kind of C and C++ file is read (source_files.py), .inc lists too.
 An include is resolved to the file it names (beside the including file, then from
 the tree's root), so a path that climbs out of its folder is checked like any other.
 Prints file:line for each break and exits 1.
@@ -23,6 +24,8 @@ BANNER = "// Private:"
 PRIVATE_NAME = re.compile(r"(?:Internal|Private)\.h$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]', re.M)
 LIBRARY = re.compile(r"\b(?:kes_library|add_library)\s*\(")
+QT_INCLUDE = re.compile(r"^[ \t]*#[ \t]*include[ \t]*<(Q[A-Za-z0-9]*(?:/[^>]*)?)>", re.M)
+SEES_QT = ("platform/", "tests/platform/", "tests/crashreport/dialogs/", "tests/engine/TestMain.cpp", "bench/app/")
 
 
 def tracked(*patterns):
@@ -60,6 +63,18 @@ def resolved(target, source, files):
     return None
 
 
+def qt_outside_platform(sources):
+    found = []
+    for source in sources:
+        if source.startswith(SEES_QT):
+            continue
+        text = read(source)
+        for m in QT_INCLUDE.finditer(text):
+            line = text.count("\n", 0, m.start()) + 1
+            found.append(f"{source}:{line}: includes <{m.group(1)}>; only platform/ sees Qt")
+    return found
+
+
 def problems():
     sources = source_files()
     headers = {path: read(path) for path in sources if path.endswith(HEADER_SUFFIXES)}
@@ -77,7 +92,7 @@ def problems():
             if target in private and library_of(target, folders) != library_of(source, folders):
                 line = text.count("\n", 0, m.start()) + 1
                 found.append(f"{source}:{line}: includes {target}, private to {library_of(target, folders)}/")
-    return found
+    return found + qt_outside_platform(sources)
 
 
 def main():

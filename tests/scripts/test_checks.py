@@ -176,6 +176,26 @@ class LinksTest(CheckTest):
                 self.assert_fails("check-links.py", {**self.TREE, **fault}, place)
 
 
+class QtBoundaryTest(CheckTest):
+    """Qt is included only inside platform/ and by the tests that look beneath it."""
+
+    TREE = {
+        "platform/gdi/CMakeLists.txt": "kes_library(gdi SOURCES Canvas.cpp)\n",
+        "platform/gdi/Canvas.cpp": "#include <QImage>\n",
+        "tests/platform/gdi/CanvasTest.cpp": "#include <QPainter>\n",
+        "bench/gdi/CanvasBench.cpp": "#include <vector>\n",
+    }
+
+    def test_a_qt_include_outside_the_platform_is_found(self):
+        self.assert_passes("check-private-headers.py", self.TREE)
+        faults = [("a benchmark", "bench/gdi/CanvasBench.cpp"), ("a library", "app/Window.cpp"),
+                  ("a test above the platform", "tests/app/WindowTest.cpp")]
+        for what, path in faults:
+            with self.subTest(what):
+                text = "#include <vector>\n#include <QtGui/QImage>\n"
+                self.assert_fails("check-private-headers.py", {**self.TREE, path: text}, path + ":2")
+
+
 class EveryKindTest(CheckTest):
     """The private-header, naming and layout checks read .inc lists as they read headers."""
 
