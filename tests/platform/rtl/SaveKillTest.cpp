@@ -54,12 +54,13 @@ bool TracerRuns() {
   return test_support::WaitWithLimit(child, std::chrono::seconds(30)) == 0;
 }
 
-// The section as a program reads it, each key with its value.
+// The section as a program reads it: its keys, each as often as it is there, and their values.
 std::string ReadBack(const std::string& file) {
   TIniFile ini(FileNameToString(file));
-  TStringList values;
+  TStringList keys, values;
+  ini.ReadSection(u"Bars", keys);
   ini.ReadSectionValues(u"Bars", values);
-  return StringToUtf8(values.Text());
+  return StringToUtf8(keys.Text() + values.Text());
 }
 
 std::string Leftovers(const std::string& folder) {
