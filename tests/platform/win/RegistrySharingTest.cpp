@@ -199,6 +199,8 @@ TEST_F(RegistrySharingTest, AStoreSavedInPlaceWhileAnotherProcessReadsLosesNothi
     int lost = 0;
     for (int i = 0; i < written; ++i) lost += Reread(u"W-" + IntToStr(i)) != i;
     EXPECT_EQ(lost, 0) << "of " << written;
+    RecordProperty(c.SecondName ? "written to a store of two names" : "written in a folder taking no new file",
+                   written);
     if (c.SecondName) {
       EXPECT_EQ(fs::hard_link_count(StoreFile()), 2u);
       EXPECT_EQ(test_support::FileText(second.string()), test_support::FileText(StoreFile().string()));
