@@ -11,7 +11,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xorriso unzip python3 binutils libc6-i386 openssl
   genisoimage python3-pycdlib udftools p7zip-full bchunk
-  xvfb xdotool
+  xvfb xdotool strace
   poppler-utils
   clang libclang-rt-dev clang-format
 )
