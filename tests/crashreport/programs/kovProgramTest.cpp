@@ -30,7 +30,7 @@
 namespace {
 
 // The ports the programs' compiled-in settings name.
-constexpr uint16_t kHttpPort = 24731, kSmtpPort = 24732, kDripSmtpPort = 24733;
+constexpr uint16_t kHttpPort = 24731, kSmtpPort = 24732, kDripSmtpPort = 24733, kStallHttpPort = 24734;
 constexpr int kServerWaitMs = 120000;
 
 struct TProgramRun {
@@ -201,12 +201,12 @@ TEST(ProgramTest, AnUploadServerThatNeverAnswersHoldsTheProgramNoLongerThanTheBo
   setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_port = htons(kHttpPort);
+  address.sin_port = htons(kStallHttpPort);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   ASSERT_EQ(listen(listener, 4), 0);  // connections wait in the backlog, never accepted
   const auto started = std::chrono::steady_clock::now();
-  const TProgramRun run = RunProgram(KOV_PROGRAM_CHILD, "nullread", "main");
+  const TProgramRun run = RunProgram(KOV_PROGRAM_STALL_CHILD, "nullread", "main");
   const auto took = std::chrono::steady_clock::now() - started;
   close(listener);
   EXPECT_EQ(run.restartedWith, "nullread\nmain\n");
