@@ -143,8 +143,7 @@ TEST(ExceptDialogChildTest, DetailsOpenTheFullBoxWithTheReport) {
     if (cells.size() < 4) continue;
     const std::string& address = cells[0];
     const bool addressed = address.size() == 16 && address.find_first_not_of("0123456789ABCDEF") == std::string::npos;
-    found = found || (addressed && cells[2] == "kov_dialog_child" &&
-                      cells[3].starts_with("ReadNullPointer("));
+    found = found || (addressed && cells[2] == "kov_dialog_child" && cells[3].starts_with("ReadNullPointer("));
     waiting = waiting || (addressed && cells[2] == "kov_dialog_child" && cells[3] == "WaitForever()");
   }
   EXPECT_TRUE(found) << run.shown;
