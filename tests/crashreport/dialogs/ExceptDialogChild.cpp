@@ -469,6 +469,11 @@ int PrintPastTheFileLimit(const IKEModuleSettings& settings, const std::string& 
 
 int main(int argc, char** argv) {
   if (argc < 3) return 64;
+  // The restart says so before anything else starts.
+  if (std::string(argv[2]) == "heaprestart") {
+    std::filesystem::create_directories(OutputFolder());
+    if (RecordRestart(argc, argv)) return 0;
+  }
   TApplication application(nullptr);
   SetDialogHostPath(Utf8ToString(argv[1]));
   RegisterActionHandler(RecordAction, stDontSync);
@@ -488,8 +493,6 @@ int main(int argc, char** argv) {
   settings->SetPropStr("BugRepFile", Utf8ToString(std::string(std::getenv("XDG_DATA_HOME")) + "/saved/bugreport.txt"));
   // Heap damage met inside the heap's lock; the person presses "restart application".
   if (script == "heaprestart") {
-    std::filesystem::create_directories(OutputFolder());
-    if (RecordRestart(argc, argv)) return 0;
     settings->SetAutoSave(true);
     FreeTwiceInsideTheHeap();
     return 0;
