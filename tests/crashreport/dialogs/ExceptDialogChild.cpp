@@ -28,6 +28,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/catching/kovWatchdog.h"
@@ -467,13 +468,20 @@ int PrintPastTheFileLimit(const IKEModuleSettings& settings, const std::string& 
   return ReadNullPointer(nullptr);
 }
 
+// The restarted program says so as it starts, before the library and the application object.
+__attribute__((constructor(101))) void RecordAHeapRestart() {
+  std::ifstream commandLine("/proc/self/cmdline");
+  std::vector<std::string> arguments;
+  for (std::string argument; std::getline(commandLine, argument, '\0');) arguments.push_back(argument);
+  if (arguments.size() < 3 || arguments[2] != "heaprestart") return;
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  std::filesystem::create_directories(OutputFolder());
+  if (RecordRestart(int(argv.size()), argv.data())) std::_Exit(0);
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) return 64;
-  // The restart says so before anything else starts.
-  if (std::string(argv[2]) == "heaprestart") {
-    std::filesystem::create_directories(OutputFolder());
-    if (RecordRestart(argc, argv)) return 0;
-  }
   TApplication application(nullptr);
   SetDialogHostPath(Utf8ToString(argv[1]));
   RegisterActionHandler(RecordAction, stDontSync);
