@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-image-formats-plugins
   zlib1g-dev libjpeg62-turbo-dev libssl-dev libcurl4-openssl-dev
   libisofs-dev libsndfile1-dev libburn-dev
   libgtest-dev libgmock-dev libbenchmark-dev
