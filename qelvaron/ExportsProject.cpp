@@ -1,6 +1,4 @@
 // The current project and the edits of its disc tree.
-#include <malloc.h>
-
 #include "qelvaron/ExportSupport.h"
 #include "qelvaron/ProjectSize.h"
 #include "qelvaron/SourceWait.h"
@@ -134,9 +132,6 @@ QEL_EXPORT int32_t AddDir(const uint8_t* record) {
     request.Save = rec::GetI32(record, rec::add_dir_rec::SavePath);
     return project.AddDir(wait.Control(), request, warnings);
   });
-  // The folders were listed on the bounded calls' thread, whose malloc arena keeps their blocks
-  // once freed here: handed back, or the layout that follows on another thread comes on top.
-  malloc_trim(0);
   WithEngine([&](Engine& engine) {
     if (engine.Registered().InfoTextLevel >= 0) infoText = engine.Registered().InfoText;
     return cdOk;

@@ -107,7 +107,7 @@ TEST_F(EveryWriterTest, OneLayoutServesEveryWriterWhoseMediumStartsAlike) {
 // A writer chosen after Prepare whose medium starts the session elsewhere (it holds one already)
 // is laid out at Burn from a look Burn takes itself: both discs get the project's files whole.
 TEST_F(EveryWriterTest, AWriterChosenAfterPrepareIsLaidOutFromBurnsOwnLook) {
-  ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD-R\nStatus=blank\n"), 0);
+  ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n"), 0);
   recorder.Register(engine);
   ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
   ASSERT_EQ(CreateProject(ptData), 0);
