@@ -94,8 +94,8 @@ TEST_F(RenameLeft, AClickElsewhereRenamesWhatTheEditorWasOpenedFor) {
   }
 }
 
-// Click, pause, click opens the editor with the name selected as F2 does, and Ctrl+A in it selects
-// the text, not every row: what is typed then is the whole new name.
+// Click, pause, click opens the editor with the name selected as F2 does, in the list,
+// and Ctrl+A in it selects the text, not every row: what is typed is the whole new name.
 TEST_F(RenameLeft, TheEditorTakesTheNameWhole) {
   const auto pause = [this] {
     for (int i = 0; i < 10; ++i) {
@@ -103,31 +103,42 @@ TEST_F(RenameLeft, TheEditorTakesTheNameWhole) {
       Pump(1);
     }
   };
-  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
-      {"click, pause, click",
+  const auto clickPauseClick = [&](TControl& control, TPoint point) {
+    Click(control, point);
+    pause();
+    Click(control, point);
+    pause();
+  };
+  struct TWay {
+    const char* Name;
+    std::function<void()> Open;
+    const char* Edited;  // under src
+  };
+  const TWay ways[] = {
+      {"list, click, pause, click", [&] { clickPauseClick(*Main->lbFiles, RowPoint(*Main->lbFiles, "a.txt")); },
+       "dirA/a.txt"},
+      {"list, F2, End, Ctrl+A",
        [&] {
-         Click(*Main->lbFiles, RowPoint(*Main->lbFiles, "a.txt"));
-         pause();
-         Click(*Main->lbFiles, RowPoint(*Main->lbFiles, "a.txt"));
-         pause();
-       }},
-      {"F2, End, Ctrl+A", [&] {
          Click(*Main->lbFiles, RowPoint(*Main->lbFiles, "a.txt"));
          InputKey(VK_F2);
          InputKey(VK_END);
          InputKey('A', TShiftState{ssCtrl});
-       }}};
-  for (const auto& [name, open] : ways) {
+       },
+       "dirA/a.txt"},
+  };
+  for (const TWay& way : ways) {
     ShowDirA("en");
     pause();
-    open();
+    way.Open();
     InputText(u"x.txt");
     InputKey(VK_RETURN);
     Pump(10);
-    const fs::path dirA = Root / "src" / "dirA";
-    EXPECT_TRUE(fs::exists(dirA / "x.txt")) << name;
-    EXPECT_FALSE(fs::exists(dirA / "a.txt")) << name;
-    EXPECT_EQ(Main->lbFiles->SelCount(), 1) << name;
+    const fs::path edited = Root / "src" / way.Edited;
+    EXPECT_TRUE(fs::exists(edited.parent_path() / "x.txt")) << way.Name;
+    EXPECT_FALSE(fs::exists(edited)) << way.Name;
+    if (edited.filename() == "a.txt") {
+      EXPECT_EQ(Main->lbFiles->SelCount(), 1) << way.Name;
+    }
     TearDown();
     SetUp();
   }
