@@ -205,6 +205,8 @@ void TIniDocument::ApplyWrite(const String& section, const String& ident, const 
   }
   TLine line = MadeLine(ident + u"=" + value);
   if (const size_t at = FindKey(*found, ident); at != 0) {
+    // A value written back as it was read keeps its line's bytes, which the code page may not hold.
+    if (ValueOf(found->Lines[at].Text) == value) return;
     line.Ending = found->Lines[at].Ending.empty() ? FLineEnd : found->Lines[at].Ending;
     found->Lines[at] = std::move(line);
   } else {

@@ -19,7 +19,8 @@ class TIniDocument {
 
   // The first such key of the first section of that name.
   bool Read(const String& section, const String& ident, String& value) const;
-  // Replaces that key's line, or adds one after the section's last key (adding the section at the end).
+  // Replaces that key's line (left as it is when it holds that value already), or adds one
+  // after the section's last key (adding the section at the end).
   void Write(const String& section, const String& ident, const String& value);
   bool DeleteKey(const String& section, const String& ident);
   // Removes every section of that name.

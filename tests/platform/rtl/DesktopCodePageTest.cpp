@@ -42,16 +42,27 @@ TEST(DesktopCodePage, TheDesktopsLanguageChoosesIt) {
   for (const auto& c : cases) EXPECT_EQ(RunProbe(c.locale), c.codePage) << c.locale;
 }
 
-// A Czech desktop's file read and written back keeps the bytes of the value left as it was, and a
-// value written takes the same code page.
-TEST(DesktopCodePage, ACzechDesktopWritesBackTheBytesItRead) {
+// A cp1250 file read and written back keeps the bytes of the value left as it was, on any desktop;
+// a value written takes the desktop's code page (where 1252 read "?" for "ť", the copy holds "?").
+TEST(DesktopCodePage, AValueWrittenBackUnchangedKeepsItsBytes) {
   const std::string folder = ::testing::TempDir() + "codepage-" + std::to_string(getpid());
   std::filesystem::create_directories(folder);
   const std::string ini = folder + "/settings.ini";
-  const std::string written = "[Text]\r\nValue=" + kCzech + "\r\n";
-  std::ofstream(ini, std::ios::binary) << written;
-  EXPECT_EQ(RunProbe("LANG=cs_CZ.UTF-8", ini), "1250\n");
-  EXPECT_EQ(test_support::FileText(ini), written + "Copy=" + kCzech + "\r\n");
+  const std::string read = "[Text]\r\nValue=" + kCzech + "\r\n";
+  const std::string asRead1252 = "P\xF8\xEDli\x9A \x9Elu?ou\xE8k\xFD";
+  const struct {
+    const char* locale;
+    const char* codePage;
+    std::string copy;
+  } cases[] = {
+      {"LANG=cs_CZ.UTF-8", "1250\n", kCzech},
+      {"LANG=en_GB.UTF-8", "1252\n", asRead1252},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(ini, std::ios::binary) << read;
+    EXPECT_EQ(RunProbe(c.locale, ini), c.codePage) << c.locale;
+    EXPECT_EQ(test_support::FileText(ini), read + "Copy=" + c.copy + "\r\n") << c.locale;
+  }
   std::filesystem::remove_all(folder);
 }
 
