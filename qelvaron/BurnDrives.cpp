@@ -9,6 +9,7 @@
 
 #include "engine/EngineRecords.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/DriveDescriptors.h"
 #include "qelvaron/DriveLock.h"
 #include "qelvaron/Libburn.h"
 #include "qelvaron/MediumKinds.h"
@@ -269,7 +270,10 @@ namespace {
 // Grabs the drive at spec's address; the engine's code when libburn cannot.
 int32_t GrabBurnDrive(const DriveSpec& spec, burn_drive_info*& info) {
   std::string address = spec.BurnAddress;
-  if (burn_drive_scan_and_grab(&info, address.data(), 1) == 1) return cdOk;
+  if (burn_drive_scan_and_grab(&info, address.data(), 1) == 1) {
+    KeepDriveFromPrograms(BurnReadPath(spec.BurnAddress));
+    return cdOk;
+  }
   return TakeBurnMessages().Code == cdDriveInUse ? cdDriveInUse : cdInvalidDevice;
 }
 

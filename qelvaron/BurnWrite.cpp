@@ -14,6 +14,7 @@
 #include "qelvaron/BurnDrives.h"
 #include "qelvaron/BurnFeed.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/DriveDescriptors.h"
 #include "qelvaron/Libburn.h"
 #include "qelvaron/MediumKinds.h"
 #include "qelvaron/Sectors.h"
@@ -44,7 +45,10 @@ class GrabbedDrive {
     std::lock_guard guard(LibburnMutex());
     if (!StartLibburn()) return {cdIoError, u""};
     std::string copy = address;
-    if (burn_drive_scan_and_grab(&info_, copy.data(), 1) == 1) return {};
+    if (burn_drive_scan_and_grab(&info_, copy.data(), 1) == 1) {
+      KeepFromPrograms();
+      return {};
+    }
     info_ = nullptr;
     if (TakeBurnMessages().Code == cdDriveInUse) return {cdDriveInUse, u""};
     return {cdIoError, std::u16string(kDriveGone)};
@@ -59,6 +63,10 @@ class GrabbedDrive {
   }
 
   burn_drive* Get() const { return info_[0].drive; }
+
+  // Called after each libburn call that may open the drive, and between the
+  // steps of a job, as libburn's writer opens it on a thread of its own.
+  void KeepFromPrograms() const { KeepDriveFromPrograms(BurnReadPath(address_)); }
 
   // The failure libburn's messages tell about the drive: a full disk names
   // the file that could not grow.
@@ -81,6 +89,7 @@ class GrabbedDrive {
         status = burn_drive_get_status(Get(), &progress);
       }
       if (status == BURN_DRIVE_IDLE) return;
+      KeepFromPrograms();
       if (!cancelled && cancel()) {
         std::lock_guard guard(LibburnMutex());
         burn_drive_cancel(Get());
@@ -297,6 +306,7 @@ Failure CopyHead(GrabbedDrive& drive, const WritePlan& plan) {
                              &count, 2) == 1;
   if (read) ExtendVolumes(head, plan.StartLba);
   bool copied = read && burn_random_access_write(drive.Get(), 0, head.data(), static_cast<off_t>(head.size()), 1) == 1;
+  drive.KeepFromPrograms();
   BurnMessages messages = TakeBurnMessages();
   if (copied) return {};
   return drive.FailureOf(messages);
@@ -327,6 +337,7 @@ Failure WriteHead(GrabbedDrive& drive, std::vector<uint8_t>& head) {
   std::lock_guard guard(LibburnMutex());
   bool written = burn_random_access_write(drive.Get(), 0, reinterpret_cast<char*>(head.data()),
                                           static_cast<off_t>(head.size()), 1) == 1;
+  drive.KeepFromPrograms();
   BurnMessages messages = TakeBurnMessages();
   if (written) return {};
   return drive.FailureOf(messages);
@@ -415,6 +426,7 @@ void RunBurnEraseJob(JobControl& job, const BurnEraseRequest& request) {
       BurnMessages messages = TakeBurnMessages();
       failure = drive.FailureOf(messages);
     }
+    drive.KeepFromPrograms();
     job.Progress(static_cast<double>(std::min(lba + kHeadSectors, sectors)), static_cast<double>(sectors));
   }
   job.Text(job.Registered().EraseDone, DoneText(failure));

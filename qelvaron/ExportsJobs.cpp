@@ -377,29 +377,32 @@ int32_t CloseOverwritable(Engine& engine, const SourceWait& wait, const Drive& d
 QEL_EXPORT int32_t Prepare() {
   QEL_JOURNAL("Prepare");
   SetCodeDetail(cdInvalidSourcePath, u"");
+  const uint64_t detailMark = CodeDetailMark();
   SourceWait wait(WaitFor::JobStart);
-  return WithEngine([&](Engine& engine) {
-    if (!engine.Project().Tree) return cdNoProject;
-    if (engine.Jobs().Busy()) return cdBusy;
-    engine.Project().Unprepare();
-    // One look at every source and the boot image, through a bounded call, before the layout under
-    // the engine lock, which takes what it saw and looks no more: a share that stopped answering
-    // holds that call's thread, and Abort ends Prepare's wait for it.
-    std::optional<SourceLooks> looks =
-        LookAtSources(wait.Control(), *engine.Project().Tree, BootImageOf(ImageSettingsOf(engine)));
-    if (!looks) return cdAborted;
-    WriteTarget target;
-    Drive* drive = nullptr;
-    std::shared_ptr<DriveLock> lock;
-    int32_t code = TargetOf(engine, target, drive, lock, engine.Project().Tree->SessionToContinue() >= 0, true);
-    ProjectType type = engine.Project().Tree->Type();
-    if (code == cdOk && type == ptRaw) code = CheckRaw(engine, wait.Control());
-    else if (code == cdOk && type == ptAudio) code = PrepareAudio(engine, wait.Control(), target);
-    else if (code == cdOk && IsDataProject(type))
-      code = PrepareData(engine, target, std::make_shared<const SourceLooks>(std::move(*looks)));
-    else if (code == cdOk) code = cdNotSupported;
-    return code == cdOk ? code : engine.Fail(code, drive);
-  });
+  return WithOwnDetail(
+      WithEngine([&](Engine& engine) {
+        if (!engine.Project().Tree) return cdNoProject;
+        if (engine.Jobs().Busy()) return cdBusy;
+        engine.Project().Unprepare();
+        // One look at every source and the boot image, through a bounded call, before the layout under
+        // the engine lock, which takes what it saw and looks no more: a share that stopped answering
+        // holds that call's thread, and Abort ends Prepare's wait for it.
+        std::optional<SourceLooks> looks =
+            LookAtSources(wait.Control(), *engine.Project().Tree, BootImageOf(ImageSettingsOf(engine)));
+        if (!looks) return cdAborted;
+        WriteTarget target;
+        Drive* drive = nullptr;
+        std::shared_ptr<DriveLock> lock;
+        int32_t code = TargetOf(engine, target, drive, lock, engine.Project().Tree->SessionToContinue() >= 0, true);
+        ProjectType type = engine.Project().Tree->Type();
+        if (code == cdOk && type == ptRaw) code = CheckRaw(engine, wait.Control());
+        else if (code == cdOk && type == ptAudio) code = PrepareAudio(engine, wait.Control(), target);
+        else if (code == cdOk && IsDataProject(type))
+          code = PrepareData(engine, target, std::make_shared<const SourceLooks>(std::move(*looks)));
+        else if (code == cdOk) code = cdNotSupported;
+        return code == cdOk ? code : engine.Fail(code, drive);
+      }),
+      detailMark);
 }
 
 QEL_EXPORT int32_t Burn() {

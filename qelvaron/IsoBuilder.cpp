@@ -662,6 +662,18 @@ int PreparedImage::NextSector(uint8_t* sector) {
   return kBlock;
 }
 
+namespace {
+
+// A session head that could not be kept: a full disk names the temporary folder, as a full
+// disk does wherever the engine writes.
+int32_t SessionHeadFailure(const SessionHead& head) {
+  if (!head.DiskFull()) return cdImageError;
+  SetCodeDetail(cdIoError, DiskFullDetail(SessionHead::Folder()));
+  return cdIoError;
+}
+
+}  // namespace
+
 // Reads the session's folders ahead, points the UDF entries at the files'
 // sectors and puts the UDF recognition sequence after the ISO descriptors.
 int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vector<WeighedFile>& files,
@@ -669,7 +681,7 @@ int32_t PreparedImage::AttachUdf(std::unique_ptr<UdfVolume> udf, const std::vect
   uint32_t sessionStart = udf->SessionStart();
   if (dataStart < sessionStart || !udf->EveryFileNamed()) return cdImageError;
   headSectors_ = dataStart - sessionStart;
-  if (!FillSessionHead()) return cdImageError;
+  if (!FillSessionHead()) return SessionHeadFailure(sessionHead_);
   auto readHead = [this](uint64_t offset, std::size_t length, uint8_t* bytes) {
     return sessionHead_.Read(offset, length, bytes);
   };

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,13 +18,13 @@ constexpr uint64_t kChunkSectors = 64;
 
 // A temporary file no other process can find: removed from its folder at once.
 int UnnamedFile() {
-  std::error_code error;
-  std::string path = (std::filesystem::temp_directory_path(error) / "qvheadXXXXXX").string();
-  if (error) path = "/tmp/qvheadXXXXXX";
-  int file = mkstemp(path.data());
+  std::string path = SessionHead::Folder() + "/qvheadXXXXXX";
+  int file = mkostemp(path.data(), O_CLOEXEC);
   if (file >= 0) unlink(path.c_str());
   return file;
 }
+
+bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
 
 bool WriteAll(int file, const uint8_t* bytes, std::size_t length) {
   while (length > 0) {
@@ -36,16 +38,29 @@ bool WriteAll(int file, const uint8_t* bytes, std::size_t length) {
 
 }  // namespace
 
+std::string SessionHead::Folder() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  return error ? std::string("/tmp") : folder.string();
+}
+
 bool SessionHead::Fill(uint64_t sectors, const std::function<bool(uint8_t* sector)>& readSector) {
   Release();
+  diskFull_ = false;
   file_ = UnnamedFile();
-  if (file_ < 0) return false;
+  if (file_ < 0) {
+    diskFull_ = IsDiskFull(errno);
+    return false;
+  }
   std::vector<uint8_t> chunk(kChunkSectors * kSector);
   for (uint64_t done = 0; done < sectors;) {
     uint64_t count = std::min(kChunkSectors, sectors - done);
     for (uint64_t i = 0; i < count; ++i)
       if (!readSector(chunk.data() + i * kSector)) return false;
-    if (!WriteAll(file_, chunk.data(), count * kSector)) return false;
+    if (!WriteAll(file_, chunk.data(), count * kSector)) {
+      diskFull_ = IsDiskFull(errno);
+      return false;
+    }
     done += count;
   }
   sectors_ = sectors;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace qel {
 
@@ -24,10 +25,15 @@ class SessionHead {
   bool Read(uint64_t offset, std::size_t length, uint8_t* bytes) const;
   // Lets go of the file once every sector has been given out.
   void Release();
+  // Whether the last Fill failed because the disk of the file's folder is full.
+  bool DiskFull() const { return diskFull_; }
+  // The folder the file is made in.
+  static std::string Folder();
 
  private:
   int file_ = -1;
   uint64_t sectors_ = 0;
+  bool diskFull_ = false;
 };
 
 }  // namespace qel

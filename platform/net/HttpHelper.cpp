@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,9 +11,8 @@
 #include <filesystem>
 
 #include "platform/net/HttpClient.h"
+#include "platform/rtl/ProgramStart.h"
 #include "platform/rtl/Unicode.h"
-
-extern char** environ;
 
 namespace {
 
@@ -30,17 +28,11 @@ struct THelperRun {
 THelperRun StartHelper(const std::string& path, const std::vector<std::string>& arguments) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw EHttpError(u"HTTP helper could not start", 0);
-  std::vector<char*> argv{const_cast<char*>(path.c_str())};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
   THelperRun run;
-  const int failed = posix_spawn(&run.pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  run.pid = StartProgram(path, arguments, pipeFds[1]);
+  const bool failed = run.pid < 0;
   close(pipeFds[1]);
-  if (failed != 0) {
+  if (failed) {
     close(pipeFds[0]);
     throw EHttpError(u"HTTP helper missing: " + Utf8ToString(path), 0);
   }

@@ -1,10 +1,10 @@
 #include "platform/shell/ShellExecute.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 #include <mutex>
 
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/ProgramStart.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/shell/ShellFolders.h"
@@ -15,7 +15,8 @@ QString ToQt(const String& text) { return QString::fromUtf16(text.data(), static
 
 String FromQt(const QString& text) { return String(reinterpret_cast<const char16_t*>(text.utf16())); }
 
-bool DesktopOpen(const String& url) { return QDesktopServices::openUrl(QUrl(ToQt(url))); }
+// The desktop's own opener, started so that it holds none of this program's files.
+bool DesktopOpen(const String& url) { return StartDetachedProgram("xdg-open", {StringToUtf8(url)}); }
 
 std::mutex gOpenerLock;
 TUrlOpener& Opener() {

@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <map>
@@ -15,6 +17,8 @@
 #include "BurnFixture.h"
 #include "tests/support/ChildWait.h"
 #include "tests/support/WavFile.h"
+
+extern char** environ;
 
 namespace qeltest {
 namespace {
@@ -50,6 +54,39 @@ Files FilesUnder(const fs::path& folder) {
 }
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// The descriptors of process `pid` open on `file`.
+int DescriptorsOn(const std::string& pid, const fs::path& file) {
+  int count = 0;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc/" + pid + "/fd", error))
+    count += fs::read_symlink(entry.path(), error) == file ? 1 : 0;
+  return count;
+}
+
+// A program that waits, started as the author's code might: spawned, or forked and exec'd. Each
+// returns once the program runs (a close-on-exec pipe closes at the exec).
+pid_t SpawnSleeper() {
+  pid_t pid = -1;
+  char* argv[] = {const_cast<char*>("sleep"), const_cast<char*>("30"), nullptr};
+  return posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ) == 0 ? pid : -1;
+}
+
+pid_t ForkExecSleeper() {
+  int ready[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execlp("sleep", "sleep", "30", nullptr);
+    _exit(127);
+  }
+  close(ready[1]);
+  char byte;
+  while (read(ready[0], &byte, 1) < 0 && errno == EINTR) {
+  }
+  close(ready[0]);
+  return pid;
+}
 
 class BurnWriteTest : public BurnFixture {
  protected:
@@ -283,6 +320,30 @@ TEST_F(BurnWriteTest, AnAbortedOrKilledSessionLeavesTheEarlierSessionReadable) {
   Files both = kept;
   both.insert(next.begin(), next.end());
   ExpectReadersSee(both);
+}
+
+// libburn holds the pseudo-drive's file open while it writes: a program started then, spawned or
+// forked and exec'd, holds none of it, so it cannot keep the drive busy after the job.
+TEST_F(BurnWriteTest, AProgramStartedDuringABurnHoldsNoDescriptorOfTheDrive) {
+  StartPseudo();
+  const fs::path disc = fs::canonical(root) / "disc";
+  int heldByTheEngine = 0;
+  std::map<std::string, int> heldByProgram;
+  recorder.Hook = [&](const std::string& event) {
+    if (event != "process" || !heldByProgram.empty()) return;
+    heldByTheEngine = DescriptorsOn("self", disc);
+    for (const auto& [how, pid] :
+         {std::pair{"posix_spawn", SpawnSleeper()}, std::pair{"fork+exec", ForkExecSleeper()}}) {
+      heldByProgram[how] = pid > 0 ? DescriptorsOn(std::to_string(pid), disc) : -1;
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  };
+  // Far more than the feed holds, so that the first step comes while the drive is written.
+  EXPECT_EQ(BurnFiles({{"big.bin", std::string(32 << 20, 'b')}}), "");
+  recorder.Hook = nullptr;
+  EXPECT_GT(heldByTheEngine, 0) << "the drive was open when the programs started";
+  EXPECT_EQ(heldByProgram, (std::map<std::string, int>{{"fork+exec", 0}, {"posix_spawn", 0}}));
 }
 
 TEST_F(BurnWriteTest, ErasingLeavesABlankMedium) {

@@ -236,6 +236,30 @@ TEST_F(FullDiskTest, APseudoDriveOrADiscCopyFillingTheDiskNamesTheFileAndThatThe
   }
 }
 
+// A UDF volume's project keeps its session's first sectors in the temporary folder while it is
+// laid out: that folder on a full disk refuses it with the folder named and the disk called full.
+TEST_F(FullDiskTest, AUdfProjectWhoseTemporaryFolderIsOnAFullDiskSaysSo) {
+  constexpr int32_t ptUDFDVD = 6, ptISOUDF = 7, cdIoError = 32;
+  const fs::path disk = root / "tmp";
+  for (const int32_t type : {ptISOUDF, ptUDFDVD}) {
+    SCOPED_TRACE(type);
+    std::optional<std::string> told = OnSmallDisk(disk, [&] {
+      std::ofstream filler(disk / "filler");
+      const std::string block(64 << 10, 'f');
+      while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+      }
+      setenv("TMPDIR", disk.c_str(), 1);
+      if (Start(kOneWriter) != 0) _exit(100);
+      CreateProject(type);
+      AddFile(WriteSource("a.txt", "a file"), u"\\");
+      const int32_t code = engine.Call<int32_t>("Prepare");
+      return std::to_string(code) + " " + JobRecorder::Utf8(Text(code).c_str());
+    });
+    if (!told) GTEST_SKIP() << "a file system of one's own cannot be mounted here";
+    EXPECT_EQ(*told, std::to_string(cdIoError) + " Read or write error: " + disk.string() + ": the disk is full");
+  }
+}
+
 // The person writes a BIN image (of a disc, or an audio project burnt to the image writer) over an
 // earlier BIN and cue sheet of the same name, and the disk has room for the new BIN's sectors only:
 // the cue sheet written after it finds the disk full. The job says so, and the earlier pair stays as

@@ -1,5 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/shell/ShellExecute.h"
@@ -72,6 +80,30 @@ TEST_F(ShellExecuteOpen, FilesOpenByPathOrItemList) {
   EXPECT_GT(info.hInstApp, 32);
   EXPECT_EQ(Opened.size(), 2u);
   ILFree(const_cast<LPITEMIDLIST>(info.lpIDList));
+}
+
+// The desktop's opener (a stand-in on PATH that lists its own descriptors) is handed no file
+// this program holds, even one opened without close-on-exec.
+TEST_F(TempHome, TheDesktopOpenerGetsNoFileOfTheProgram) {
+  MakeDir("bin");
+  const std::string listing = Root + "/opener-fds";
+  std::ofstream(Root + "/bin/xdg-open") << "#!/bin/sh\nls -l /proc/$$/fd > '" << listing << ".part'\n"
+                                        << "mv '" << listing << ".part' '" << listing << "'\n";
+  ASSERT_EQ(chmod((Root + "/bin/xdg-open").c_str(), 0755), 0);
+  MakeFile("held-by-the-program", 1);
+  const int held = open((Root + "/held-by-the-program").c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  const std::string savedPath = getenv("PATH");
+  setenv("PATH", (Root + "/bin:" + savedPath).c_str(), 1);
+  EXPECT_GT(ShellExecute(nullptr, u"open", u"https://example.org/", u"", u"", 1), 32);
+  setenv("PATH", savedPath.c_str(), 1);
+  for (int waited = 0; waited < 100 && !std::filesystem::exists(listing); ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::stringstream fds;
+  fds << std::ifstream(listing).rdbuf();
+  EXPECT_NE(fds.str(), "");
+  EXPECT_EQ(fds.str().find("held-by-the-program"), std::string::npos) << fds.str();
+  close(held);
 }
 
 }  // namespace
