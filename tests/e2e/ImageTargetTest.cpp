@@ -49,12 +49,7 @@ TEST_F(ImageTarget, AnImageThatCannotBeWrittenNamesItsFileAndTheCause) {
     BoxButtons.push_back("Yes");  // the tree may go
     Choose(u"lbtnTools", u"VadMetroTile16", 1);
     ASSERT_NE(Job(), nullptr);
-    const size_t boxesBefore = Boxes.size();
-    InputClick(*Job()->btnBurn, TPoint(20, 20));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while ((Boxes.size() == boxesBefore || Main->Burning()) && std::chrono::steady_clock::now() < deadline)
-      PumpTimers();
-    ASSERT_GT(Boxes.size(), boxesBefore);
+    ASSERT_TRUE(StartAndWaitForEndBox());
     EXPECT_NE(Boxes.back().find(image.string()), std::string::npos) << Boxes.back();
     EXPECT_NE(Boxes.back().find(target.Cause), std::string::npos) << Boxes.back();
     EXPECT_FALSE(fs::exists(image));
@@ -69,11 +64,7 @@ TEST_F(ImageTarget, AnImageOfABlankDiscNamesTheBlankDisc) {
   AnswerFileDialog(*Main->SaveDialogISO, image.string());
   Choose(u"lbtnTools", u"VadMetroTile16", 0);
   ASSERT_NE(Job(), nullptr);
-  const size_t boxesBefore = Boxes.size();
-  InputClick(*Job()->btnBurn, TPoint(20, 20));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while ((Boxes.size() == boxesBefore || Main->Burning()) && std::chrono::steady_clock::now() < deadline) PumpTimers();
-  ASSERT_GT(Boxes.size(), boxesBefore);
+  ASSERT_TRUE(StartAndWaitForEndBox());
   EXPECT_TRUE(Boxes.back().starts_with("The disc to make the image of is blank, there is nothing to read: "))
       << Boxes.back();
   EXPECT_NE(Boxes.back().find("E:"), std::string::npos) << Boxes.back();

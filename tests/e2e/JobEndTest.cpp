@@ -73,11 +73,7 @@ TEST_F(JobEnd, AnImageThatCannotBeWrittenNamesItsFile) {
   BoxButtons.push_back("Yes");  // the tree may go
   Choose(u"lbtnTools", u"VadMetroTile16", 1);
   ASSERT_NE(Job(), nullptr);
-  const size_t boxesBefore = Boxes.size();
-  InputClick(*Job()->btnBurn, TPoint(20, 20));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while ((Boxes.size() == boxesBefore || Main->Burning()) && std::chrono::steady_clock::now() < deadline) PumpTimers();
-  ASSERT_GT(Boxes.size(), boxesBefore);
+  ASSERT_TRUE(StartAndWaitForEndBox());
   EXPECT_TRUE(Boxes.back().ends_with("\r\n" + image.string())) << Boxes.back();
   EXPECT_FALSE(fs::exists(image));
   CloseJobWindow();

@@ -148,6 +148,14 @@ void JobTest::PumpTimers() {
   }
 }
 
+bool JobTest::StartAndWaitForEndBox() {
+  const size_t boxesBefore = Boxes.size();
+  InputClick(*Job()->btnBurn, TPoint(20, 20));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((Boxes.size() == boxesBefore || Main->Burning()) && std::chrono::steady_clock::now() < deadline) PumpTimers();
+  return Boxes.size() > boxesBefore;
+}
+
 void JobTest::PickItem(TComboBox& box, int index) {
   box.SetFocus();
   for (int i = box.ItemIndex(); i < index; ++i) InputKey(VK_DOWN);

@@ -50,6 +50,9 @@ class JobTest : public ProgramTest {
   int JobsEnded() const;
   // Lets the timers run for a while.
   void PumpTimers();
+  // Clicks the job window's Start and waits, 60 s at most, until the job has ended with a new box
+  // shown; false when none came.
+  bool StartAndWaitForEndBox();
   // Picks item index of a drop-down list with the keyboard, as a person does.
   void PickItem(TComboBox& box, int index);
   // The sector file of the drive's medium, as its state file names it.

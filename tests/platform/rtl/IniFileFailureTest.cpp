@@ -79,6 +79,21 @@ TEST_F(IniFileFailureTest, AWriteOnAFullDiskRaisesOrReachesTheExceptionHandler) 
 }
 
 // Another program stopped while it held the folder's lock: the save gives up in time and says why.
+// Saves Bars/Count=3 to name in a child process; the child ends 0 when the save failed with a
+// message that told(message) accepts, 2 for another failure, 1 when the save went through.
+pid_t SaveInChild(const String& name, bool (*told)(const String& name, const String& message)) {
+  const pid_t writer = fork();
+  if (writer != 0) return writer;
+  TIniFile ini(name);
+  ini.WriteString(u"Bars", u"Count", u"3");
+  try {
+    ini.UpdateFile();
+  } catch (const EIniFileException& e) {
+    _exit(told(name, e.Message()) ? 0 : 2);
+  }
+  _exit(1);
+}
+
 TEST_F(IniFileFailureTest, AStoppedLockHolderFailsTheSaveWithTheReason) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
@@ -94,20 +109,10 @@ TEST_F(IniFileFailureTest, AStoppedLockHolderFailsTheSaveWithTheReason) {
   char byte = 0;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   const String name = Utf8ToString(FDir + "/layout.ini");
-  const pid_t writer = fork();
+  const pid_t writer = SaveInChild(name, [](const String& saved, const String& message) {
+    return message.starts_with(u"Unable to write to " + saved + u": ") && message.find(u"lock") != String::npos;
+  });
   ASSERT_GE(writer, 0);
-  if (writer == 0) {
-    TIniFile ini(name);
-    ini.WriteString(u"Bars", u"Count", u"3");
-    try {
-      ini.UpdateFile();
-    } catch (const EIniFileException& e) {
-      _exit(e.Message().starts_with(u"Unable to write to " + name + u": ") && e.Message().find(u"lock") != String::npos
-                ? 0
-                : 2);
-    }
-    _exit(1);
-  }
   EXPECT_EQ(test_support::WaitWithLimit(writer, std::chrono::seconds(60)), 0);
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
@@ -137,20 +142,10 @@ TEST_F(IniFileFailureTest, AnotherProgramsLockOnAFileSavedInPlaceFailsTheSaveWit
   char byte = 0;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   const String name = Utf8ToString(path);
-  const pid_t writer = fork();
+  const pid_t writer = SaveInChild(name, [](const String& saved, const String& message) {
+    return message == u"Unable to write to " + saved + u": another program has held the lock on it for 5 seconds";
+  });
   ASSERT_GE(writer, 0);
-  if (writer == 0) {
-    TIniFile ini(name);
-    ini.WriteString(u"Bars", u"Count", u"3");
-    try {
-      ini.UpdateFile();
-    } catch (const EIniFileException& e) {
-      _exit(e.Message() == u"Unable to write to " + name + u": another program has held the lock on it for 5 seconds"
-                ? 0
-                : 2);
-    }
-    _exit(1);
-  }
   EXPECT_EQ(test_support::WaitWithLimit(writer, std::chrono::seconds(60)), 0) << "-1: the save waited for good";
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
