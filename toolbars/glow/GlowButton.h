@@ -168,7 +168,8 @@ class TVadCustomGlowButton : public TCustomControl, public IVadStyle, public IVa
   void ChooseColours(struct TGlowPaint& p);
   void BlendGlow(struct TGlowPaint& p);
   void ChooseGlyphs(struct TGlowPaint& p);
-  void AutoSizeFrom(const struct TGlowPaint& p);
+  // False when a handler it fires freed the button.
+  bool AutoSizeFrom(const struct TGlowPaint& p);
   void PaintRoundedCorners();
 
   bool FActive = false;

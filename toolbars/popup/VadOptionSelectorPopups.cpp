@@ -10,6 +10,7 @@
 #include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/popup/VadPopupPanel.h"
 #include "toolbars/hosts/VadAbstractToolBar.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -138,7 +139,8 @@ void TControlSelectorPanel::ShowOptions() {
     FCustomizeOptionWindow->Show();
     return Invalidate();
   }
-  FOptionsMenu->Popup(at.X, at.Y);
+  // An item chosen may free the toolbar, its window and this panel.
+  if (!Serve([&] { FOptionsMenu->Popup(at.X, at.Y); }, this)) return;
   FOptionsBtnHot = FOptionsBtnDown = false;
   FTimer->SetEnabled(false);
   POINT cursor{};

@@ -175,6 +175,20 @@ const std::vector<TToolBarCase>& ToolBarCases() {
          s.Item->OnClick = [free](TPersistent*) { free(); };
          s.ChooseItemOfMenuDroppedBy(*s.Glow, Middle(*s.Glow));
        }},
+      {"glow button sized by its handler frees the glow button", vGlow,
+       [](TScene& s, auto free) {
+         s.Glow->OnSetButtonSize = [free](TPersistent*, int&, int&) { free(); };
+         s.Glow->SetAutoSize(true);
+         s.Glow->SetCaption(u"Save all");
+         Application->ProcessMessages();
+       }},
+      {"glow button sized by its handler frees its toolbar", vToolBar,
+       [](TScene& s, auto free) {
+         s.Glow->OnSetButtonSize = [free](TPersistent*, int&, int&) { free(); };
+         s.Glow->SetAutoSize(true);
+         s.Glow->SetCaption(u"Save all");
+         Application->ProcessMessages();
+       }},
       {"toolbar press frees the toolbar", vToolBar,
        [](TScene& s, auto free) {
          s.ToolBar->OnMouseDown = [free](TPersistent*, TMouseButton, TShiftState, int, int) { free(); };

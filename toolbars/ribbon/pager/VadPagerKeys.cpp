@@ -13,6 +13,7 @@
 #include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/pager/VadPage.h"
 #include "toolbars/ribbon/pager/VadPagerInternal.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -162,7 +163,8 @@ void TVadToolBarPager::ShortCutTimerTick() {
 void TVadToolBarPager::ShowKeyTipsFromTimer() {
   TCustomForm* form = GetParentForm(this);
   if (form && form->HandleAllocated() && GetActiveWindow() == form->Handle()) {
-    if (!Focused() && CanFocus()) SetFocus();
+    // Taking the focus runs the focused control's OnExit, which may free the ribbon.
+    if (!Focused() && CanFocus() && !Serve([this] { SetFocus(); }, this)) return;
     ShowTabShortCutHints();
   }
   if (TVadPage* page = ActivePage(); page && page->ToolBarShortCutShowing()) page->HideToolBarShortCutHints();
