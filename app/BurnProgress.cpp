@@ -180,19 +180,22 @@ void TFrmBurnProgress::FormShow(TPersistent*) {
   TDiscBurnerSDK& burner = Burner();
   const int32_t job = Host().OperationWhat();
   if (job == 3) {
-    burner.Options()->SetWriteMethod(wmDAO);
+    Host().SetEngineForJob([&burner] {
+      burner.Options()->SetWriteMethod(wmDAO);
+      burner.UDFOptions()->SetIsAvchdDisc(true);
+      burner.UDFOptions()->SetVersion(uv260);
+      burner.UDFOptions()->SetPartitionType(upPhysical);
+    });
     cbWriteMethod->SetItemIndex(1);
     cbDataType->SetEnabled(false);
-    burner.UDFOptions()->SetIsAvchdDisc(true);
-    burner.UDFOptions()->SetVersion(uv260);
-    burner.UDFOptions()->SetPartitionType(upPhysical);
   }
   // A DVD-Video disc is what players read, UDF 1.02 bridged with ISO 9660, whatever is picked.
   if (job == 2) {
     cbDataType->SetEnabled(false);
-    FSessionUdfVersion = burner.UDFOptions()->Version();
-    burner.UDFOptions()->SetVersion(uv102);
-    burner.UDFOptions()->SetIsAvchdDisc(false);
+    Host().SetEngineForJob([&burner] {
+      burner.UDFOptions()->SetVersion(uv102);
+      burner.UDFOptions()->SetIsAvchdDisc(false);
+    });
   }
   if (job == 8) {
     for (TControl* part : std::initializer_list<TControl*>{cbWriteMethod, chJoilet, cbDataType, chFinalize})
@@ -459,7 +462,6 @@ void TFrmBurnProgress::FormClose(TPersistent*, TCloseAction& action) {
   Host().JobWindowClosed(*this);
   Screen->EnableForms(FWindowList);
   action = caFree;
-  if (FSessionUdfVersion) Burner().UDFOptions()->SetVersion(*FSessionUdfVersion);
   ReleaseCopyImage();
   if (Burner().EnableImageDevice()) Host().SwitchOffImageDevice();
 }

@@ -165,6 +165,4 @@ class TFrmBurnProgress : public TForm, public IJobView {
   TBurnJobState FJobState;
   // Handlers see no change while FormShow writes the engine's values into the controls.
   bool FShowingOptions = false;
-  // The UDF version the session had before a DVD-Video job set its own, given back at close.
-  std::optional<TUDFVersion> FSessionUdfVersion;
 };

@@ -30,6 +30,8 @@ void TFrmBurnProgress::JobStarted() {
 // this one waits finds it so and starts nothing.
 void TFrmBurnProgress::btnBurnClick(TPersistent*) {
   if (!Host().BeginJobStart()) return;
+  // The last job's progress is no part of this one, which may be refused before any progress.
+  ShowTitle(kProgramTitle);
   UpdateButtons();
   bool failed = false;
   {

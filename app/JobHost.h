@@ -77,6 +77,9 @@ class IJobHost {
   virtual std::vector<String> WriterNames() const = 0;
   virtual void RestoreWriters(const std::vector<String>& names) = 0;
 
+  // A job sets the engine for its own kind only through this: the person's settings come back
+  // when its window closes.
+  virtual void SetEngineForJob(const std::function<void()>& set) = 0;
   // The job window closes: the program tells it nothing more.
   virtual void JobWindowClosed(const IJobView& window) = 0;
 

@@ -4,7 +4,6 @@
 
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/FileReplace.h"
-#include "platform/rtl/FileStreams.h"
 #include "platform/rtl/Unicode.h"
 
 namespace {
@@ -92,12 +91,7 @@ std::string EncodeProjectText(const std::vector<String>& lines) {
   return bytes;
 }
 
-std::string ReadProjectBytes(const String& fileName) {
-  TFileStream stream(fileName, fmOpenRead);
-  std::string bytes(static_cast<size_t>(stream.Size()), '\0');
-  if (!bytes.empty()) stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return bytes;
-}
+std::string ReadProjectBytes(const String& fileName) { return LoadFileContent(fileName); }
 
 namespace {
 

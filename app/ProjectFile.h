@@ -39,7 +39,9 @@ bool ProjectTextIsCut(const std::string& bytes);
 // The lines of a cut file that it holds whole: all but a record the cut ends within (a record
 // whose every field is ended is whole, wherever in the line break after it the cut falls).
 std::vector<String> WholeProjectLines(const std::string& bytes);
-// The whole file; a file that cannot be opened raises the platform's file error.
+// The whole file as its last save left it (one saved in place and cut off reads as before the
+// save or after it); a file that cannot be opened or is not a regular file raises the platform's
+// file error.
 std::string ReadProjectBytes(const String& fileName);
 // Puts the bytes in the file's place only once they are whole on the disc, so a failed or
 // cut-off write leaves the older file as it was. Returns 0 or the system's error number.

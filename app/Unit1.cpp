@@ -24,6 +24,7 @@
 #include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/Hooks.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Registry.h"
 
@@ -35,6 +36,21 @@ bool ChooserShown = false;
 TFrmMain* FrmMain = nullptr;
 
 namespace {
+
+// The main window's watch on presses, for its slide-out menu.
+HHOOK gMenuPressHook = nullptr;
+
+bool IsPress(WPARAM message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+         message == WM_NCLBUTTONDOWN;
+}
+
+// Every press the program takes, in any window and any modal loop, however short.
+LRESULT MenuPressHook(int code, WPARAM message, LPARAM info) {
+  if (code == HC_ACTION && FrmMain && IsPress(message))
+    FrmMain->MenuSeesPress(reinterpret_cast<const MOUSEHOOKSTRUCT*>(info)->hwnd);
+  return CallNextHookEx(gMenuPressHook, code, message, info);
+}
 
 // Posted by the first paint, so the work it starts runs after the painting.
 constexpr UINT WM_FIRSTPAINTWORK = WM_USER + 200;
@@ -65,7 +81,9 @@ TFrmMain::TFrmMain(TComponent* owner)
 }
 
 TFrmMain::~TFrmMain() {
-  if (FrmMain == this) FrmMain = nullptr;
+  if (FrmMain != this) return;
+  FrmMain = nullptr;
+  if (gMenuPressHook) UnhookWindowsHookEx(std::exchange(gMenuPressHook, nullptr));
 }
 
 template <class T>
@@ -170,6 +188,7 @@ void TFrmMain::lxLang1ChangeLanguage(TComponent*) {
 }
 
 void TFrmMain::FormCreate(TPersistent*) {
+  if (FrmMain == this && !gMenuPressHook) gMenuPressHook = SetWindowsHookEx(WH_MOUSE, MenuPressHook, nullptr, 0);
   UpdateStrings();
   ReadLanguage();
   Burner->SetActive(true);
@@ -399,18 +418,15 @@ void TFrmMain::Dispatch(TMessage& message) {
   }
 }
 
-void TFrmMain::Timer1Timer(TPersistent*) {
-  lbPath->Caption()->SetText(CurrentDiscDir);
-  // A press on one of the menu's own tiles is left to that tile, which closes the menu when
-  // clicked: hidden before the button comes up, the tile would never see its click.
-  if (FrameMainMenu1->Visible() && GetKeyState(VK_LBUTTON) < 0 && !MouseOverMenu()) CloseMenu();
-}
+void TFrmMain::Timer1Timer(TPersistent*) { lbPath->Caption()->SetText(CurrentDiscDir); }
 
-bool TFrmMain::MouseOverMenu() const {
-  POINT cursor{};
-  GetCursorPos(cursor);
-  const TPoint inside = FrameMainMenu1->ScreenToClient(TPoint(cursor.x, cursor.y));
-  return inside.X >= 0 && inside.Y >= 0 && inside.X < FrameMainMenu1->Width() && inside.Y < FrameMainMenu1->Height();
+// The menu closes on any press outside it, a box's included. A press on one of its own tiles is
+// left to that tile, which closes the menu when clicked: hidden before the button comes up, the
+// tile would never see its click.
+void TFrmMain::MenuSeesPress(HWND target) {
+  if (!FrameMainMenu1->Visible() || !FrameMainMenu1->HandleAllocated()) return;
+  const HWND menu = FrameMainMenu1->Handle();
+  if (target != menu && !IsChild(menu, target)) CloseMenu();
 }
 
 void TFrmMain::CloseMenu() {

@@ -10,6 +10,7 @@
 
 #include "app/BackgroundAdd.h"
 #include "app/JobHost.h"
+#include "app/PersonsSettings.h"
 #include "app/RawTrackRows.h"
 #include "app/TempFiles.h"
 #include "app/WriterRounds.h"
@@ -112,6 +113,7 @@ class TFrmMain : public TForm, public IJobHost {
   String JobFile() const override;
   TDiscBurnerSDK& DiscBurner() override { return *Burner; }
   TlxLangDispatcher* LanguageDispatcher() const override { return lxLangDispatcher1; }
+  void SetEngineForJob(const std::function<void()>& set) override;
   void JobWindowClosed(const IJobView& window) override;
   void SetOperationWhat4CopyBurn(int32_t value) { FOperationWhat4CopyBurn = value; }
   // Asked by the New tile; the program sets it to the job chooser.
@@ -138,6 +140,8 @@ class TFrmMain : public TForm, public IJobHost {
   void FormClose(TPersistent* sender, TCloseAction& action);
   void FormCloseQuery(TPersistent* sender, bool& canClose);
   void Timer1Timer(TPersistent* sender);
+  // A press the program took, in the window target: one outside the slide-out menu closes it.
+  void MenuSeesPress(HWND target);
   void btnNewClick(TPersistent* sender);
   void btnBurnClick(TPersistent* sender);
 
@@ -184,6 +188,7 @@ class TFrmMain : public TForm, public IJobHost {
   void ShowJobStartError() override;
   // The image file the job makes; empty for other jobs.
   String ImageMade() const;
+  bool ReadMediumIsBlank();
   // The message ShowError shows for an engine code.
   String ErrorText(int32_t code) const;
   void BurnerProcess(TComponent* sender, float percent, float deviceBuffer, float cache, double bytesWritten,
@@ -297,7 +302,6 @@ class TFrmMain : public TForm, public IJobHost {
   void BindDialogs();
   void ReadLanguage();
   void ShowMenuPanel(TVadMetroTile* tab, TPanel* panel);
-  bool MouseOverMenu() const;
   void CloseMenu();
   void StartTreeJob(int32_t code);
   // While a job window is open or a job runs, a command that would start another job or replace
@@ -430,6 +434,8 @@ class TFrmMain : public TForm, public IJobHost {
   TPrivateTempFolder FTempFolder;
   TWriterRounds FRounds;
   TTimer* FSizeFollower = nullptr;
+  // The person's engine settings while a job has set its own.
+  TPersonsSettings FPersonsSettings;
   // The file the engine names last and the timer that shows it: a burn of many small files names
   // them faster than the job window could be repainted for each.
   String FBurnFileName;

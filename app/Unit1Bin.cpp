@@ -94,8 +94,10 @@ bool TFrmMain::SwitchToImageDevice() {
   Application->ProcessMessages();
   Burner->SetEnableImageDevice(true);
   Burner->SetProjectType(ptRaw);
-  Burner->Options()->SetWriteMethod(wmDefault);
-  Burner->UDFOptions()->SetVersion(uv102);
+  SetEngineForJob([this] {
+    Burner->Options()->SetWriteMethod(wmDefault);
+    Burner->UDFOptions()->SetVersion(uv102);
+  });
   Application->ProcessMessages();
   Burner->SetEnableImageDevice(true);
   Application->ProcessMessages();

@@ -235,9 +235,15 @@ void TFrmMain::RenameSelected1Click(TPersistent*) {
   const String newName = ShowInputBox(Text(u"IDS_58"), oldName);
   if (newName == oldName) return;
   const String from = CurrentDiscDir + oldName, to = CurrentDiscDir + newName;
-  if (!(folder ? Burner->RenameDir(from, to) : Burner->RenameFile(from, to))) ShowError();
+  const bool renamed = folder ? Burner->RenameDir(from, to) : Burner->RenameFile(from, to);
+  if (!renamed) ShowError();
   else if (folder) MoveLeftOut(from, to);
   UpdateFileList();
+  // The row stays chosen under its name, so that Del or F2 next acts on it.
+  if (TListItem* shown = FileList->FindCaption(0, renamed ? newName : oldName, false, true, false)) {
+    FileList->SetSelected(shown);
+    FileList->SetItemFocused(shown);
+  }
 }
 
 void TFrmMain::SelectAll2Click(TPersistent*) { FileList->SelectAll(); }

@@ -110,10 +110,23 @@ void TFrmMain::ShowErrorText(const String& text) { lxLang1->MessageDlg(text, mtE
 
 void TFrmMain::ShowError() { ShowErrorText(ErrorText(Burner->LastError())); }
 
-// An image job's failure names the image file beside the engine's words for its cause.
+// An image job's failure names the image file beside the engine's words for its cause; an image
+// of a blank disc fails for want of a source, which is named instead: its file was not touched.
 void TFrmMain::ShowJobStartError() {
   const String image = ImageMade();
-  ShowErrorText(ErrorText(Burner->LastError()) + (image.empty() ? String() : u"\r\n" + image));
+  const String cause = ErrorText(Burner->LastError());
+  if (!image.empty() && ReadMediumIsBlank())
+    ShowErrorText(Text(u"strsBlankSource") + Burner->Devices(Burner->ReadDevice()));
+  else ShowErrorText(cause + (image.empty() ? String() : u"\r\n" + image));
+}
+
+bool TFrmMain::ReadMediumIsBlank() {
+  constexpr int32_t kReadDevice = -2;
+  const bool blank =
+      Burner->GetMediumInformation(kReadDevice) && Burner->MediumInformation().MediumStatus == mtEmptyDisk;
+  // The medium information read last is the first writer's again, as the other windows expect.
+  Burner->GetMediumInformation(0);
+  return blank;
 }
 
 String TFrmMain::ImageMade() const { return FOperationWhat == 7 || FOperationWhat == 9 ? JobFile() : String(); }

@@ -172,8 +172,11 @@ String TFrmMain::JobFile() const {
   }
 }
 
+void TFrmMain::SetEngineForJob(const std::function<void()>& set) { FPersonsSettings.SetForJob(*Burner, set); }
+
 void TFrmMain::JobWindowClosed(const IJobView& window) {
   if (FJobView == &window) FJobView = nullptr;
+  FPersonsSettings.PutBack(*Burner);
 }
 
 TWriterStart TFrmMain::StartOnEachWriter(const TWriterRounds::TStart& start) {

@@ -215,8 +215,8 @@ void TRefreshAfterEdit::Changed() {
   FTimer->SetEnabled(true);
 }
 
-// The edit's new name is handed on by a call queued as the editor closes: the refresh waits one
-// tick more, so that the rename comes first and is not lost to rows made anew.
+// The edit's new name is handed on as the editor closes: the refresh waits one tick more, so that
+// the rename comes first and is not lost to rows made anew.
 void TRefreshAfterEdit::Tick() {
   if (FEditing()) {
     FEditEnded = false;

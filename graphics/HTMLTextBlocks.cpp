@@ -13,6 +13,11 @@ namespace html_text {
 namespace {
 
 constexpr int kListIndent = 12;
+// Offsets and indents beyond any drawing surface are taken at this: added to the box's
+// coordinates they stay within an int.
+constexpr int kFarthestPlacement = 1 << 20;
+
+int Placement(int32_t value) { return std::clamp(value, -kFarthestPlacement, kFarthestPlacement); }
 
 // The attribute text from the given character on, up to before ">", upper-cased.
 String AttributesFrom(const String& tag, size_t from) {
@@ -50,7 +55,8 @@ void Paragraph(TLinePass& p, const String& tag) {
     if (value.find(u"LEFT") != String::npos) s.ParagraphAlignment = 0;
     if (value.find(u"CENTER") != String::npos) s.ParagraphAlignment = 2;
   }
-  if (HasAttribute(attributes, u"INDENT")) s.ParagraphIndent = StrToIntLoose(AttributeValue(attributes, u"INDENT"));
+  if (HasAttribute(attributes, u"INDENT"))
+    s.ParagraphIndent = Placement(StrToIntLoose(AttributeValue(attributes, u"INDENT")));
   if (!HasAttribute(attributes, u"BGCOLOR") || p.A.KeepColors || !p.Drawing()) return;
   const String from = AttributeValue(attributes, u"BGCOLOR");
   const TColor colour = from.empty() ? clNone : ColourValue(from);
@@ -94,7 +100,7 @@ void ListStart(TLinePass& p, bool ordered) {
 
 void Offset(TLinePass& p, const String& tag) {
   bool found = false;
-  const int v = StrToIntLoose(XValue(tag, found));
+  const int v = Placement(StrToIntLoose(XValue(tag, found)));
   p.S.CarriedOffset = v;
   p.RunBox.Left = p.S.CallRect.Left + v;
   p.L.Width = v;
@@ -104,7 +110,9 @@ void Indent(TLinePass& p, const String& tag) {
   bool found = false;
   const String text = XValue(tag, found);
   int32_t v = 0;
-  if (!TryStrToInt(text, v) || v <= p.L.Width) return;
+  if (!TryStrToInt(text, v)) return;
+  v = Placement(v);
+  if (v <= p.L.Width) return;
   p.L.Width = v;
   p.RunBox.Left = p.S.CallRect.Left + v;
 }

@@ -9,6 +9,7 @@
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/vcl/forms/Sound.h"
 #include "platform/vcl/dialogs/Dialogs.h"
+#include "platform/vcl/dialogs/MessageText.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/Libraries.h"
 #include "platform/rtl/Fire.h"
@@ -51,16 +52,17 @@ class TMessageIcon : public TGraphicControl {
   TMsgDlgType FType;
 };
 
-// Serves the message form: its Ctrl+C copies the dialog as text.
+// Serves the message form: its Ctrl+C copies the dialog as text, with its message as it was given.
 class TMessageForm : public TComponent {
  public:
-  explicit TMessageForm(TForm* form) : TComponent(form), FMessageForm(form) {
+  TMessageForm(TForm* form, const String& message) : TComponent(form), FMessageForm(form), FMessage(message) {
     form->SetKeyPreview(true);
     form->OnKeyDown = [this](TPersistent*, WORD& key, TShiftState shift) { HandleKeyDown(key, shift); };
   }
 
  private:
   TForm* FMessageForm;
+  String FMessage;
 
   void HandleKeyDown(WORD key, TShiftState shift) {
     if (key != 'C' || shift * TShiftState{ssShift, ssAlt, ssCtrl} != TShiftState{ssCtrl}) return;
@@ -74,10 +76,8 @@ class TMessageForm : public TComponent {
     String buttons;
     for (int i = 0; i < FMessageForm->ComponentCount(); ++i)
       if (auto* button = dynamic_cast<TButton*>(FMessageForm->Components(i))) buttons += button->Caption() + u"\t";
-    const auto* message = dynamic_cast<TControl*>(FMessageForm->FindComponent(u"Message"));
-    const String text = message ? message->Caption() : String();
-    return dashes + u"\r\n" + FMessageForm->Caption() + u"\r\n" + dashes + u"\r\n" + text + u"\r\n" + dashes + u"\r\n" +
-           buttons + u"\r\n" + dashes;
+    return dashes + u"\r\n" + FMessageForm->Caption() + u"\r\n" + dashes + u"\r\n" + FMessage + u"\r\n" + dashes +
+           u"\r\n" + buttons + u"\r\n" + dashes;
   }
 };
 
@@ -134,7 +134,7 @@ TForm* TlxCustomLang::CreateMessageDialog(const String& msg, TMsgDlgType dlgType
   if (auto* window = dynamic_cast<TForm*>(Owner())) form->Font()->SetCharset(window->Font()->Charset());
   else if (FFontsInfoHolder && dynamic_cast<TForm*>(FFontsInfoHolder->Owner()))
     form->Font()->SetCharset(static_cast<TForm*>(FFontsInfoHolder->Owner())->Font()->Charset());
-  new TMessageForm(form.get());
+  new TMessageForm(form.get(), msg);
   TMeasureCanvas canvas(form->Font());
   const TSize average = canvas.AverageCharSize();
   const int hMargin = MulDiv(8, average.cx, 4), vMargin = MulDiv(8, average.cy, 8);
@@ -147,7 +147,10 @@ TForm* TlxCustomLang::CreateMessageDialog(const String& msg, TMsgDlgType dlgType
     ++count;
     buttonWidth = std::max(buttonWidth, canvas.TextWidth(GetButtonCaption(static_cast<TMsgDlgBtn>(b))) + 8);
   }
-  const TSize text = canvas.WrappedTextSize(msg, Screen->Width() / 2);
+  // The frame, margins and buttons: what the work area holds beside the message.
+  const int rest = form->Height() - form->ClientHeight() + buttonHeight + vSpacing + 2 * vMargin;
+  const TMessageLayout layout = LayOutMessage(form->Font(), msg, Screen->Width() / 2, rest);
+  const TSize text = layout.Size;
   const bool withIcon = dlgType != mtCustom;
   const int iconTextWidth = withIcon ? text.cx + hSpacing + 32 : text.cx;
   const int iconTextHeight = withIcon ? std::max(text.cy, 32) : text.cy;
@@ -164,14 +167,7 @@ TForm* TlxCustomLang::CreateMessageDialog(const String& msg, TMsgDlgType dlgType
     icon->SetParent(form.get());
     icon->SetBounds(hMargin, vMargin, 32, 32);
   }
-  auto* message = new TLabel(form.get());
-  message->SetName(u"Message");
-  message->SetParent(form.get());
-  message->SetWordWrap(true);
-  message->SetTransparent(true);
-  message->SetLayout(tlCenter);
-  message->SetCaption(msg);
-  message->SetBounds(hMargin + iconTextWidth - text.cx, vMargin, text.cx, iconTextHeight);
+  AddMessageText(*form, layout, Bounds(hMargin + iconTextWidth - text.cx, vMargin, text.cx, iconTextHeight));
   const TMsgDlgBtn defaultButton = ChosenDefault(buttons, defaultBtn);
   const TMsgDlgBtn cancelButton = ChosenCancel(buttons, cancelBtn);
   int left = (clientWidth - groupWidth) / 2;

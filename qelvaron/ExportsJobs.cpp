@@ -109,7 +109,7 @@ int32_t CheckVideoFolders(const Project& project) {
 }
 
 // Lays the project out for the target from what `looks` saw of its sources: checked against its medium.
-int32_t LayOutData(Engine& engine, const WriteTarget& target, const SourceLooks& looks,
+int32_t LayOutData(Engine& engine, const WriteTarget& target, std::shared_ptr<const SourceLooks> looks,
                    std::unique_ptr<PreparedImage>& prepared) {
   if (int32_t code = CheckVideoFolders(*engine.Project().Tree); code != cdOk) return code;
   std::optional<ImportSource> import = ImportOf(engine, target);
@@ -118,20 +118,23 @@ int32_t LayOutData(Engine& engine, const WriteTarget& target, const SourceLooks&
   // A later session's UDF volume would have to describe the files of every
   // session; readers would otherwise see the first session's UDF tree only.
   if (CarriesUdf(engine.Project().Tree->Type()) && !target.ImageFile && startLba != 0) return cdUdfFirstSessionOnly;
-  if (int32_t code =
-          BuildImage(*engine.Project().Tree, settings, import ? &*import : nullptr, startLba, looks, prepared);
+  if (int32_t code = BuildImage(*engine.Project().Tree, settings, import ? &*import : nullptr, startLba,
+                                std::move(looks), prepared);
       code != cdOk)
     return code;
   int64_t sectors = (prepared->SizeBytes() + 2047) / 2048;
   return !target.ImageFile && startLba + sectors > target.Medium.Capacity ? cdDataTooLarge : cdOk;
 }
 
-// The looks are kept with the layout: a writer it does not serve is laid out from them at Burn.
+// With several writers chosen the looks are kept with the layout: a writer it does not serve is
+// laid out from them at Burn. Otherwise they are given back before the image library lays out
+// its trees, a look for each file.
 int32_t PrepareData(Engine& engine, const WriteTarget& target, std::shared_ptr<const SourceLooks> looks) {
+  std::shared_ptr<const SourceLooks> kept = engine.Drives().BurnDevices().size() > 1 ? looks : nullptr;
   std::unique_ptr<PreparedImage> prepared;
-  if (int32_t code = LayOutData(engine, target, *looks, prepared); code != cdOk) return code;
+  if (int32_t code = LayOutData(engine, target, std::move(looks), prepared); code != cdOk) return code;
   engine.Project().Prepared = std::move(prepared);
-  engine.Project().PreparedLooks = std::move(looks);
+  engine.Project().PreparedLooks = std::move(kept);
   engine.Project().PreparedTarget = target.OutputPath;
   return cdOk;
 }
@@ -249,6 +252,16 @@ void ApplySwitches(const Engine& engine, WritePlan& plan) {
   plan.Verify = engine.Settings().Verify || Switch(engine.Settings().Options, rec::options::VerifyAfterBurn);
 }
 
+// What Prepare's look at the sources saw, kept when several writers were chosen. Writers chosen
+// since take a look of their own, once, through a bounded call that Abort ends (none then).
+std::shared_ptr<const SourceLooks> LooksForLayout(Engine& engine, const JobControl& wait) {
+  std::shared_ptr<const SourceLooks>& kept = engine.Project().PreparedLooks;
+  if (kept) return kept;
+  std::optional<SourceLooks> looks = LookAtSources(wait, *engine.Project().Tree, BootImageOf(ImageSettingsOf(engine)));
+  if (looks) kept = std::make_shared<const SourceLooks>(std::move(*looks));
+  return kept;
+}
+
 // The plan of the project's session for the target; a data project is written
 // as laid out in `layout`, or laid out for the target when none is given.
 int32_t PlanFor(Engine& engine, const JobControl& wait, const WriteTarget& target,
@@ -261,10 +274,13 @@ int32_t PlanFor(Engine& engine, const JobControl& wait, const WriteTarget& targe
     code = AudioPlanOf(engine, wait, target, plan);
   } else {
     // Laid out anew for a writer the prepared layout does not serve, under the engine lock, from
-    // what Prepare's look saw: a source on a share that stopped answering since holds nothing here.
-    if (!layout) code = LayOutData(engine, target, *engine.Project().PreparedLooks, layout);
+    // what a look saw: a source on a share that stopped answering since holds nothing here.
+    if (!layout) {
+      std::shared_ptr<const SourceLooks> looks = LooksForLayout(engine, wait);
+      code = looks ? LayOutData(engine, target, std::move(looks), layout) : cdAborted;
+    }
     if (code == cdOk) code = CheckSources(wait, *layout);
-    if (code == cdAborted) layout->Abandon();
+    if (code == cdAborted && layout) layout->Abandon();
     if (code == cdOk) plan = DataPlan(engine, std::shared_ptr<PreparedImage>(std::move(layout)));
   }
   ApplySwitches(engine, plan);

@@ -21,7 +21,6 @@
 #include "qelvaron/DiscTrees.h"
 #include "qelvaron/Job.h"
 #include "qelvaron/Sessions.h"
-#include "qelvaron/SizeMeasurer.h"
 #include "qelvaron/SourceLooks.h"
 #include "qelvaron/SourceStream.h"
 #include "qelvaron/UdfBridge.h"
@@ -711,7 +710,7 @@ std::u16string PreparedImage::ChangedSource() const {
 }
 
 int32_t BuildImage(const Project& project, const ImageSettings& settings, const ImportSource* import, int64_t startLba,
-                   const SourceLooks& looks, std::unique_ptr<PreparedImage>& prepared) {
+                   std::shared_ptr<const SourceLooks> looks, std::unique_ptr<PreparedImage>& prepared) {
   InitIsoLibrary();
   auto result = std::make_unique<PreparedImage>();
   std::unique_ptr<UdfVolume> udf;
@@ -730,15 +729,13 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   }
   ApplyIdentifiers(result->image_, settings.IsoInfo);
   PlacedFiles placed;
-  std::size_t fileCount = 0;
-  FileSectorBytes(project, fileCount);
-  placed.Items.reserve(fileCount);
-  placed.Planned.Reserve(fileCount);
-  int32_t code = AddTree(result->image_, iso_image_get_root(result->image_), project.Root(), u"", looks, placed);
+  placed.Items.reserve(project.FileCount());
+  placed.Planned.Reserve(project.FileCount());
+  int32_t code = AddTree(result->image_, iso_image_get_root(result->image_), project.Root(), u"", *looks, placed);
   Arrange(placed, settings.Compare);
   if (project.Type() == ptVideoDVD) PlaceVideoTs(placed);
   std::vector<WeighedFile> dataFiles;
-  if (udf && code == cdOk) dataFiles = WeighForUdf(placed, looks, *udf);
+  if (udf && code == cdOk) dataFiles = WeighForUdf(placed, *looks, *udf);
   result->files_ = InPlacedOrder(placed);
   const PlannedFileList& files = *result->files_;
   placed = {};  // given back before the image library lays out its own trees
@@ -748,7 +745,8 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
     FindLongJolietPaths(project.Root(), u"", 0, Flag(settings.IsoInfo, rec::iso_info::AllowLongJolietNames) ? 103 : 64,
                         result->leftOutOfJoliet_);
   std::vector<std::string> bootNames;
-  if (code == cdOk) code = ApplyBoot(result->image_, settings, looks, *result->boot_, bootNames);
+  if (code == cdOk) code = ApplyBoot(result->image_, settings, *looks, *result->boot_, bootNames);
+  looks.reset();  // as the placed files: a look for each file
   if (code != cdOk) return code;
   // With UDF the ISO session starts after the UDF structures; its volume
   // descriptors are copied to the image's start. A session that holds no

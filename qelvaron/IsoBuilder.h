@@ -73,8 +73,8 @@ class PreparedImage {
   void Abandon() { abandoned_ = true; }
 
  private:
-  friend int32_t BuildImage(const Project&, const ImageSettings&, const ImportSource*, int64_t, const SourceLooks&,
-                            std::unique_ptr<PreparedImage>&);
+  friend int32_t BuildImage(const Project&, const ImageSettings&, const ImportSource*, int64_t,
+                            std::shared_ptr<const SourceLooks>, std::unique_ptr<PreparedImage>&);
   // Makes the stream of the image's blocks, and with UDF reads the session's head.
   bool OpenSource();
   // Stops the writer, waiting a second at most; or as long as `keepWaiting` answers true.
@@ -121,9 +121,10 @@ bool CarriesUdf(ProjectType type);
 std::string BootImageOf(const ImageSettings& settings);
 
 // Builds the image of the project, to be written at startLba, from what `looks` saw of its
-// sources (and of the boot image); returns a code.
+// sources (and of the boot image); returns a code. The looks are let go of before the image
+// library lays out its trees: unless the caller keeps them too, they are given back then.
 int32_t BuildImage(const Project& project, const ImageSettings& settings, const ImportSource* import, int64_t startLba,
-                   const SourceLooks& looks, std::unique_ptr<PreparedImage>& prepared);
+                   std::shared_ptr<const SourceLooks> looks, std::unique_ptr<PreparedImage>& prepared);
 
 void InitIsoLibrary();
 

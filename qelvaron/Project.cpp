@@ -105,13 +105,56 @@ const ChildList::Items& ChildList::items() const {
   return folder_ ? folder_->InOrder : none;
 }
 
-TreeNode* ChildList::Find(std::u16string_view name) const {
-  if (!folder_ || folder_->Slots.empty()) return nullptr;
+std::optional<std::size_t> ChildList::PlaceOf(std::u16string_view name) const {
+  if (!folder_ || folder_->Slots.empty()) return std::nullopt;
   const std::vector<uint32_t>& slots = folder_->Slots;
   std::size_t mask = slots.size() - 1;
   for (std::size_t at = FoldedHash(name) & mask; slots[at] != 0; at = (at + 1) & mask)
-    if (SameName(At(slots[at])->Name, name)) return At(slots[at]);
-  return nullptr;
+    if (SameName(At(slots[at])->Name, name)) return slots[at] - 1;
+  return std::nullopt;
+}
+
+NodeRef::NodeRef(std::unique_ptr<TreeNode> node) : node_(node.release()) {
+  if (node_ != nullptr) node_->Holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+NodeRef::NodeRef(const NodeRef& other) : node_(other.node_) {
+  if (node_ != nullptr) node_->Holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+// A snapshot may let its items go on another thread.
+NodeRef::~NodeRef() {
+  if (node_ != nullptr && node_->Holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node_;
+}
+
+bool NodeRef::Shared() const { return node_->Holders.load(std::memory_order_acquire) > 1; }
+
+std::unique_ptr<TreeNode> TreeNode::Copy() const {
+  auto copy = std::make_unique<TreeNode>();
+  copy->Name = Name;
+  copy->Size = Size;
+  copy->Modification = Modification;
+  copy->Creation = Creation;
+  copy->Access = Access;
+  copy->UserParam = UserParam;
+  if (Children.folder_) copy->Children.folder_ = std::make_unique<ChildList::Folder>(*Children.folder_);
+  copy->Attributes = Attributes;
+  copy->IsDir = IsDir;
+  copy->FileSource = FileSource;
+  return copy;
+}
+
+const TreeNode* TreeNode::Child(std::u16string_view name) const {
+  const std::optional<std::size_t> place = Children.PlaceOf(name);
+  return place ? Children[*place].get() : nullptr;
+}
+
+TreeNode* TreeNode::OwnChild(std::u16string_view name) {
+  const std::optional<std::size_t> place = Children.PlaceOf(name);
+  if (!place) return nullptr;
+  NodeRef& item = Children.folder_->InOrder[*place];
+  if (item.Shared()) item = NodeRef(item->Copy());
+  return item.get();
 }
 
 // A name already in the table keeps its first item, as a set would.
@@ -157,7 +200,7 @@ std::optional<std::size_t> ChildList::Unindex(const TreeNode* item) {
 
 TreeNode& TreeNode::Adopt(std::unique_ptr<TreeNode> child) {
   if (!Children.folder_) Children.folder_ = std::make_unique<ChildList::Folder>();
-  TreeNode& adopted = *Children.folder_->InOrder.emplace_back(std::move(child));
+  TreeNode& adopted = *Children.folder_->InOrder.emplace_back(NodeRef(std::move(child)));
   Children.Index(Children.folder_->InOrder.size() - 1);
   return adopted;
 }
@@ -296,25 +339,6 @@ Project::Project(ProjectType type, int32_t sessionToContinue) : type_(type), ses
   root_.Attributes = eaDirectory;
 }
 
-namespace {
-
-std::unique_ptr<TreeNode> CopyOf(const TreeNode& node) {
-  auto copy = std::make_unique<TreeNode>();
-  copy->Name = node.Name;
-  copy->ShareSource(node);
-  copy->Size = node.Size;
-  copy->Attributes = node.Attributes;
-  copy->IsDir = node.IsDir;
-  copy->Modification = node.Modification;
-  copy->Creation = node.Creation;
-  copy->Access = node.Access;
-  copy->UserParam = node.UserParam;
-  for (const auto& child : node.Children) copy->Adopt(CopyOf(*child));
-  return copy;
-}
-
-}  // namespace
-
 std::shared_ptr<const Project> Project::Snapshot() const {
   auto copy = std::make_shared<Project>(type_, sessionToContinue_);
   copy->rawDataFile_ = rawDataFile_;
@@ -322,7 +346,10 @@ std::shared_ptr<const Project> Project::Snapshot() const {
   copy->root_.Modification = root_.Modification;
   copy->root_.Creation = root_.Creation;
   copy->root_.Access = root_.Access;
-  for (const auto& child : root_.Children) copy->root_.Adopt(CopyOf(*child));
+  if (root_.Children.folder_)
+    copy->root_.Children.folder_ = std::make_unique<ChildList::Folder>(*root_.Children.folder_);
+  copy->fileSectorBytes_ = fileSectorBytes_;
+  copy->fileCount_ = fileCount_;
   return copy;
 }
 
@@ -335,8 +362,17 @@ const TreeNode* Project::Find(std::u16string_view path) const {
   return node;
 }
 
+TreeNode* Project::Own(std::u16string_view path) {
+  TreeNode* node = &root_;
+  for (const std::u16string& name : SplitTreePath(path)) {
+    node = node->IsDir ? node->OwnChild(name) : nullptr;
+    if (node == nullptr) return nullptr;
+  }
+  return node;
+}
+
 TreeNode* Project::FindDir(std::u16string_view path) {
-  auto* node = const_cast<TreeNode*>(Find(path));
+  TreeNode* node = Own(path);
   return node != nullptr && node->IsDir ? node : nullptr;
 }
 
@@ -365,12 +401,12 @@ int32_t Project::CreateDir(std::u16string_view name, std::u16string_view destina
 
 int32_t Project::MakeDirChain(TreeNode*& dir, std::u16string& dirPath, const std::vector<std::u16string>& names) {
   for (const std::u16string& name : names) {
-    if (TreeNode* existing = dir->Child(name)) {
+    if (const TreeNode* existing = dir->Child(name)) {
       if (!existing->IsDir) return cdNameExists;
     } else if (int32_t code = CreateDir(name, dirPath); code != cdOk) {
       return code;
     }
-    dir = dir->Child(name);
+    dir = dir->OwnChild(name);
     dirPath = (dirPath == u"\\" ? u"" : dirPath) + u"\\" + name;
   }
   return cdOk;
@@ -427,6 +463,7 @@ int32_t Project::AddSourceFile(const std::string& source, const struct stat& inf
   node->SetSource(source, recentSourceFolder_);
   FillFromSource(*node, info, attributes);
   const TreeNode& added = dir.Adopt(std::move(node));
+  CountFiles(added, 1);
   if (events_.FileAdded) events_.FileAdded((dirPath == u"\\" ? u"" : dirPath) + u"\\" + name, added);
   return cdOk;
 }
@@ -553,18 +590,20 @@ int32_t Project::RemoveDir(std::u16string_view path) {
   std::u16string name = names.back();
   names.pop_back();
   TreeNode* parent = FindDir(JoinTreePath(names));
-  TreeNode* dir = parent != nullptr ? parent->Child(name) : nullptr;
+  const TreeNode* dir = parent != nullptr ? parent->Child(name) : nullptr;
   if (dir == nullptr || !dir->IsDir) return cdItemNotFound;
   ReportRemoved(*dir, JoinTreePath(names));
+  CountFiles(*dir, -1);
   parent->Remove(dir);
   return cdOk;
 }
 
 int32_t Project::RemoveFile(std::u16string_view name, std::u16string_view destination) {
   TreeNode* parent = FindDir(destination.empty() ? u"\\" : destination);
-  TreeNode* file = parent != nullptr ? parent->Child(name) : nullptr;
+  const TreeNode* file = parent != nullptr ? parent->Child(name) : nullptr;
   if (file == nullptr || file->IsDir) return cdItemNotFound;
   ReportRemoved(*file, JoinTreePath(SplitTreePath(destination)));
+  CountFiles(*file, -1);
   parent->Remove(file);
   return cdOk;
 }
@@ -573,10 +612,11 @@ int32_t Project::RemoveFile(std::u16string_view name, std::u16string_view destin
 // renamed, not moved.
 int32_t Project::Rename(std::u16string_view source, std::u16string_view destination, bool dir) {
   std::vector<std::u16string> names = SplitTreePath(source);
-  auto* node = const_cast<TreeNode*>(Find(source));
-  if (names.empty() || node == nullptr || node->IsDir != dir) return cdItemNotFound;
+  const TreeNode* found = Find(source);
+  if (names.empty() || found == nullptr || found->IsDir != dir) return cdItemNotFound;
   std::vector<std::u16string> target = SplitTreePath(destination);
   if (target.empty() || !ValidItemName(target.back())) return cdBadParameter;
+  const std::u16string name = names.back();
   names.pop_back();
   if (destination.find(u'\\') != std::u16string_view::npos) {
     std::vector<std::u16string> targetFolder(target.begin(), target.end() - 1);
@@ -584,7 +624,8 @@ int32_t Project::Rename(std::u16string_view source, std::u16string_view destinat
       return cdNotSupported;
   }
   TreeNode* parent = FindDir(JoinTreePath(names));
-  TreeNode* clash = parent->Child(target.back());
+  TreeNode* node = parent->OwnChild(name);
+  const TreeNode* clash = parent->Child(target.back());
   if (clash != nullptr && clash != node) return cdNameExists;
   parent->RenameChild(*node, target.back());
   return cdOk;
@@ -592,18 +633,20 @@ int32_t Project::Rename(std::u16string_view source, std::u16string_view destinat
 
 void Project::ClearAll() {
   root_.ClearChildren();
+  fileSectorBytes_ = 0;
+  fileCount_ = 0;
   rawDataFile_.clear();
 }
 
 int32_t Project::SetAttributes(std::u16string_view path, uint32_t attributes) {
-  auto* node = const_cast<TreeNode*>(Find(path));
+  TreeNode* node = Own(path);
   if (node == nullptr || node == &root_) return cdItemNotFound;
   node->Attributes = (attributes & ~eaDirectory) | (node->IsDir ? uint32_t{eaDirectory} : 0u);
   return cdOk;
 }
 
 int32_t Project::SetTimes(std::u16string_view path, Instant creation, Instant modification, Instant access) {
-  auto* node = const_cast<TreeNode*>(Find(path));
+  TreeNode* node = Own(path);
   if (node == nullptr || node == &root_) return cdItemNotFound;
   node->Creation = creation;
   node->Modification = modification;
@@ -612,7 +655,7 @@ int32_t Project::SetTimes(std::u16string_view path, Instant creation, Instant mo
 }
 
 int32_t Project::SetUserParam(std::u16string_view path, void* param) {
-  auto* node = const_cast<TreeNode*>(Find(path));
+  TreeNode* node = Own(path);
   if (node == nullptr || node == &root_) return cdItemNotFound;
   node->UserParam = param;
   return cdOk;
@@ -631,6 +674,15 @@ void VisitFiles(const TreeNode& dir, const std::u16string& dirPath,
 
 void Project::ForEachFile(const std::function<void(const std::u16string&, const TreeNode&)>& visit) const {
   VisitFiles(root_, u"", visit);
+}
+
+void Project::CountFiles(const TreeNode& item, int sign) {
+  if (item.IsDir) {
+    for (const auto& child : item.Children) CountFiles(*child, sign);
+    return;
+  }
+  fileSectorBytes_ += sign * static_cast<int64_t>((item.Size + 2047) / 2048 * 2048);
+  fileCount_ += static_cast<std::size_t>(sign);
 }
 
 uint64_t Project::TotalSize() const {

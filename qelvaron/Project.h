@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,21 +49,47 @@ class StoredInstant {
   int64_t seconds_ = kNone;
 };
 
+// A hold on a tree item. The snapshots of a tree share the items it has not
+// changed since (see Project::Snapshot): an item held twice is copied before
+// it changes, so a snapshot costs in proportion to what changes after it.
+class NodeRef {
+ public:
+  NodeRef() = default;
+  explicit NodeRef(std::unique_ptr<TreeNode> node);
+  NodeRef(const NodeRef& other);
+  NodeRef(NodeRef&& other) noexcept : node_(other.node_) { other.node_ = nullptr; }
+  NodeRef& operator=(NodeRef other) noexcept {
+    std::swap(node_, other.node_);
+    return *this;
+  }
+  ~NodeRef();
+
+  TreeNode* get() const { return node_; }
+  TreeNode& operator*() const { return *node_; }
+  TreeNode* operator->() const { return node_; }
+  // Whether another tree holds the item too.
+  bool Shared() const;
+
+ private:
+  TreeNode* node_ = nullptr;
+};
+
 // A folder's items in the order added, and a table of them by name (compared
 // without regard to the case of a-z, as the tree tells them apart), so a
 // folder of many thousand items is searched at once. A file holds only the
 // empty pointer; changed only through TreeNode.
 class ChildList {
  public:
-  using Items = std::vector<std::unique_ptr<TreeNode>>;
+  using Items = std::vector<NodeRef>;
   Items::const_iterator begin() const { return items().begin(); }
   Items::const_iterator end() const { return items().end(); }
   std::size_t size() const { return items().size(); }
   bool empty() const { return items().empty(); }
-  const std::unique_ptr<TreeNode>& operator[](std::size_t index) const { return folder_->InOrder[index]; }
+  const NodeRef& operator[](std::size_t index) const { return folder_->InOrder[index]; }
 
  private:
   friend struct TreeNode;
+  friend class Project;
   struct Folder {
     Items InOrder;
     // Open addressing, a power of two long, at most half full: an item's
@@ -71,7 +98,8 @@ class ChildList {
   };
   const Items& items() const;
   TreeNode* At(uint32_t slot) const { return folder_->InOrder[slot - 1].get(); }
-  TreeNode* Find(std::u16string_view name) const;
+  // The place in InOrder of the item of that name.
+  std::optional<std::size_t> PlaceOf(std::u16string_view name) const;
   void Index(std::size_t place);
   // The item's place when the table held it.
   std::optional<std::size_t> Unindex(const TreeNode* item);
@@ -106,6 +134,12 @@ struct TreeNode {
   uint32_t Attributes = 0;  // engine attribute bits (directory bit kept for folders)
   bool IsDir = false;
 
+  TreeNode() = default;
+  TreeNode(const TreeNode&) = delete;
+  TreeNode& operator=(const TreeNode&) = delete;
+  // A copy holding the same items.
+  std::unique_ptr<TreeNode> Copy() const;
+
   std::string Source() const { return FileSource.Path(Name); }
   // Sets the source of a file already named.
   void SetSource(const std::string& path, std::shared_ptr<const std::string>& recentFolder) {
@@ -113,13 +147,16 @@ struct TreeNode {
   }
   void ShareSource(const TreeNode& other) { FileSource = other.FileSource; }
 
-  TreeNode* Child(std::u16string_view name) const { return Children.Find(name); }
+  const TreeNode* Child(std::u16string_view name) const;
+  // The item of that name, held by this one alone: one a snapshot shares is copied first.
+  TreeNode* OwnChild(std::u16string_view name);
   TreeNode& Adopt(std::unique_ptr<TreeNode> child);
   void Remove(const TreeNode* child);
   void RenameChild(TreeNode& child, ItemName name);
   void ClearChildren() { Children.folder_.reset(); }
 
-  NodeSource FileSource;  // files, and folders taken from folders on the PC
+  NodeSource FileSource;             // files, and folders taken from folders on the PC
+  std::atomic<uint32_t> Holders{0};  // the lists holding the item, a tree's or a snapshot's (NodeRef)
 };
 
 // What the tree reports while it changes; raised at once on the caller's thread.
@@ -166,7 +203,11 @@ class Project {
 
   const TreeNode* Find(std::u16string_view path) const;
   uint64_t TotalSize() const;
-  // A copy of the type, the tree and the raw data file, without the tree's events.
+  // The bytes of the files' whole sectors, kept as the tree changes: asked after every change.
+  int64_t FileSectorBytes() const { return fileSectorBytes_; }
+  std::size_t FileCount() const { return fileCount_; }
+  // A copy of the type, the tree and the raw data file, without the tree's events. It shares the
+  // items with this tree until either changes them: made at once however large the tree.
   std::shared_ptr<const Project> Snapshot() const;
   // Files in tree order with their disc paths ("\dir\name").
   void ForEachFile(const std::function<void(const std::u16string&, const TreeNode&)>& visit) const;
@@ -175,7 +216,10 @@ class Project {
   const std::string& RawDataFile() const { return rawDataFile_; }
 
  private:
+  // The item at the path, held by this tree alone: what a snapshot shares is copied first.
+  TreeNode* Own(std::u16string_view path);
   TreeNode* FindDir(std::u16string_view path);
+  void CountFiles(const TreeNode& item, int sign);
   int32_t MakeDirChain(TreeNode*& dir, std::u16string& dirPath, const std::vector<std::u16string>& names);
   int32_t AddSourceFile(const std::string& source, const struct stat& info, uint32_t attributes, TreeNode& dir,
                         const std::u16string& dirPath, const std::u16string& name);
@@ -192,6 +236,8 @@ class Project {
   TreeEvents events_;
   std::string rawDataFile_;
   std::shared_ptr<const std::string> recentSourceFolder_;
+  int64_t fileSectorBytes_ = 0;
+  std::size_t fileCount_ = 0;
 };
 
 // Tree path helpers: "\a\b" <-> {"a","b"}; depth of a folder path.

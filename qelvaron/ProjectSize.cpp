@@ -52,8 +52,8 @@ std::optional<int64_t> MeasureProject(Engine& engine, const JobControl& wait) {
     state.MeasuredAt = start;
   }
   if (state.Measured) return *state.Measured;
-  std::size_t files = 0;
-  const int64_t fileBytes = FileSectorBytes(*state.Tree, files);
+  const std::size_t files = state.Tree->FileCount();
+  const int64_t fileBytes = state.Tree->FileSectorBytes();
   SizeMeasurer& sizes = engine.Sizes();
   std::optional<int64_t> measured = sizes.Result(state.Generation);
   if (!measured && !sizes.Asked(state.Generation)) {

@@ -21,7 +21,8 @@ struct ProjectState {
   std::unique_ptr<Project> Tree;
   std::unique_ptr<PreparedImage> Prepared;
   std::string PreparedTarget;  // where the prepared image was laid out to go
-  // What Prepare's look at the sources saw: a writer the prepared layout does not serve is laid out from it.
+  // What a look at the sources saw, for writers the prepared layout does not serve: Prepare's, kept
+  // when several writers were chosen, or the one Burn takes for writers chosen since.
   std::shared_ptr<const SourceLooks> PreparedLooks;
   std::map<std::string, AudioTrackProperties> AudioProperties;
   std::vector<std::array<uint8_t, engine_records::raw_track::Size>> RawTracks;

@@ -16,37 +16,17 @@ constexpr auto kAbortLook = std::chrono::milliseconds(50);
 // would leave a thread there each time. Beyond these the newest tree waits for one to return.
 constexpr long kLooksOutAtMost = 4;
 
-// Walked without the files' paths: asked after every change of a tree of many files.
-void AddFileSectors(const TreeNode& folder, int64_t& bytes, std::size_t& files) {
-  for (const auto& item : folder.Children) {
-    if (item->IsDir) {
-      AddFileSectors(*item, bytes, files);
-      continue;
-    }
-    bytes += static_cast<int64_t>((item->Size + 2047) / 2048 * 2048);
-    ++files;
-  }
-}
-
 }  // namespace
 
-int64_t FileSectorBytes(const Project& project, std::size_t& files) {
-  int64_t bytes = 0;
-  files = 0;
-  AddFileSectors(project.Root(), bytes, files);
-  return bytes;
-}
-
 int64_t MeasureImage(const Project& project, const ImageSettings& settings, int64_t startLba,
-                     const SourceLooks& looks) {
+                     std::shared_ptr<const SourceLooks> looks) {
   if (project.Root().Children.empty()) return 0;
   // The order of the files changes no size: the caller is not asked for it.
   ImageSettings measuring = settings;
   measuring.Compare = {};
   std::unique_ptr<PreparedImage> image;
-  if (BuildImage(project, measuring, nullptr, startLba, looks, image) == cdOk) return image->SizeBytes();
-  std::size_t files = 0;
-  return FileSectorBytes(project, files);
+  if (BuildImage(project, measuring, nullptr, startLba, std::move(looks), image) == cdOk) return image->SizeBytes();
+  return project.FileSectorBytes();
 }
 
 SizeMeasurer::~SizeMeasurer() {
@@ -134,12 +114,13 @@ void SizeMeasurer::Run() {
     const uint64_t generation = work.Generation;
     // A source on a share that stopped answering holds the look's thread, not this one: a newer
     // request, or stopping the measurer, ends the wait.
-    const std::optional<SourceLooks> looks = LookAtSources(*looking, *work.Tree, BootImageOf(work.Settings), looksOut_);
+    std::optional<SourceLooks> looks = LookAtSources(*looking, *work.Tree, BootImageOf(work.Settings), looksOut_);
     if (!looks) {
       hold.lock();
       continue;
     }
-    const int64_t bytes = MeasureImage(*work.Tree, work.Settings, work.StartLba, *looks);
+    const int64_t bytes =
+        MeasureImage(*work.Tree, work.Settings, work.StartLba, std::make_shared<const SourceLooks>(std::move(*looks)));
     work = {};  // the copy of the tree goes before the next is taken
     hold.lock();
     done_ = {generation, bytes};

@@ -22,9 +22,8 @@ namespace qel {
 // (laid out from sector 0 it holds a few sectors more); a project that cannot
 // be laid out (a source gone, a file too large for the level) is measured by
 // its files' sectors. The sources are taken as `looks` saw them.
-int64_t MeasureImage(const Project& project, const ImageSettings& settings, int64_t startLba, const SourceLooks& looks);
-// The bytes of the files' sectors, and how many files there are.
-int64_t FileSectorBytes(const Project& project, std::size_t& files);
+int64_t MeasureImage(const Project& project, const ImageSettings& settings, int64_t startLba,
+                     std::shared_ptr<const SourceLooks> looks);
 
 class SizeMeasurer {
  public:

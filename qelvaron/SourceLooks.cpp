@@ -1,6 +1,9 @@
 #include "qelvaron/SourceLooks.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <string_view>
 
 #include "qelvaron/BoundedCall.h"
 #include "qelvaron/Project.h"
@@ -15,6 +18,12 @@ SourceLook LookAt(const std::string& path) {
   return look;
 }
 
+uint64_t Fnv1a(std::string_view text) {
+  uint64_t hash = 14695981039346656037ULL;
+  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  return hash;
+}
+
 // A folder has a source when it was taken from a folder on the PC.
 void CollectSources(const TreeNode& folder, std::vector<std::string>& sources) {
   for (const auto& child : folder.Children) {
@@ -25,16 +34,49 @@ void CollectSources(const TreeNode& folder, std::vector<std::string>& sources) {
 
 }  // namespace
 
+SourceLooks::Key SourceLooks::KeyOf(const std::string& path) {
+  return {Fnv1a(path), std::hash<std::string_view>{}(path)};
+}
+
+SourceLooks::Kept SourceLooks::KeptOf(const std::string& path, const SourceLook& look) {
+  const struct stat& status = look.Status;
+  return {KeyOf(path),           status.st_size,
+          status.st_dev,         status.st_ino,
+          status.st_mtim.tv_sec, status.st_atim.tv_sec,
+          status.st_ctim.tv_sec, static_cast<uint32_t>(status.st_mtim.tv_nsec),
+          status.st_mode,        status.st_uid,
+          status.st_gid,         look.Error};
+}
+
+SourceLook SourceLooks::LookOf(const Kept& kept) {
+  SourceLook look;
+  look.Error = kept.Error;
+  struct stat& status = look.Status;
+  status.st_size = kept.Size;
+  status.st_dev = kept.Device;
+  status.st_ino = kept.Inode;
+  status.st_mtim = {kept.Modified, static_cast<long>(kept.ModifiedNanoseconds)};
+  status.st_atim.tv_sec = kept.Accessed;
+  status.st_ctim.tv_sec = kept.Changed;
+  status.st_mode = kept.Mode;
+  status.st_uid = kept.Owner;
+  status.st_gid = kept.Group;
+  return look;
+}
+
 SourceLooks SourceLooks::Take(const std::vector<std::string>& paths) {
   SourceLooks looks;
   looks.looks_.reserve(paths.size());
-  for (const std::string& path : paths) looks.looks_.try_emplace(path, LookAt(path));
+  for (const std::string& path : paths) looks.looks_.push_back(KeptOf(path, LookAt(path)));
+  std::sort(looks.looks_.begin(), looks.looks_.end(), [](const Kept& a, const Kept& b) { return a.Path < b.Path; });
   return looks;
 }
 
 SourceLook SourceLooks::Of(const std::string& path) const {
-  const auto found = looks_.find(path);
-  return found != looks_.end() ? found->second : LookAt(path);
+  const Key wanted = KeyOf(path);
+  const auto found = std::lower_bound(looks_.begin(), looks_.end(), wanted,
+                                      [](const Kept& kept, const Key& key) { return kept.Path < key; });
+  return found != looks_.end() && found->Path == wanted ? LookOf(*found) : LookAt(path);
 }
 
 std::optional<SourceLooks> LookAtSources(const JobControl& wait, const Project& project, const std::string& bootImage,

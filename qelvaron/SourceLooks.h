@@ -4,10 +4,11 @@
 // lock, where a share that stopped answering since would hold it for good.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qel {
@@ -29,7 +30,22 @@ class SourceLooks {
   SourceLook Of(const std::string& path) const;
 
  private:
-  std::unordered_map<std::string, SourceLook> looks_;
+  // What a layout takes of a look, kept by two hashes of the path rather than the path itself: a
+  // project holds one for each of many thousand files, beside the image library's trees of them.
+  // Two paths alike in both would be taken for one; a file so mistaken fails its read as changed.
+  using Key = std::pair<uint64_t, uint64_t>;
+  struct Kept {
+    Key Path;
+    int64_t Size;
+    uint64_t Device, Inode;
+    int64_t Modified, Accessed, Changed;
+    uint32_t ModifiedNanoseconds, Mode, Owner, Group;
+    int32_t Error;
+  };
+  static Key KeyOf(const std::string& path);
+  static Kept KeptOf(const std::string& path, const SourceLook& look);
+  static SourceLook LookOf(const Kept& kept);
+  std::vector<Kept> looks_;  // by key
 };
 
 // Looks at the project's files and folders, and at the boot image when `bootImage` is not empty,

@@ -4,14 +4,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-image-formats-plugins
   zlib1g-dev libjpeg62-turbo-dev libssl-dev libcurl4-openssl-dev
   libisofs-dev libsndfile1-dev libburn-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xorriso unzip python3 binutils libc6-i386 openssl
   genisoimage python3-pycdlib udftools p7zip-full bchunk
-  xvfb xdotool
+  xvfb xdotool strace
   poppler-utils
   clang libclang-rt-dev clang-format
 )

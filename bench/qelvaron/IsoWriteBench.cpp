@@ -11,7 +11,8 @@
 //           made an ISO and a BIN image, beside dd copying its sector file
 // Every time ends with the image flushed to the disk. For the trees of 100000
 // files it also times the project's size asked after the tree is dropped in
-// and after a file is deleted, as the window asks for it.
+// and after a file is deleted, as the window asks for it, and then after each
+// of a run of deletes (the median and the slowest).
 //
 //   qelvaron_bench [--scale PERCENT] [--folder PATH] [--repeat N] [--only NAME,...]
 //
@@ -224,6 +225,26 @@ double ImageSize(void* library) {
   return size;
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+constexpr int kDeletes = 50;
+
+// How long the window waits for the project's size after file `number` of the first folder is deleted.
+double SizeAfterDelete(void* library, int number) {
+  std::u16string file = U16("file" + std::to_string(number) + ".dat"), folder = u"\\d0";
+  std::vector<uint8_t> record(rec::remove_file_rec::Size, 0);
+  rec::PutPtr(record.data(), rec::remove_file_rec::Name, file.c_str());
+  rec::PutPtr(record.data(), rec::remove_file_rec::Destination, folder.c_str());
+  Check(Call<int32_t>(library, "RemoveFile", static_cast<const uint8_t*>(record.data())), "RemoveFile");
+  auto asked = std::chrono::steady_clock::now();
+  ImageSize(library);
+  return SecondsSince(asked);
+}
+
 // How long the window waits for the project's size after the tree was dropped
 // in and after one file was deleted, and how long the figure takes to follow.
 void SizeUpdates(const fs::path& library_path, const fs::path& tree, const fs::path& work, const char* name,
@@ -239,16 +260,13 @@ void SizeUpdates(const fs::path& library_path, const fs::path& tree, const fs::p
   double dropped = SecondsSince(asked);
   while (ImageSize(library) == estimate) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   double followed = SecondsSince(asked);
-  std::u16string file = u"file0.dat", folder = u"\\d0";
-  std::vector<uint8_t> record(rec::remove_file_rec::Size, 0);
-  rec::PutPtr(record.data(), rec::remove_file_rec::Name, file.c_str());
-  rec::PutPtr(record.data(), rec::remove_file_rec::Destination, folder.c_str());
-  Check(Call<int32_t>(library, "RemoveFile", static_cast<const uint8_t*>(record.data())), "RemoveFile");
-  asked = std::chrono::steady_clock::now();
-  ImageSize(library);
-  double deleted = SecondsSince(asked);
+  double deleted = SizeAfterDelete(library, 0);
   std::printf("%-6s size asked after the drop %6.1f ms, after a delete %6.1f ms; the true size follows in %5.2f s\n",
               name, dropped * 1000, deleted * 1000, followed);
+  std::vector<double> deletes;
+  for (int file = 1; file <= kDeletes; ++file) deletes.push_back(SizeAfterDelete(library, file) * 1000);
+  std::printf("%-6s size asked after a delete: median %6.2f ms, slowest %6.2f ms of %d deletes\n", name,
+              Median(deletes), *std::max_element(deletes.begin(), deletes.end()), kDeletes);
   std::fflush(stdout);
   Call<int32_t>(library, "DeInitialize");
 }
@@ -303,12 +321,6 @@ Run ToolImage(std::vector<const char*> arguments, const fs::path& image) {
   run.Seconds += FlushSeconds(image);
   fs::remove(image);
   return run;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // The runs of one program on one tree.

@@ -28,6 +28,7 @@
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/catching/kovAltStacks.h"
 #include "crashreport/catching/kovSignals.h"
+#include "crashreport/catching/kovUnderBox.h"
 #include "crashreport/core/kovLibraryWork.h"
 #include "crashreport/foundation/kovStrings.h"
 #include "crashreport/catching/kovWatchdog.h"
@@ -189,11 +190,19 @@ void DecideAutomatically(const IKEException& exception) {
   FireAction(eaContinueApplication, exception);
 }
 
+// A report that cannot be shown now is not lost: it goes to its file, unasked.
+void KeepUnshownReport(const IKEException& exception) {
+  if (!exception->FirstAutoSave()) return;
+  const TAutomaticAction automatic;
+  exception->SaveBugReport(nullptr);
+}
+
 void PresentAndDecide(const IKEException& exception, bool handled) {
   if (!handled) {
     if (exception->AutoSave() || exception->AutoSend() || exception->AutoClipboard())
       exception->RegisterBugReportCallback(AutoActionsCallback, nullptr, true);
-    exception->Show();
+    if (HandlingSecondCrash()) KeepUnshownReport(exception);
+    else exception->Show();
   }
   if (!exception->GetCanContinue() || exception->GetShowSetting() == ssNothing) DecideAutomatically(exception);
   if (!handled) FinishAutoActions(exception, false);
@@ -336,6 +345,9 @@ void EndIfAHandlerAskedTo() {
 // With the loader's lock held the handler thread could not look up a module: the faulting thread,
 // which may take the lock again, makes the report itself.
 constexpr uint32_t kLoaderWaitMs = 250;
+// Before the program is ended for a lock still held, the probe is given longer: a loaded machine
+// may have kept its answer, while a report on another thread is still being made.
+constexpr uint32_t kLoaderRecheckMs = 3000;
 
 void ProcessInPlace(const THandlingRequest& request) {
   gHandlingBusy = true;
@@ -348,10 +360,28 @@ void ProcessInPlace(const THandlingRequest& request) {
   EndIfAHandlerAskedTo();
   // A thread ended with the loader's lock held would stop every later load and the program's own
   // end: the program ends here, as failed, instead.
-  if (request.canContinue && MustHandleInPlace(0)) {
+  if (request.canContinue && MustHandleInPlace(kLoaderRecheckMs)) {
     FlushFreeOutputStreams();
     _exit(kCloseExitCode);
   }
+}
+
+// A crash on the thread that shows a box: the box's handling waits for this thread, so this one
+// is handled here, its report kept beside the box's; one that cannot go on ends the program then.
+void ProcessUnderBox(const THandlingRequest& request) {
+  if (HandlingSecondCrash()) return;  // a crash of this very handling
+  const TSecondCrash second;
+  if (const IKEException* first = BoxShownHere()) RunFaultGuarded([first] { KeepUnshownReport(*first); });
+  const bool busy = gHandlingBusy.exchange(true);
+  {
+    const TFileLimitSignalHeld limitHeld;
+    RunFaultGuarded([&request] { ProcessHandlingRequest(request); });
+  }
+  gHandlingBusy = busy;
+  EndIfAHandlerAskedTo();
+  if (request.canContinue) return;
+  FlushFreeOutputStreams();
+  _exit(kCloseExitCode);
 }
 
 bool RequestWaiting(int pipe) {
@@ -439,7 +469,9 @@ void HandleException(THandleArgs args) {
   const TLibraryWork handling;
   try {
     const uint32_t self = CurrentThreadTid();
-    if (self == gHandlerTid || tAwaitingHandling || (self == MainThreadTid() && MainThreadHandlersRunning())) return;
+    if (self == gHandlerTid) return;
+    const bool underBox = ShowsCrashBox(self);
+    if (!underBox && (tAwaitingHandling || (self == MainThreadTid() && MainThreadHandlersRunning()))) return;
     ReleaseMemoryReserve();
     AnsiString preparedStack;
     std::optional<TKovContext> context;
@@ -476,7 +508,8 @@ void HandleException(THandleArgs args) {
     request.preparedStackLen = uint32_t(preparedStack.size());
     request.inner = isLast ? &raise.innerChain : nullptr;
     const TExceptionPending pending(args.exceptType != etHidden);
-    PassToHandlerThread(request, self == MainThreadTid());
+    if (underBox) ProcessUnderBox(request);
+    else PassToHandlerThread(request, self == MainThreadTid());
     if (HiddenHandlersRegistered()) NoteHandledException(args.exceptObject);
     ClearLastRaise();
     ReserveMemory();
@@ -530,6 +563,10 @@ bool HandleFaultFromSignal(const TExceptionRecord& record, const TKovContext& co
   request.exceptionRecord = record;
   request.preparedStackPtr = reinterpret_cast<const char*>(frames);
   request.preparedStackLen = uint32_t(frameCount) * 8;
+  if (ShowsCrashBox(self)) {
+    ProcessUnderBox(request);
+    return true;
+  }
   if (MustHandleInPlace(kLoaderWaitMs)) {
     ProcessInPlace(request);
     return true;
@@ -572,7 +609,8 @@ void ProcessHandlingRequest(const THandlingRequest& request) {
     if (!handled) RunRegisteredHandlers(nullptr, fetException, eaContinueApplication, handled, exception);
     exception->SetPhase(epMainPhase);
     if (handled) return;
-    const bool pause = !frozen && exception->SuspendThreads();
+    // Under a box the threads stay as the box's handling left them.
+    const bool pause = !frozen && !HandlingSecondCrash() && exception->SuspendThreads();
     if (pause) PauseThreads(true, exception->CompleteThreadId());
     try {
       if (exception->GetCreateBugReport()) exception->GetBugReport(false, -1);

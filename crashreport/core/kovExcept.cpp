@@ -20,6 +20,8 @@ std::atomic<HMODULE> gLibModule{nullptr};
 std::mutex gArmLock;
 TArmRoutines gArmRoutines;
 bool gArmed = false;
+// How long a start waits for the instance that restarted it to end.
+constexpr uint32_t kPredecessorWaitMs = 5000;
 
 uint32_t FirstThreadOfProcess() {
   const TDACardinal threads = ListProcessThreads();
@@ -101,7 +103,8 @@ void TakeOverRestartState() {
   uint32_t predecessor = 0;
   TCrashTimes times{};
   DecodeRestartRecord(record, predecessor, times);
-  WaitForProcessEnd(predecessor);
+  // The predecessor ends as soon as it has let this process go; one that lingers holds no start.
+  if (predecessor != uint32_t(getpid())) WaitForProcessEnd(predecessor, kPredecessorWaitMs);
   SetCrashTimes(times);
 }
 

@@ -113,8 +113,9 @@ void SetStartupRunning(bool running);
 
 // Report building must not leave the failing thread (never needed here: the
 // system has no loader lock that a report thread could wait on).
-// True when the dynamic loader's lock stays held for the wait: the handling then stays on the
-// faulting thread and makes no thread. StartLoaderProbe makes the thread that tests it.
+// True when the dynamic loader's lock stays held for the wait (asked anew by each call; a wait
+// of 0 gives false): the handling then stays on the faulting thread and makes no thread.
+// StartLoaderProbe makes the thread that tests it.
 bool MustHandleInPlace(uint32_t waitMs);
 void StartLoaderProbe();
 

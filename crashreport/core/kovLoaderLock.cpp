@@ -72,12 +72,12 @@ void StartLoaderProbe() {
   gProbeEvent = event;
 }
 
+// Every caller waits for the answer to its own question: one still unanswered from another thread
+// may only be late (a loaded machine, a second fault at the same moment), and taking it as the lock
+// held sent a second fault of two at once into the faulting thread's own handling.
 bool MustHandleInPlace(uint32_t waitMs) {
   const int event = gProbeEvent;
-  if (event < 0) return false;
-  // A question still unanswered from before: the lock has been held since.
-  if (gProbeAnswered < gProbeAsked) return true;
-  if (waitMs == 0) return false;
+  if (event < 0 || waitMs == 0) return false;
   const uint64_t question = ++gProbeAsked;
   const uint64_t one = 1;
   if (write(event, &one, sizeof one) != ssize_t(sizeof one)) return false;

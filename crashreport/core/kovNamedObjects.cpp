@@ -2,16 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <semaphore.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -21,7 +19,19 @@ namespace {
 
 constexpr mode_t kOwnerOnly = 0600;
 
-std::string PosixName(uint32_t processId) { return "/kovExceptRestart" + FmtHexCardA(processId); }
+// The record's path, "/dev/shm/kovExceptRestart$<hex pid>", in the caller's memory: it is written
+// after a crash, when nothing may be allocated.
+using TRecordPath = std::array<char, 48>;
+
+TRecordPath RecordPath(uint32_t processId) {
+  TRecordPath path{};
+  constexpr char kStem[] = "/dev/shm/kovExceptRestart$";
+  char* at = std::copy(kStem, kStem + sizeof kStem - 1, path.data());
+  int shift = 28;
+  while (shift > 0 && (processId >> shift & 0xF) == 0) shift -= 4;
+  for (; shift >= 0; shift -= 4) *at++ = "0123456789abcdef"[processId >> shift & 0xF];
+  return path;
+}
 
 void PutU32(uint8_t* at, uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = uint8_t(value >> (8 * i));
@@ -31,41 +41,12 @@ uint32_t GetU32(const uint8_t* at) {
   return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
 }
 
-bool WriteSharedRecord(const std::string& name, const TRestartRecord& record) {
-  const int fd = shm_open(name.c_str(), O_CREAT | O_EXCL | O_RDWR, kOwnerOnly);
-  if (fd < 0) return false;
-  fchmod(fd, kOwnerOnly);  // whatever the process's file mask says
-  const bool written =
-      ftruncate(fd, kRestartRecordSize) == 0 && pwrite(fd, record.data(), record.size(), 0) == ssize_t(record.size());
-  close(fd);
-  if (!written) shm_unlink(name.c_str());
-  return written;
-}
-
-bool ReadSharedRecord(const std::string& name, TRestartRecord& record) {
-  const int fd = shm_open(name.c_str(), O_RDONLY, 0);
-  if (fd < 0) return false;
+// Anyone may make a name in /dev/shm: only a plain file of this user that no one else may read or
+// write is a record of the program's own.
+bool IsOwnRecord(int fd) {
   struct stat info {};
-  const bool read = fstat(fd, &info) == 0 && info.st_size == off_t(kRestartRecordSize) &&
-                    pread(fd, record.data(), record.size(), 0) == ssize_t(record.size());
-  close(fd);
-  shm_unlink(name.c_str());
-  return read;
-}
-
-bool WaitForSemaphore(sem_t* semaphore, uint32_t waitMs) {
-  timespec deadline{};
-  clock_gettime(CLOCK_REALTIME, &deadline);
-  deadline.tv_sec += waitMs / 1000;
-  deadline.tv_nsec += long(waitMs % 1000) * 1000000L;
-  if (deadline.tv_nsec >= 1000000000L) {
-    deadline.tv_sec += 1;
-    deadline.tv_nsec -= 1000000000L;
-  }
-  for (;;) {
-    if (sem_timedwait(semaphore, &deadline) == 0) return true;
-    if (errno != EINTR) return false;
-  }
+  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & 07777) == kOwnerOnly && info.st_size == off_t(kRestartRecordSize);
 }
 
 }  // namespace
@@ -91,24 +72,29 @@ void DecodeRestartRecord(const TRestartRecord& record, uint32_t& oldProcessId, T
 }
 
 bool PublishRestartRecord(uint32_t newProcessId, const TRestartRecord& record) {
-  const std::string name = PosixName(newProcessId);
-  sem_t* announced = sem_open(name.c_str(), O_CREAT | O_EXCL, kOwnerOnly, 0);
-  if (announced == SEM_FAILED) return false;
-  const bool written = WriteSharedRecord(name, record);
-  if (written) sem_post(announced);
-  else sem_unlink(name.c_str());
-  sem_close(announced);
+  const TRecordPath path = RecordPath(newProcessId);
+  // One of the user's own left by an instance that never started goes; another user's stays.
+  unlink(path.data());
+  const int fd = open(path.data(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+  if (fd < 0) return false;
+  // Whatever the process's file mask says.
+  const bool written =
+      fchmod(fd, kOwnerOnly) == 0 && pwrite(fd, record.data(), record.size(), 0) == ssize_t(record.size());
+  close(fd);
+  if (!written) unlink(path.data());
   return written;
 }
 
-bool TakeRestartRecord(uint32_t processId, TRestartRecord& record, uint32_t waitMs) {
-  const std::string name = PosixName(processId);
-  sem_t* announced = sem_open(name.c_str(), 0);
-  if (announced == SEM_FAILED) return false;
-  const bool complete = WaitForSemaphore(announced, waitMs);
-  sem_close(announced);
-  sem_unlink(name.c_str());
-  return complete ? ReadSharedRecord(name, record) : (shm_unlink(name.c_str()), false);
+bool TakeRestartRecord(uint32_t processId, TRestartRecord& record) {
+  const TRecordPath path = RecordPath(processId);
+  // Not held by a pipe or device planted under the name.
+  const int fd = open(path.data(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool own = IsOwnRecord(fd);
+  const bool read = own && pread(fd, record.data(), record.size(), 0) == ssize_t(record.size());
+  close(fd);
+  if (own) unlink(path.data());
+  return read;
 }
 
 bool ProcessIsAlive(uint32_t processId) {
@@ -121,14 +107,23 @@ bool ProcessIsAlive(uint32_t processId) {
   return close == std::string::npos || close + 2 >= line.size() || (line[close + 2] != 'Z' && line[close + 2] != 'X');
 }
 
-void WaitForProcessEnd(uint32_t processId) {
+bool WaitForProcessEnd(uint32_t processId, uint32_t waitMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   const int pidFd = int(syscall(SYS_pidfd_open, pid_t(processId), 0));
   if (pidFd >= 0) {
     pollfd ended{pidFd, POLLIN, 0};
-    while (poll(&ended, 1, -1) < 0 && errno == EINTR) {
-    }
+    int ready = 0;
+    do {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      ready = poll(&ended, 1, int(std::max<int64_t>(left.count(), 0)));
+    } while (ready < 0 && errno == EINTR);
     close(pidFd);
-    return;
+    return ready > 0;
   }
-  while (ProcessIsAlive(processId)) usleep(10000);
+  while (ProcessIsAlive(processId)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    usleep(10000);
+  }
+  return true;
 }

@@ -20,15 +20,14 @@ using TRestartRecord = std::array<uint8_t, kRestartRecordSize>;
 TRestartRecord EncodeRestartRecord(uint32_t oldProcessId, const TCrashTimes& crashTimes);
 void DecodeRestartRecord(const TRestartRecord& record, uint32_t& oldProcessId, TCrashTimes& crashTimes);
 
-// The writer's side, for the process newProcessId: the record goes into the
-// shared memory object "kovExceptRestart$<pid>" (mode 0600) and is announced
-// through the semaphore of the same name once it is complete.
+// The writer's side, for the process newProcessId, which does not run before it is written: the
+// record goes into the file "kovExceptRestart$<pid>" of /dev/shm, mode 0600. Allocates nothing.
 bool PublishRestartRecord(uint32_t newProcessId, const TRestartRecord& record);
-// The reader's side: when this process has a record, takes it (both objects
-// are removed) and gives true. A record announced by its semaphore is waited
-// for at most waitMs.
-bool TakeRestartRecord(uint32_t processId, TRestartRecord& record, uint32_t waitMs = 5000);
+// The reader's side: when this process has a record of this user's own (mode 0600, a plain file of
+// the right size), takes it (the file is removed) and gives true. Anything else under the name,
+// which any user may make, is left alone and gives false.
+bool TakeRestartRecord(uint32_t processId, TRestartRecord& record);
 // Whether the process still runs.
 bool ProcessIsAlive(uint32_t processId);
-// Waits until the process has ended (no limit).
-void WaitForProcessEnd(uint32_t processId);
+// Waits until the process has ended, at most waitMs; whether it has.
+bool WaitForProcessEnd(uint32_t processId, uint32_t waitMs);

@@ -39,4 +39,5 @@ void InstallLibraryActions() {
   if (!hooks.restart) hooks.restart = [](const IKEException&) { RestartProgram({}, true); };
   if (!hooks.close) hooks.close = [](const IKEException&) { CloseProgramNow(); };
   SetExceptActionHooks(std::move(hooks));
+  PrepareRestart();
 }

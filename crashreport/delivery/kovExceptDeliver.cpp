@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/delivery/kovExceptHttp.h"
@@ -16,6 +17,7 @@
 #include "crashreport/core/kovExceptObject.h"
 #include "crashreport/delivery/kovExceptReportFile.h"
 #include "crashreport/delivery/kovExceptSmtp.h"
+#include "crashreport/delivery/kovSendDeadline.h"
 #include "crashreport/core/kovLibraryWork.h"
 #include "crashreport/foundation/kovStrings.h"
 #include "crashreport/foundation/kovZip.h"
@@ -298,6 +300,9 @@ bool DeliverReport(const String& report, const INVBitmap& screenShot, HWND paren
     else sender.detach();
     return true;
   }
+  // A send nobody sees holds a crashed program with nothing on its screen: it ends in time.
+  std::optional<TUnwatchedSend> unwatched;
+  if (hidden) unwatched.emplace();
   TSendState s{report, settings, hidden};
   s.sender = SenderOf(settings);
   s.recipients = settings->GetPropStr("MailAddr");

@@ -7,6 +7,7 @@
 #include "crashreport/delivery/kovExceptSmtp.h"
 #include "crashreport/delivery/kovExceptTls.h"
 #include "crashreport/delivery/kovExceptTrackers.h"
+#include "crashreport/delivery/kovSendDeadline.h"
 #include "crashreport/foundation/kovStrings.h"
 #include "platform/net/CurlLibrary.h"
 #include "platform/rtl/SharedLibrary.h"
@@ -197,7 +198,13 @@ bool TWinHttp::Perform(long& status) {
   api.EasySetopt(handle, CURLOPT_USERAGENT, "kovExcept/4.0");
   api.EasySetopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   api.EasySetopt(handle, CURLOPT_NOSIGNAL, 1L);
-  api.EasySetopt(handle, CURLOPT_TIMEOUT, long(HttpTimeout));
+  const std::chrono::milliseconds timeLeft = SendTimeLeft(std::chrono::seconds(HttpTimeout));
+  if (timeLeft.count() <= 0) {
+    api.EasyCleanup(handle);
+    SetLastErrorStr(u"Timeout was reached");
+    return false;
+  }
+  api.EasySetopt(handle, CURLOPT_TIMEOUT_MS, long(timeLeft.count()));
   api.EasySetopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
   api.EasySetopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
   api.EasySetopt(handle, CURLOPT_SSL_CTX_FUNCTION, AddCaFile);

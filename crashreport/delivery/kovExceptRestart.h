@@ -12,7 +12,12 @@ extern int32_t CloseExitCode;
 // Starts the program again (with commandLine, or this process's own
 // arguments when empty), hands it the restart record and ends this
 // process with exit code 2: at once when hard, else through the orderly exit.
+// The new instance is started without the C library's fork, so that a crash inside the heap, whose
+// lock the crashed thread holds, does not hold the restart: with this process's own arguments,
+// prepared beforehand by PrepareRestart, nothing is allocated on the way.
 [[noreturn]] void RestartProgram(const String& commandLine, bool hard);
+// Reads this process's arguments for a later restart; run as the library arms.
+void PrepareRestart();
 [[noreturn]] void CloseProgramNow();
 
 // A command line split at blanks, double quotes grouping.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "crashreport/delivery/kovSendDeadline.h"
 #include "platform/rtl/Unicode.h"
 
 String TlsCaFile;
@@ -29,7 +30,10 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-TClock::time_point DeadlineIn(int32_t seconds) { return TClock::now() + std::chrono::seconds(seconds); }
+// A step's own time-out, never past the deadline of a send nobody watches.
+TClock::time_point DeadlineIn(int32_t seconds) {
+  return std::min(TClock::now() + std::chrono::seconds(seconds), SendDeadline());
+}
 
 // Waits for the socket to be ready for events until the deadline; false at the deadline.
 bool AwaitReady(int fd, short events, TClock::time_point deadline) {

@@ -1,4 +1,9 @@
 // The crash dialog's modal loop and the reshow with the report.
+#include <optional>
+
+#include "crashreport/catching/kovHandling.h"
+#include "crashreport/catching/kovUnderBox.h"
+#include "crashreport/core/kovExcept.h"
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/dialogs/kovExceptDialog.h"
 #include "platform/rawctl/RawControls.h"
@@ -7,6 +12,13 @@
 #include "platform/win/MessageLoop.h"
 
 namespace {
+
+void HandleExceptionUnderBox() {
+  THandleArgs args;
+  args.exceptObject = std::current_exception();
+  args.source = esApplicationHandleException;
+  HandleException(std::move(args));
+}
 
 bool KeyDown(int key) { return GetKeyState(key) < 0; }
 
@@ -50,10 +62,20 @@ bool PreprocessBoxMessage(TExceptionBox& box, MSG& msg) {
 void RunBoxes(const IKEException& exception, const TBoxRecord& first, const std::function<TBoxRecord()>& details) {
   bool reshow = false;
   {
+    // The loop serves the program's own messages too: a crash they meet here is handled here.
+    std::optional<TBoxOnThread> boxHere;
+    if (LibraryArmed()) boxHere.emplace(exception);
     TExceptionBox box(exception, first);
     MSG msg;
-    while (box.Handle() && IsWindow(box.Handle()) && GetMessage(msg, nullptr, 0, 0))
-      if (!PreprocessBoxMessage(box, msg)) DispatchMessage(msg);
+    while (box.Handle() && IsWindow(box.Handle()) && GetMessage(msg, nullptr, 0, 0)) {
+      try {
+        if (!PreprocessBoxMessage(box, msg)) DispatchMessage(msg);
+      } catch (...) {
+        // An exception out of the program's handler would take the box with it.
+        if (!boxHere) throw;
+        HandleExceptionUnderBox();
+      }
+    }
     reshow = CanReshow(first) && box.Reshow();
   }
   if (reshow) RunBoxes(exception, details(), details);

@@ -1,13 +1,12 @@
 #include "platform/classes/IniDocument.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/IniStorage.h"
 #include "platform/rtl/FileReplace.h"
-#include "platform/rtl/FileStreams.h"
-#include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrUtils.h"
@@ -60,11 +59,15 @@ std::vector<std::pair<Text, Text>> SplitLines(const Text& text) {
   return lines;
 }
 
+// The file as its last save left it; none when there is no file. What is not a regular file
+// (a pipe would wait for a writer for good) is refused with the reason.
 TBytes ReadAll(const String& fileName) {
-  TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
-  TBytes bytes(static_cast<size_t>(stream.Size()));
-  stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return bytes;
+  const std::string path = StringToFileName(fileName);
+  std::string content;
+  const int error = ReadFileContent(path, content);
+  if (error != 0 && error != ENOENT)
+    throw EFOpenError(Format(SFOpenErrorEx, {fileName, Utf8ToString(FileErrorText(path, error))}));
+  return TBytes(content.begin(), content.end());
 }
 
 void Append(TBytes& bytes, const TBytes& more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
@@ -75,7 +78,6 @@ TIniDocument::TIniDocument(const String& fileName) : FFileName(fileName) { Load(
 
 void TIniDocument::Load() {
   FStamp = IniStamp(IniTarget(FFileName));
-  if (!FileExists(FFileName)) return;
   const TBytes bytes = ReadAll(FFileName);
   size_t bomLength = 0;
   FEncoding = DetectBom(bytes.data(), bytes.size(), bomLength);
@@ -298,10 +300,13 @@ void TIniDocument::Save() {
     for (const TChange& change : FChanges) Apply(change);
   }
   if (RefusesWrites(target)) Fail();
-  if (!ReplaceIniFile(target, Encoded())) Fail();
+  if (!ReplaceIniFile(target, Encoded())) Fail(FileRefusalReason(target, errno));
   FFailureRaised = false;
   FChanges.clear();
   FStamp = IniStamp(target);
 }
 
-void TIniDocument::Fail() const { throw EIniFileException(Format(SIniFileWriteError, {FFileName})); }
+void TIniDocument::Fail(const std::string& reason) const {
+  const String message = Format(SIniFileWriteError, {FFileName});
+  throw EIniFileException(reason.empty() ? message : message + u": " + Utf8ToString(reason));
+}

@@ -13,7 +13,8 @@
 // Every TIniFile of a file shares one document, from any thread: each call holds its lock.
 class TIniDocument {
  public:
-  // Reads the file as it is now; a missing file gives an empty document.
+  // Reads the file as its last save left it; a missing file gives an empty document, what is
+  // not a regular file raises EFOpenError without waiting on it.
   explicit TIniDocument(const String& fileName);
 
   // The first such key of the first section of that name.
@@ -34,7 +35,8 @@ class TIniDocument {
   // it. Lines no change touched keep their bytes and line ends. Raises EIniFileException when
   // the file cannot be written.
   void Save();
-  [[noreturn]] void Fail() const;
+  // Raises EIniFileException, with the reason when one is given.
+  [[noreturn]] void Fail(const std::string& reason = {}) const;
   // Whether the last save raised and no change came since.
   bool FailureRaised() const;
 

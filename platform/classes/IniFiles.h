@@ -53,7 +53,10 @@ class TCustomIniFile {
 // file as it is then (another program's changes stay), to the target of a link, keeping the
 // file's mode and the bytes and line ends of every line no write touched. The first write
 // raises EIniFileException "Unable to write to %s" when the file is read-only or its folder
-// cannot take the file. Reads see this process's pending writes, else the file as it is now.
+// cannot take the file; a save refused for a reason the system's text would not tell (a lock
+// another program held too long, a link another user made in a shared folder) adds ": " and the
+// reason. Reads see this process's pending writes, else the file as its last save left it (read
+// under the lock a save in place holds); what is not a regular file raises EFOpenError.
 // Values are trimmed and lose surrounding quotes. Byte-order marks are honoured; a file
 // without one is read as UTF-8 when it is valid UTF-8, else in the system ANSI code page with
 // each line that is valid UTF-8 read as UTF-8. Untouched lines keep their bytes; a line a write

@@ -4,6 +4,8 @@
 #include <QImageReader>
 #include <QtEndian>
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 namespace {
 
@@ -50,7 +52,9 @@ QImage DecodeImageAs(const QByteArray& bytes, const char* format, int64_t maxPix
   QImageReader reader(&buffer, format);
   reader.setAutoDetectImageFormat(false);
   reader.setAutoTransform(false);
-  const QSize size = reader.size();
+  // A top-down bitmap (rows stored first to last) declares a negative height.
+  const QSize declared = reader.size();
+  const QSize size(declared.width(), declared.height() == INT_MIN ? -1 : std::abs(declared.height()));
   if (!size.isValid() || static_cast<int64_t>(size.width()) * size.height() > maxPixels ||
       !BytesCanFill(bytes, format, size))
     return {};

@@ -1,9 +1,9 @@
 // Recognising image files by signature, decoding them with the image
-// plugins (JPEG with libjpeg), and the encoders for saving.
+// plugins (JPEG with libjpeg; TIFF with the image-format plugin over libtiff), and the encoders
+// for saving.
 #include "platform/gdiplus/ImageCodecs.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QtEndian>
 
 #include "platform/gdi/ImageDecode.h"
@@ -100,14 +100,11 @@ Status DecodeImage(const QByteArray& bytes, GpImage& image) {
       image.rawFormat = ImageFormatIcon;
       image.pixelFormat = PixelFormat32bppARGB;
       break;
-    case Kind::Tiff: {
-      bool hasAlpha = true;
-      ok = QImageReader::supportedImageFormats().contains("tiff") ? DecodeWithPlugin(bytes, "tiff", decoded)
-                                                                  : DecodeTiff(bytes, decoded, hasAlpha);
+    case Kind::Tiff:
+      ok = DecodeWithPlugin(bytes, "tiff", decoded);
       image.rawFormat = ImageFormatTIFF;
-      image.pixelFormat = hasAlpha ? PixelFormat32bppARGB : PixelFormat24bppRGB;
+      image.pixelFormat = decoded.hasAlphaChannel() ? PixelFormat32bppARGB : PixelFormat24bppRGB;
       break;
-    }
     default: return UnknownImageFormat;
   }
   if (!ok) return InvalidParameter;

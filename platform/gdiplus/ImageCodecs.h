@@ -12,10 +12,8 @@ Status EncodeImage(const GpImage& image, const CLSID& encoder, int quality, QByt
 // JPEG through libjpeg.
 bool DecodeJpeg(const QByteArray& bytes, QImage& image, bool& grayscale);
 bool EncodeJpeg(const QImage& image, int quality, QByteArray& bytes);
-// Uncompressed 32-bit TIFF with straight alpha; the reader takes uncompressed
-// 8-bit grey, RGB and RGBA.
+// Uncompressed 32-bit TIFF with straight alpha.
 QByteArray EncodeTiff(const QImage& image);
-bool DecodeTiff(const QByteArray& bytes, QImage& image, bool& hasAlpha);
 
 struct GpEncoderInfo {
   CLSID clsid;

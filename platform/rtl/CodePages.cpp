@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/rtl/DesktopLanguage.h"
 #include "platform/rtl/Unicode.h"
 
 namespace {
 
-std::atomic<uint32_t> gSystemCodePage{1252};
+// 0 until first needed, then the desktop's unless set.
+std::atomic<uint32_t> gSystemCodePage{0};
 
 uint32_t Resolve(uint32_t codePage) { return codePage == CP_ACP ? SystemAnsiCodePage() : codePage; }
 
@@ -133,9 +135,16 @@ TBytes Utf16Bytes(const String& text, bool bigEndian) {
 
 }  // namespace
 
-uint32_t SystemAnsiCodePage() { return gSystemCodePage.load(); }
+uint32_t SystemAnsiCodePage() {
+  if (const uint32_t chosen = gSystemCodePage.load()) return chosen;
+  uint32_t chosen = 0;
+  const uint32_t desktop = DesktopAnsiCodePage();
+  return gSystemCodePage.compare_exchange_strong(chosen, desktop) ? desktop : chosen;
+}
 
-void SetSystemAnsiCodePage(uint32_t codePage) { gSystemCodePage.store(codePage == CP_ACP ? 1252 : codePage); }
+void SetSystemAnsiCodePage(uint32_t codePage) {
+  gSystemCodePage.store(codePage == CP_ACP ? DesktopAnsiCodePage() : codePage);
+}
 
 AnsiString StringToAnsi(const String& text, uint32_t codePage) {
   codePage = Resolve(codePage);

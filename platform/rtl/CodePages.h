@@ -8,7 +8,8 @@
 inline constexpr uint32_t CP_ACP = 0;  // the system ANSI code page
 inline constexpr uint32_t CP_UTF8 = 65001;
 
-// The code page CP_ACP stands for; Windows-1252 unless changed.
+// The code page CP_ACP stands for: the desktop language's (DesktopAnsiCodePage) unless changed;
+// CP_ACP sets it back to the desktop's.
 uint32_t SystemAnsiCodePage();
 void SetSystemAnsiCodePage(uint32_t codePage);
 

@@ -3,10 +3,25 @@
 #include <cstdlib>
 #include <string_view>
 
-bool DesktopSpeaksCzech() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+namespace {
+
+// The locale set for a category: the first of LC_ALL, the category's own variable and LANG.
+std::string_view DesktopLocale(const char* category) {
+  for (const char* name : {"LC_ALL", category, "LANG"}) {
     const char* value = std::getenv(name);
-    if (value && *value) return std::string_view(value).starts_with("cs");
+    if (value && *value) return value;
   }
-  return false;
+  return {};
 }
+
+// "cs", "cs_CZ.UTF-8", "cs@euro": the language part ends at '_', '.' or '@'.
+bool NamesCzech(std::string_view locale) {
+  return locale.starts_with("cs") &&
+         (locale.size() == 2 || std::string_view("_.@").find(locale[2]) != std::string_view::npos);
+}
+
+}  // namespace
+
+bool DesktopSpeaksCzech() { return NamesCzech(DesktopLocale("LC_MESSAGES")); }
+
+uint32_t DesktopAnsiCodePage() { return NamesCzech(DesktopLocale("LC_CTYPE")) ? 1250 : 1252; }

@@ -1,5 +1,7 @@
 #include "platform/rtl/FileReplace.h"
 
+#include "platform/rtl/FileInPlace.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -116,8 +118,8 @@ bool MadeAsTemporary(int fd) {
   return errno == ENOTSUP;
 }
 
-// Removes the entry when it is a leftover: this user's regular file, made as a temporary, that
-// no writer holds locked. A living writer holds its lock in any pid namespace and whatever
+// Removes the entry when it is a leftover: this user's regular file, made as a temporary (or
+// empty), that no writer holds locked. A living writer holds its lock in any pid namespace and whatever
 // process took its id since; so the lock tells, and the file goes while this process holds it.
 void RemoveIfAbandoned(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -125,7 +127,8 @@ void RemoveIfAbandoned(const std::string& path) {
   const TScopeExit closeIt([fd] { ::close(fd); });
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) return;
-  if (!MadeAsTemporary(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return;
+  // An empty one holds nothing to lose: a writer killed before it marked its new file leaves one.
+  if (!(MadeAsTemporary(fd) || status.st_size == 0) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return;
   struct stat named {};
   if (::lstat(path.c_str(), &named) != 0 || named.st_dev != status.st_dev || named.st_ino != status.st_ino) return;
   ::unlink(path.c_str());
@@ -155,38 +158,39 @@ int CreateTemporary(const std::string& prefix, std::string& made) {
   return -1;
 }
 
-// Opened for reading too: where the disk reserves no room itself, the reservation reads each block
-// to tell one already in use. Never waits for a reader, as a pipe's would.
-int OpenInPlace(const std::string& target) {
-  constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  const int fd = ::open(target.c_str(), O_RDWR | kFlags);
-  return fd >= 0 || errno != EACCES ? fd : ::open(target.c_str(), O_WRONLY | kFlags);
+// The whole of the open file from its start, with its status.
+int ReadWhole(int fd, std::string& bytes, struct stat& status) {
+  if (::fstat(fd, &status) != 0) return errno;
+  bytes.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
 }
 
-// Room for the new content taken before a byte of it is written. A disk that reserves no room
-// itself has zeros written past the file's end instead; when it fills part way, the file is cut
-// back to its older size.
-int ReserveRoom(int fd, size_t size, off_t olderSize) {
-  const int error = size > 0 ? ::posix_fallocate(fd, 0, static_cast<off_t>(size)) : 0;
-  if (error != 0) ::ftruncate(fd, olderSize);
-  return error;
+bool SameVersion(const struct stat& one, const struct stat& other) {
+  return one.st_size == other.st_size && one.st_mtim.tv_sec == other.st_mtim.tv_sec &&
+         one.st_mtim.tv_nsec == other.st_mtim.tv_nsec && one.st_ctim.tv_sec == other.st_ctim.tv_sec &&
+         one.st_ctim.tv_nsec == other.st_ctim.tv_nsec;
 }
 
-// The file's own bytes overwritten, under a lock that other writers in place wait for, room
-// taken first, so a full disk leaves the older content as it was.
-int WriteInPlace(const std::string& target, const char* data, size_t size) {
-  const int fd = OpenInPlace(target);
-  if (fd < 0) return errno;
-  const TScopeExit closeIt([fd] { ::close(fd); });
-  // The older size is read once the lock is held, as another writer may change it until then.
-  struct stat older {};
-  if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &older) != 0) return errno;
-  if (!S_ISREG(older.st_mode)) return EACCES;
-  int error = ReserveRoom(fd, size, older.st_size);
-  if (error == 0) error = WriteAll(fd, data, size);
-  if (error == 0 && ::ftruncate(fd, static_cast<off_t>(size)) != 0) error = errno;
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  return error;
+// The file read without its lock, again until two reads in a row agree; ENOLCK when it keeps
+// changing.
+int ReadSettled(int fd, std::string& bytes, struct stat& status) {
+  constexpr int kReads = 4;
+  std::string earlier;
+  struct stat earlierStatus {};
+  for (int attempt = 0; attempt < kReads; ++attempt) {
+    if (const int error = ReadWhole(fd, bytes, status)) return error;
+    if (attempt > 0 && bytes == earlier && SameVersion(status, earlierStatus)) return 0;
+    earlier = bytes;
+    earlierStatus = status;
+  }
+  return ENOLCK;
 }
 
 // Whether the new file took the target's owner and group; one that could not would take the
@@ -227,23 +231,6 @@ int WriteRefusal(const std::string& target) {
 
 }  // namespace
 
-std::string ReplaceTarget(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  // A link that leads to no file yet is followed by hand (as an open for writing would), so the
-  // file is made where it leads and the link stays.
-  fs::path followed = path;
-  for (int hops = 0; hops < 40 && fs::is_symlink(followed, error) && !fs::exists(followed, error); ++hops) {
-    const fs::path next = fs::read_symlink(followed, error);
-    if (error) break;
-    followed = next.is_absolute() ? next : followed.parent_path() / next;
-  }
-  const fs::path target = fs::weakly_canonical(followed, error);
-  return error ? path : target.string();
-}
-
-std::string ReplaceTarget(const String& fileName) { return ReplaceTarget(StringToFileName(fileName)); }
-
 bool RefusesWrites(const std::string& target) {
   struct stat status {};
   if (::stat(target.c_str(), &status) != 0) return false;
@@ -252,6 +239,7 @@ bool RefusesWrites(const std::string& target) {
 
 int ReplaceFileContent(const std::string& target, const std::string& marker, const char* data, size_t size,
                        unsigned newMode) {
+  if (!RefusedLink(target).empty()) return EACCES;
   struct stat status {};
   const bool exists = ::stat(target.c_str(), &status) == 0;
   // Links leading round lead to no file: the last of them is no file to put one in place of.
@@ -289,7 +277,52 @@ void SaveFileContent(const String& fileName, const void* data, size_t size) {
   const std::string target = ReplaceTarget(fileName);
   RemoveStaleTemporaries(target, ".~");
   if (const int error = ReplaceFileContent(target, ".~", static_cast<const char*>(data), size))
-    throw EFCreateError(Format(SFCreateErrorEx, {fileName, SysErrorMessage(error)}));
+    throw EFCreateError(Format(SFCreateErrorEx, {fileName, Utf8ToString(FileErrorText(target, error))}));
+}
+
+int ReadFileContent(const std::string& path, std::string& content, struct stat* read) {
+  struct stat status {};
+  // Looked at before it is opened: opening a device or a pipe may wait, or do something.
+  if (::stat(path.c_str(), &status) != 0) return errno;
+  if (!S_ISREG(status.st_mode)) return EINVAL;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const TScopeExit closeIt([fd] { ::close(fd); });
+  std::string bytes;
+  // A holder of the lock that keeps it (stopped, or another program's) changes nothing while it
+  // holds it: what two reads in a row agree on is the file at rest.
+  int error = LockFileWithin(fd, LOCK_SH) ? ReadWhole(fd, bytes, status) : ReadSettled(fd, bytes, status);
+  if (error == 0 && !S_ISREG(status.st_mode)) error = EINVAL;
+  if (error != 0) return error;
+  content = SavedContent(std::move(bytes));
+  if (read) *read = status;
+  return 0;
+}
+
+std::string LoadFileContent(const String& fileName) {
+  const std::string path = StringToFileName(fileName);
+  std::string content;
+  if (const int error = ReadFileContent(path, content))
+    throw EFOpenError(Format(SFOpenErrorEx, {fileName, Utf8ToString(FileErrorText(path, error))}));
+  return content;
+}
+
+std::string FileRefusalReason(const std::string& path, int error) {
+  if (error == ENOLCK)
+    return "another program has held the lock on it for " + std::to_string(kFileLockSeconds) + " seconds";
+  struct stat status {};
+  if (error == EINVAL && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    return "it is not a regular file";
+  if (error != EACCES) return "";
+  const std::string link = RefusedLink(path);
+  return link.empty() ? ""
+                      : "it is reached through the link " + link +
+                            ", which another user made in a folder everyone may add to; such a link is not followed";
+}
+
+std::string FileErrorText(const std::string& path, int error) {
+  const std::string reason = FileRefusalReason(path, error);
+  return reason.empty() ? StringToUtf8(SysErrorMessage(error)) : reason;
 }
 
 void RemoveStaleTemporaries(const std::string& target, const std::string& marker) {

@@ -13,6 +13,7 @@ target_sources(platform_vcl PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/menus/MenusPopups.cpp
   ${CMAKE_CURRENT_LIST_DIR}/forms/MenusWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/MessageDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/MessageText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/forms/Sound.cpp
   ${CMAKE_CURRENT_LIST_DIR}/forms/Taskbar.cpp
 )

@@ -282,30 +282,12 @@ bool ParseRegistry(const std::string& text, RegKey& root, std::string& problem) 
 
 namespace {
 
+// How often a store that changes while it is read is read again before it is taken for damaged.
+constexpr int kReadsOfAChangingStore = 5;
+
 std::string StampOf(const struct stat& status) {
   return std::to_string(status.st_ino) + ":" + std::to_string(status.st_size) + ":" +
          std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
-}
-
-// The file's bytes and the version they are, from one open file: a save renamed in meanwhile
-// is never taken for the version read.
-bool ReadStoreFile(const std::string& path, std::string& text, std::string& stamp) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat status {};
-  bool read = fstat(fd, &status) == 0;
-  char buffer[65536];
-  ssize_t got = 0;
-  while (read && (got = ::read(fd, buffer, sizeof buffer)) != 0) {
-    if (got < 0 && errno == EINTR) continue;
-    read = got > 0;
-    if (read) text.append(buffer, static_cast<size_t>(got));
-  }
-  const int error = errno;
-  close(fd);
-  errno = error;
-  if (read) stamp = StampOf(status);
-  return read;
 }
 
 }  // namespace
@@ -313,15 +295,24 @@ bool ReadStoreFile(const std::string& path, std::string& text, std::string& stam
 bool LoadRegistryFile(const std::string& path, RegKey& root, std::string& problem, std::string& stamp) {
   root = RegKey{};
   stamp.clear();
-  std::string text;
-  if (!ReadStoreFile(path, text, stamp)) {
-    if (errno == ENOENT) return true;
-    problem = "The settings store " + path + " cannot be read (" + std::strerror(errno) +
-              "); settings will not be saved in this session.";
-    return false;
+  std::string text, reason;
+  // A file changed since it was read was read in the middle of another program's save (one
+  // that wrote without the lock): read again. Only a file damaged at rest is damaged.
+  for (int attempt = 0; attempt < kReadsOfAChangingStore; ++attempt) {
+    struct stat status {};
+    text.clear();
+    if (const int error = ReadFileContent(path, text, &status)) {
+      errno = error;
+      if (error == ENOENT) return true;
+      problem = "The settings store " + path + " cannot be read (" + FileErrorText(path, error) +
+                "); settings will not be saved in this session.";
+      return false;
+    }
+    stamp = StampOf(status);
+    root = RegKey{};
+    if (ParseRegistry(text, root, reason)) return true;
+    if (StoreFileStamp(path) == stamp) break;
   }
-  std::string reason;
-  if (ParseRegistry(text, root, reason)) return true;
   root = RegKey{};
   std::string aside;
   // Through a link, the damaged file is moved aside and the link kept.
@@ -353,6 +344,7 @@ int SaveRegistryFile(const std::string& path, const RegKey& root, std::string& p
   RemoveStaleTemporaries(target, ".tmp-");
   const std::string text = SerializeRegistry(root);
   const int saveError = ReplaceFileContent(target, ".tmp-", text.data(), text.size(), 0600);
-  if (saveError != 0) problem = "The settings store " + path + " cannot be written (" + std::strerror(saveError) + ").";
+  if (saveError != 0)
+    problem = "The settings store " + path + " cannot be written (" + FileErrorText(target, saveError) + ").";
   return saveError;
 }

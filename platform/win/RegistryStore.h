@@ -34,10 +34,12 @@ struct RegKey {
 std::string SerializeRegistry(const RegKey& root);
 bool ParseRegistry(const std::string& text, RegKey& root, std::string& problem);
 
-// Reads a store file into root, with the version read in stamp (empty when there is no file).
-// A missing file gives an empty tree; a damaged one is renamed aside and reported in problem
-// (root stays empty); an unreadable one is reported and false returned: it must not be
-// overwritten.
+// Reads a store file into root, with the version read in stamp (empty when there is no file),
+// under the lock another program's save in place holds, so a save is never read half made.
+// A missing file gives an empty tree; one damaged at rest (not changing while it is read) is
+// renamed aside and reported in problem (root stays empty); an unreadable one (what is not a
+// regular file, one whose lock another program holds too long) is reported, errno telling
+// why, and false returned: it must not be overwritten.
 bool LoadRegistryFile(const std::string& path, RegKey& root, std::string& problem, std::string& stamp);
 // Identifies the file's current version (empty when it does not exist), so a
 // change by another process can be noticed.

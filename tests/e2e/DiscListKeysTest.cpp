@@ -1,4 +1,5 @@
-// Keys on the disc list: the short cuts its context menu shows (Del, F2) act on the selected rows.
+// Keys on the disc list: the short cuts its context menu shows (Del, F2) act on the selected rows,
+// a renamed row among them.
 #include "ProgramFixture.h"
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/menus/Menus.h"
@@ -31,6 +32,9 @@ TEST_F(DiscListKeys, DelAndF2OnASelectedRowRunTheContextMenusEntries) {
   InputKey(VK_F2);
   EXPECT_EQ(Captions(), (std::vector<std::string>{"keep.txt", "new.txt"}));
   EXPECT_EQ(Boxes, std::vector<std::string>{"Rename item"});
+  // The renamed row stays selected: Del next removes it.
+  InputKey(VK_DELETE);
+  EXPECT_EQ(Captions(), std::vector<std::string>{"keep.txt"});
 }
 
 // A right click offers Delete and Rename only over a selected row, not on empty space with

@@ -11,6 +11,8 @@
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeys.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/MessageBoxTypes.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/dialogs/Dialogs.h"
@@ -181,6 +183,27 @@ TEST_F(Driven, TheMenuFollowsTheMouseFromTabToTabAndClosesOnAPressElsewhere) {
   Press(*Main->FileList, TPoint(300, 300));
   EXPECT_FALSE(menu.Visible());
   EXPECT_EQ(Main->btnEdit->Appearance()->Color(), TColor(11955518));
+}
+
+// A click or a touchpad's tap is over before any timer looks at the button: the press itself
+// closes the menu, in the window or on a box shown over it.
+TEST_F(Driven, TheMenuClosesOnAnInstantClickElsewhere) {
+  StartDataDisc();
+  Main->Show();
+  Pump();
+  TFrameMainMenu& menu = *Main->FrameMainMenu1;
+  Press(*Main->btnFile);
+  ASSERT_TRUE(menu.Visible());
+  InputClick(*Main->FileList, TPoint(300, 300));
+  Pump();
+  EXPECT_FALSE(menu.Visible()) << "a click in the window";
+  Press(*Main->btnFile);
+  ASSERT_TRUE(menu.Visible());
+  BoxButtons.push_back("OK");
+  Application->MessageBox(u"Box", u"Tresilo Kestrune", MB_OK);
+  Pump();
+  EXPECT_EQ(Boxes, std::vector<std::string>{"Box"});
+  EXPECT_FALSE(menu.Visible()) << "a click on the box";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "JobFixture.h"
+#include "TwoWriters.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/dialogs/FileDialogs.h"
@@ -59,6 +60,26 @@ TEST_F(ImageTarget, AnImageThatCannotBeWrittenNamesItsFileAndTheCause) {
     EXPECT_FALSE(fs::exists(image));
     CloseJobWindow();
   }
+}
+
+// A blank disc has nothing to image: the box names it, not the file it leaves untouched.
+TEST_F(ImageTarget, AnImageOfABlankDiscNamesTheBlankDisc) {
+  StartShown("en", TwoWriters({"Virtual Writer", "Medium=DVD+RW"}, {"Second Writer", "Medium=CD-R"}));
+  const fs::path image = Root / "disc.iso";
+  AnswerFileDialog(*Main->SaveDialogISO, image.string());
+  Choose(u"lbtnTools", u"VadMetroTile16", 0);
+  ASSERT_NE(Job(), nullptr);
+  const size_t boxesBefore = Boxes.size();
+  InputClick(*Job()->btnBurn, TPoint(20, 20));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((Boxes.size() == boxesBefore || Main->Burning()) && std::chrono::steady_clock::now() < deadline) PumpTimers();
+  ASSERT_GT(Boxes.size(), boxesBefore);
+  EXPECT_TRUE(Boxes.back().starts_with("The disc to make the image of is blank, there is nothing to read: "))
+      << Boxes.back();
+  EXPECT_NE(Boxes.back().find("E:"), std::string::npos) << Boxes.back();
+  EXPECT_EQ(Boxes.back().find(image.string()), std::string::npos) << Boxes.back();
+  EXPECT_FALSE(fs::exists(image));
+  CloseJobWindow();
 }
 
 }  // namespace

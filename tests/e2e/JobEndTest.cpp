@@ -33,6 +33,28 @@ TEST_F(JobEnd, AnEraseAWriterRefusedEndsWithABoxNamingIt) {
   CloseJobWindow();
 }
 
+// A second BIN start the engine refuses (the disc is written now) shows none of the first
+// burn's progress in the title.
+TEST_F(JobEnd, ARefusedSecondBinStartShowsNoEarlierProgress) {
+  std::string sectors;
+  for (int sector = 0; sector < 300; ++sector) sectors += std::string(2048, static_cast<char>('A' + sector % 26));
+  const fs::path bin = WriteSource("in.bin", sectors);
+  StartShown("en", TwoWriters({"Virtual Writer", "Medium=CD-R"}, {"Second Writer", "Medium=CD-R"}));
+  AnswerFileDialog(*Main->OpenDialogBIN, bin.string());
+  Choose(u"lbtnTools", u"VadMetroTile20", 0);
+  ASSERT_NE(Job(), nullptr);
+  RunJob();
+  ASSERT_NE(Utf8(Job()->Caption()), "Tresilo Kestrune") << "the burn shows its progress";
+  const size_t boxesBefore = Boxes.size();
+  InputClick(*Job()->btnBurn, TPoint(20, 20));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (Boxes.size() == boxesBefore && std::chrono::steady_clock::now() < deadline) PumpTimers();
+  ASSERT_GT(Boxes.size(), boxesBefore) << "the second start was refused";
+  EXPECT_FALSE(Main->Burning());
+  EXPECT_EQ(Utf8(Job()->Caption()), "Tresilo Kestrune") << "no earlier progress stays in the title";
+  CloseJobWindow();
+}
+
 // An image job whose file cannot be written (its folder is locked, even for root) names the
 // file beside the engine's words for the cause.
 TEST_F(JobEnd, AnImageThatCannotBeWrittenNamesItsFile) {

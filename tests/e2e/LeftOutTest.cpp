@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +47,11 @@ const Language kLanguages[] = {
      "Není to soubor ani složka (roura, soket nebo zařízení): ", "Nelze přečíst: ", "Operace dokončena.",
      "Na disku chybí položky vynechané při přidávání: ", "Vypalování dokončeno"},
 };
+
+std::string Unbroken(std::string text) {
+  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 2);
+  return text;
+}
 
 std::string WithName(std::string words, const std::string& name) { return words.replace(words.find("%s"), 2, name); }
 
@@ -160,7 +166,8 @@ TEST_P(LeftOut, AUdfAddNamesTheFoldersBeyondTheLongestPath) {
   DragToTree("deep");
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_TRUE(Boxes[0].starts_with(lang.LeftOut)) << Boxes[0];
-  EXPECT_NE(Boxes[0].find("\r\n" + lang.Unread + firstUnread), std::string::npos) << Boxes[0];
+  // The box breaks the long path over its lines.
+  EXPECT_NE(Unbroken(Boxes[0]).find(lang.Unread + firstUnread), std::string::npos) << Boxes[0];
   InputClick(*Main->btnBurn, TPoint(20, 20));
   Pump();
   ASSERT_NE(Job(), nullptr);
@@ -169,6 +176,74 @@ TEST_P(LeftOut, AUdfAddNamesTheFoldersBeyondTheLongestPath) {
   CloseJobWindow();
   std::sort(written.begin(), written.end());
   EXPECT_EQ(UdfFiles(Sectors('E')), written);
+}
+
+// The boxes naming what was left out fit a 1024x768 screen: this program is run again as the
+// program's process on such a screen (LeftOutBoxes.OnASmallScreen), whose test checks them.
+const char* const kSmallScreenVariable = "KES_E2E_SMALL_SCREEN_DIR";
+
+using LeftOutBoxes = JobTest;
+
+bool Inside(const TRect& inner, const TRect& outer) {
+  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+         inner.Bottom <= outer.Bottom && inner.Width() > 0 && inner.Height() > 0;
+}
+
+std::string Text(const TRect& rect) {
+  return std::to_string(rect.Width()) + "x" + std::to_string(rect.Height()) + " at " + std::to_string(rect.Left) + "," +
+         std::to_string(rect.Top);
+}
+
+// Twelve links that lead nowhere at the end of a path of 1,350 characters without blanks: the
+// add's warning and the burn's end box each stand on the screen with their OK.
+TEST_F(LeftOutBoxes, OnASmallScreen) {
+  const char* dir = std::getenv(kSmallScreenVariable);
+  if (!dir) GTEST_SKIP() << "run by LeftOutBoxes.FitTheScreenWithTheirOkReachable";
+  ASSERT_EQ(Screen->Width(), 1024);
+  ASSERT_EQ(Screen->Height(), 768);
+  const std::string link = "/link01";
+  fs::path folder = Root / "src" / "long";
+  while (folder.string().size() + link.size() < 1350)
+    folder /= std::string(std::min<size_t>(200, 1350 - link.size() - folder.string().size() - 1), 'p');
+  fs::create_directories(folder);
+  for (int i = 1; i <= 12; ++i)
+    fs::create_symlink(Root / "nowhere.txt", folder / ((i < 10 ? "link0" : "link") + std::to_string(i)));
+  ASSERT_EQ((folder / "link01").string().size(), 1350u);
+  WriteRegistryString(u"path", U16(Root / "src"));
+  StartShown("en");
+  Choose(u"lbtnData", u"VadMetroTile1", 0);
+  BoxButtons.push_back("OK");
+  DragToTree("long");
+  ASSERT_EQ(Boxes.size(), 1u);
+  InputClick(*Main->btnBurn, TPoint(20, 20));
+  Pump();
+  ASSERT_NE(Job(), nullptr);
+  BoxButtons.push_back("OK");
+  RunJob();
+  CloseJobWindow();
+  ASSERT_EQ(BoxPlaces.size(), 2u);
+  EXPECT_NE(Boxes.back().find("The disc lacks entries"), std::string::npos) << Boxes.back();
+  const TRect screen = Screen->WorkAreaRect();
+  for (const auto& [box, ok] : BoxPlaces) {
+    EXPECT_TRUE(Inside(box, screen)) << Text(box) << " on " << Text(screen);
+    EXPECT_TRUE(Inside(ok, box)) << "OK " << Text(ok) << " in " << Text(box);
+  }
+  std::ofstream(fs::path(dir) / "ran.txt") << "ran\n";
+}
+
+TEST(LeftOutBoxesOnScreen, FitTheScreenWithTheirOkReachable) {
+  if (std::getenv(kSmallScreenVariable)) GTEST_SKIP() << "this is the program's process";
+  const fs::path dir = fs::temp_directory_path() / ("kes-small-screen-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const TScopeExit removed([&dir] { fs::remove_all(dir); });
+  std::ofstream(dir / "screen.json") << R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024,)"
+                                     << R"( "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX QT_QPA_PLATFORM='offscreen:configfile=" +
+                              (dir / "screen.json").string() + "' " + kSmallScreenVariable + "='" + dir.string() +
+                              "' '" + fs::read_symlink("/proc/self/exe").string() +
+                              "' --gtest_filter=LeftOutBoxes.OnASmallScreen";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(fs::exists(dir / "ran.txt")) << "the program's process did not run its test";
 }
 
 INSTANTIATE_TEST_SUITE_P(InEachLanguage, LeftOut, ::testing::ValuesIn(kLanguages),

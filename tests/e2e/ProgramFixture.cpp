@@ -117,6 +117,11 @@ void ProgramTest::AnswerDialog(TCustomForm& form) {
   form.SetTag(kAnswered);
   Boxes.push_back(Utf8(DialogText(form)));
   BoxCaptions.push_back(Utf8(form.Caption()));
+  TRect ok{};
+  if (auto* button = dynamic_cast<TControl*>(form.FindComponent(u"OK")))
+    ok = Bounds(button->ClientToScreen(TPoint(0, 0)).X, button->ClientToScreen(TPoint(0, 0)).Y, button->Width(),
+                button->Height());
+  BoxPlaces.push_back({form.BoundsRect(), ok});
   auto* value = dynamic_cast<TEdit*>(form.FindComponent(u"Value"));
   if (!value) value = dynamic_cast<TEdit*>(form.FindComponent(u"edVstup"));
   // The program's input box is made once and shown again: it is answered at every showing.

@@ -73,6 +73,12 @@ class ProgramTest : public ::testing::Test {
   std::vector<std::string> Boxes;
   // Their window captions, in the same order.
   std::vector<std::string> BoxCaptions;
+  // Where they stood on the screen, and their OK buttons (empty when none), in the same order.
+  struct TBoxPlace {
+    TRect Box;
+    TRect Ok;
+  };
+  std::vector<TBoxPlace> BoxPlaces;
   // Answers for the coming input boxes: the text typed before OK; none: Cancel.
   std::deque<std::optional<std::string>> InputAnswers;
   // Buttons ("Yes", "No", "Cancel", "OK") pressed in the coming message boxes; none: Escape.

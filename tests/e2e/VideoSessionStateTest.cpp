@@ -1,6 +1,7 @@
 // A DVD-Video job after other job kinds in the same session (a data job set to UDF 2.50, a
 // Blu-ray video job) shows and writes a DVD-Video disc: UDF 1.02, no AVCHD switch; a data job
-// after it keeps the UDF version the person picked.
+// after it keeps the UDF version the person picked. A data DVD after a Blu-ray job or a BIN
+// burn is shown and written as a fresh session's.
 #include <sstream>
 
 #include "JobFixture.h"
@@ -84,6 +85,77 @@ TEST_F(VideoSessionState, ADataJobAfterADvdVideoJobKeepsThePickedUdfVersion) {
   EXPECT_EQ(Job()->cbVersion->ItemIndex(), 4);
   CloseJobWindow();
 }
+
+class EarlierJobLeavesNothing;
+
+// The job before the data DVD, run on F.
+struct TEarlierJob {
+  const char* Name;
+  const char* FMedium;
+  void (EarlierJobLeavesNothing::*Run)();
+};
+
+void PrintTo(const TEarlierJob& job, std::ostream* out) { *out << job.Name; }
+
+class EarlierJobLeavesNothing : public JobTest, public ::testing::WithParamInterface<TEarlierJob> {
+ public:
+  void BurnBluRay() {
+    BoxButtons.push_back("Yes");
+    Choose(u"lbtnVideo", u"VadMetroTile7", 1);
+    Main->FrameMainMenu1mnuClearProjectClick(nullptr);
+    BurnFromTree({"first"});
+  }
+  void BurnBin() {
+    std::string sectors;
+    for (int sector = 0; sector < 300; ++sector) sectors += std::string(2048, static_cast<char>('A' + sector % 26));
+    BoxButtons.push_back("Yes");
+    AnswerFileDialog(*Main->OpenDialogBIN, WriteSource("in.bin", sectors).string());
+    Choose(u"lbtnTools", u"VadMetroTile20", 1);
+    ASSERT_NE(Job(), nullptr);
+    RunJob();
+    CloseJobWindow();
+  }
+
+ protected:
+  void SetUp() override {
+    JobTest::SetUp();
+    WriteSource("first/one.txt", "one\n");
+    WriteRegistryString(u"path", U16(Root / "src"));
+    StartShown("en", TwoWriters({"Virtual Writer", "Medium=DVD+RW"}, {"Second Writer", GetParam().FMedium}));
+  }
+  // The data DVD's job window on E: what it shows of the engine's settings.
+  std::string OpenDataDvd() {
+    BoxButtons.push_back("Yes");  // the last job's tree may go
+    Choose(u"lbtnData", u"VadMetroTile1", 0);
+    Main->FrameMainMenu1mnuClearProjectClick(nullptr);
+    OpenJobFromTree({"first"});
+    if (Job() == nullptr) return "no job window";
+    const TFrmBurnProgress& job = *Job();
+    std::ostringstream shown;
+    shown << "AVCHD " << job.chAVCHD->Checked() << ", UDF item " << job.cbVersion->ItemIndex() << ", partition item "
+          << job.cbPartition->ItemIndex() << ", write method item " << job.cbWriteMethod->ItemIndex();
+    return shown.str();
+  }
+};
+
+TEST_P(EarlierJobLeavesNothing, TheNextDataDvdIsShownAndWrittenAsAFreshSessionWritesIt) {
+  const std::string fresh = OpenDataDvd();
+  CloseJobWindow();
+  ASSERT_NO_FATAL_FAILURE((this->*GetParam().Run)());
+  EXPECT_EQ(OpenDataDvd(), fresh);
+  ASSERT_NE(Job(), nullptr);
+  RunJob();
+  CloseJobWindow();
+  const std::string udf = ToolOutput("udfinfo '" + Sectors('E').string() + "'");
+  EXPECT_NE(udf.find("udfrev=1.50"), std::string::npos) << udf;
+}
+
+const TEarlierJob kEarlierJobs[] = {
+    {"a Blu-ray video job", "Medium=BD-RE", &EarlierJobLeavesNothing::BurnBluRay},
+    {"a BIN burn", "Medium=CD-R", &EarlierJobLeavesNothing::BurnBin},
+};
+
+INSTANTIATE_TEST_SUITE_P(Jobs, EarlierJobLeavesNothing, ::testing::ValuesIn(kEarlierJobs));
 
 }  // namespace
 }  // namespace video_session_state

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "graphics/VadGDIP.h"
@@ -24,6 +25,12 @@ inline TBytes EncodedImage(TImageType type, int width, int height, ARGB fill = 0
   TMemoryStream stream;
   EXPECT_EQ(bitmap.Save(&stream, encoder), Ok);
   return stream.Bytes();
+}
+
+// A picture file as ordinary tools wrote it (resources/test/pictures).
+inline TBytes PictureFile(const char* name) {
+  std::ifstream file(std::string(KES_PICTURE_FIXTURES) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 inline void Append(TBytes& bytes, std::initializer_list<int> values) {

@@ -276,6 +276,28 @@ TEST_F(PictureTest, DeclaredRowsTheBytesCannotFillAreRefused) {
   }
 }
 
+// Each file holds red, green, blue over white, black and (128, 64, 32), as ordinary tools write it.
+TEST_F(PictureTest, PicturesOrdinaryToolsWriteShowTheirSizeAndPixels) {
+  const ARGB expected[2][3] = {{0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, {0xFFFFFFFF, 0xFF000000, 0xFF804020}};
+  for (const char* name : {"topdown24.bmp", "topdown32.bmp", "lzw.tif", "deflate.tif", "rgb16.tif"}) {
+    TVadGDIPPicture picture;
+    TMemoryStream stream(PictureFile(name));
+    picture.LoadFromStream(stream);
+    EXPECT_EQ(picture.Width(), 3) << name;
+    EXPECT_EQ(picture.Height(), 2) << name;
+    TGPBitmap canvas(3, 2);
+    TGPGraphics graphics(&canvas);
+    picture.GDIPDraw(&graphics, TRect(0, 0, 3, 2));
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        ARGB color = 0;
+        canvas.GetPixel(x, y, color);
+        EXPECT_EQ(color, expected[y][x]) << name << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(PictureTest, MissingGlobalMemoryRaisesTheImageError) {
   TGDIPPicture picture;
   TMemoryStream stream(EncodedImage(itPNG, 2, 2));

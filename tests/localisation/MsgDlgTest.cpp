@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/Conversions.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
@@ -55,6 +56,49 @@ TEST_F(MessageDialog, ShowMessageHasTheTitleNoIconAndOneOkButton) {
   EXPECT_FALSE(hasIcon);
   EXPECT_TRUE(okIsBoth);
   EXPECT_EQ(buttons, 1);
+}
+
+// A word too long for a line (a path) is broken where the line ends, as the platform's own box
+// breaks it; a list taller than the work area scrolls inside a box that stays on the screen.
+TEST_F(MessageDialog, ALongMessageFitsTheWorkArea) {
+  const String path = u"/home/person/" + String(600, u'p') + u"/link";
+  String list = u"Entries left out of the project: 120";
+  for (int i = 0; i < 120; ++i) list += u"\r\nA link that leads nowhere: /home/person/" + IntToStr(i);
+  struct Case {
+    const char* Name;
+    String Text;
+    bool Scrolls;
+  } cases[] = {{"a long path", u"Cannot open " + path, false}, {"a long list", list, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRect box, ok, work = Screen->WorkAreaRect();
+    String shown;
+    bool scrolls = false;
+    OnDialog([&](TCustomForm& form) {
+      box = form.BoundsRect();
+      const TPoint okAt = ButtonOf(form, u"OK")->ClientToScreen(TPoint(0, 0));
+      ok = Bounds(okAt.X, okAt.Y, ButtonOf(form, u"OK")->Width(), ButtonOf(form, u"OK")->Height());
+      auto* message = dynamic_cast<TControl*>(form.FindComponent(u"Message"));
+      shown = message->Caption();
+      scrolls = dynamic_cast<TMemo*>(message) != nullptr;
+      Press(form, u"OK");
+    });
+    Main.Lang->MessageDlg(c.Text, mtWarning, TMsgDlgButtons{mbOK}, 0);
+    EXPECT_EQ(scrolls, c.Scrolls);
+    EXPECT_LE(box.Width(), work.Width());
+    EXPECT_LE(box.Height(), work.Height());
+    EXPECT_TRUE(box.Left >= work.Left && box.Top >= work.Top && box.Right <= work.Right && box.Bottom <= work.Bottom)
+        << box.Left << "," << box.Top << " " << box.Width() << "x" << box.Height();
+    EXPECT_TRUE(ok.Left >= box.Left && ok.Bottom <= box.Bottom) << "OK is on the box";
+    String joined = shown;
+    std::erase(joined, u'\r');
+    std::erase(joined, u'\n');
+    String given = c.Text;
+    std::erase(given, u'\r');
+    std::erase(given, u'\n');
+    EXPECT_EQ(joined, given) << "only line breaks are added";
+    EXPECT_NE(shown.find(u"\r\n"), String::npos);
+  }
 }
 
 TEST_F(MessageDialog, AutomaticDefaultAndCancelButtons) {

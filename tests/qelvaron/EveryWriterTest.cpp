@@ -104,5 +104,32 @@ TEST_F(EveryWriterTest, OneLayoutServesEveryWriterWhoseMediumStartsAlike) {
   EXPECT_EQ(std::count(recorder.Events.begin(), recorder.Events.end(), "verifydone:0"), 3);
 }
 
+// A writer chosen after Prepare whose medium starts the session elsewhere (it holds one already)
+// is laid out at Burn from a look Burn takes itself: both discs get the project's files whole.
+TEST_F(EveryWriterTest, AWriterChosenAfterPrepareIsLaidOutFromBurnsOwnLook) {
+  ASSERT_EQ(Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n"), 0);
+  recorder.Register(engine);
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'F'), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddFile(WriteSource("first.txt", "first"), u"\\"), 0);
+  ASSERT_EQ(BurnProject(), "");
+  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'E'), 0);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  const std::string big = RandomBytes(300000, 72);
+  ASSERT_EQ(AddFile(WriteSource("big.bin", big), u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("small.txt", "small"), u"\\"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("Prepare"), 0);
+  ASSERT_EQ(engine.Call<int32_t>("AddBurnDevice", u'F'), 0);
+  ASSERT_EQ(StartJob("Burn"), 0);
+  ASSERT_TRUE(recorder.WaitDone());
+  EXPECT_EQ(DoneText("burndone:"), "");
+  for (const char* medium : {"E.img", "F.img"}) {
+    SCOPED_TRACE(medium);
+    const std::string image = (root / "media" / medium).string();
+    EXPECT_TRUE(CommandOutput("isoinfo -R -x /big.bin -i " + image) == big) << "read back whole";
+    EXPECT_EQ(CommandOutput("isoinfo -R -x /small.txt -i " + image), "small");
+  }
+}
+
 }  // namespace
 }  // namespace qeltest

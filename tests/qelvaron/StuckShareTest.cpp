@@ -357,28 +357,33 @@ TEST_F(StuckShareTest, TheSizeAskedAfterEveryAddedFileLeavesFewLooksWaitingOnASt
 }
 
 // Two writers whose media start the session at other sectors (one blank, one holding a session):
-// Burn lays the project out again for the one the prepared layout does not serve. A project's file
-// lies on a share that stops answering after Prepare: Abort answers and ends Burn (code 33), as it
-// does with one writer.
+// Burn lays the project out again for the one the prepared layout does not serve, from Prepare's
+// look when both were chosen before it, from a look of its own when the second was chosen after.
+// A project's file lies on a share that stops answering after Prepare: Abort answers and ends Burn
+// (code 33), as it does with one writer.
 TEST_F(StuckShareTest, AbortEndsABurnToTwoWritersLayingOutAgainOnAShareThatStoppedAnswering) {
-  const fs::path share = ShareFolder(), hang = HangFile();
-  std::optional<std::string> told = InChild([&]() -> std::string {
-    if (!OwnMounts()) return "no mount namespace";
-    HungShare hung(share, 64 << 10, hang, true);
-    if (!hung.Mounted()) return "no fuse";
-    if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD-R\nStatus=blank\n") != 0)
-      return "not started";
-    recorder.Register(engine);
-    if (BurnOnto(u'F', "first.txt", "first") != "") return "F's first session not burnt";
-    engine.Call<int32_t>("SetBurnDevice", u'E');
-    engine.Call<int32_t>("AddBurnDevice", u'F');
-    CreateProject(ptData);
-    if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
-    if (engine.Call<int32_t>("Prepare") != 0) return "not prepared";
-    std::ofstream(hang) << "stop";
-    return AbortWhileItWaits("Burn", [&] { return engine.Call<int32_t>("Burn"); });
-  });
-  Told(told, "Abort answered 0, Burn 33", "the child never ended");
+  for (const bool chosenBeforePrepare : {true, false}) {
+    SCOPED_TRACE(chosenBeforePrepare ? "both writers chosen before Prepare" : "the second chosen after Prepare");
+    const fs::path share = ShareFolder(), hang = HangFile();
+    std::optional<std::string> told = InChild([&]() -> std::string {
+      if (!OwnMounts()) return "no mount namespace";
+      HungShare hung(share, 64 << 10, hang, true);
+      if (!hung.Mounted()) return "no fuse";
+      if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD-R\nStatus=blank\n") != 0)
+        return "not started";
+      recorder.Register(engine);
+      if (BurnOnto(u'F', "first.txt", "first") != "") return "F's first session not burnt";
+      engine.Call<int32_t>("SetBurnDevice", u'E');
+      if (chosenBeforePrepare) engine.Call<int32_t>("AddBurnDevice", u'F');
+      CreateProject(ptData);
+      if (AddFile(share / "slow.bin", u"\\") != 0) return "not added";
+      if (engine.Call<int32_t>("Prepare") != 0) return "not prepared";
+      if (!chosenBeforePrepare) engine.Call<int32_t>("AddBurnDevice", u'F');
+      std::ofstream(hang) << "stop";
+      return AbortWhileItWaits("Burn", [&] { return engine.Call<int32_t>("Burn"); });
+    });
+    Told(told, "Abort answered 0, Burn 33", "the child never ended");
+  }
 }
 
 // The boot image lies on a share that stops answering once Prepare has looked at the project's

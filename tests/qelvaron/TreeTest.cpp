@@ -346,6 +346,51 @@ TEST_F(TreeTest, TheSizeOfAProjectOfManyFilesIsMeasuredOffTheCallersThreadAndFol
   EXPECT_EQ(following, prepared());
 }
 
+// The size of a project of many files is measured from snapshots that share the tree's items
+// until an edit copies those it changes. Edits of every kind, each followed by the size asked
+// while an earlier snapshot is measured, change the project alone: it lists them, and Prepare
+// lays it out.
+TEST_F(TreeTest, EditsWhileAProjectOfManyFilesIsMeasuredChangeTheProjectAlone) {
+  for (int i = 0; i < 3000; ++i)
+    WriteSource("many/d" + std::to_string(i % 3) + "/f" + std::to_string(i) + ".txt", std::string(3000, 'm'));
+  auto size = [this] {
+    double bytes = -1;
+    EXPECT_EQ(engine.Call<int32_t>("GetImageSize", &bytes), 0);
+    return bytes;
+  };
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(AddDir(root / "src" / "many", u"\\"), 0);
+  size();
+  const std::function<int32_t()> edits[] = {
+      [&] { return RemoveFile(u"f0.txt", u"\\d0"); },
+      [&] { return RemoveDir(u"\\d2"); },
+      [&] { return Rename("RenameFile", u"\\d1\\f1.txt", u"g1.txt"); },
+      [&] { return Rename("RenameDir", u"\\d1", u"e1"); },
+      [&] { return CreateDir(u"new", u"\\d0"); },
+      [&] { return AddFile(WriteSource("added.txt", std::string(5000, 'a')), u"\\d0\\new"); },
+  };
+  for (const auto& edit : edits) {
+    ASSERT_EQ(edit(), 0);
+    size();
+  }
+  int32_t session = 0;
+  ASSERT_EQ(engine.Call<int32_t>("OpenDiskSession", int32_t{1}, int32_t{0}, &session, int32_t{0}), 0);
+  auto listed = [&](const std::u16string& folder) {
+    std::vector<std::u16string> names = List(session, folder);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(listed(u"\\"), (std::vector<std::u16string>{u"d0", u"e1"}));
+  EXPECT_EQ(listed(u"\\d0\\new\\"), std::vector<std::u16string>{u"added.txt"});
+  EXPECT_EQ(listed(u"\\d0\\").size(), 1000u) << "999 files and the new folder";
+  const std::vector<std::u16string> renamed = listed(u"\\e1\\");
+  EXPECT_EQ(renamed.size(), 1000u);
+  EXPECT_TRUE(std::binary_search(renamed.begin(), renamed.end(), u"g1.txt"));
+  EXPECT_FALSE(std::binary_search(renamed.begin(), renamed.end(), u"f1.txt"));
+  EXPECT_EQ(engine.Call<int32_t>("CloseDiskSession", session), 0);
+  EXPECT_EQ(engine.Call<int32_t>("Prepare"), 0);
+}
+
 TEST_F(TreeTest, SessionZeroListsTheProjectWithoutDotEntries) {
   ASSERT_EQ(CreateProject(ptData), 0);
   ASSERT_EQ(CreateDir(u"sub", u"\\"), 0);

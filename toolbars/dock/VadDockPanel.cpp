@@ -238,7 +238,8 @@ void TVadDockPanel::WndProc(TMessage& message) {
 
 // Rows as the text form designed them: toolbars sorted by their designed
 // places; one whose Top lies in the upper half of the row before joins it
-// (a full-size toolbar keeps a row to itself); each row in Left order.
+// (a full-size toolbar keeps a row to itself); each row in Left order. A toolbar read floating
+// takes no row.
 void TVadDockPanel::Loaded() {
   Inherited::Loaded();
   const bool h = IsHorizontal(FDockAlign);
@@ -249,7 +250,8 @@ void TVadDockPanel::Loaded() {
     return cross(pa) != cross(pb) ? cross(pa) < cross(pb) : along(pa) < along(pb);
   };
   std::vector<TVadCustomToolBar*> sorted;
-  for (int i = 0; i < FToolBars.Count(); ++i) sorted.push_back(VadToolBars(i));
+  for (int i = 0; i < FToolBars.Count(); ++i)
+    if (!VadToolBars(i)->FloatsOnceLoaded()) sorted.push_back(VadToolBars(i));
   std::stable_sort(sorted.begin(), sorted.end(), before);
   std::vector<std::vector<TVadCustomToolBar*>> rows;
   int bandMiddle = 0;

@@ -90,6 +90,8 @@ class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClien
   bool AllowBoundChange() const;
   // Left and Top as the text form gave them (the current place for a toolbar made in code).
   TPoint DesignedPlace() const;
+  // Read from a text as floating: it leaves its panel for its floating window once loaded.
+  bool FloatsOnceLoaded() const;
   void SetAllowBoundChange(bool value);
   IVadToolBarDockSite* VadDockPanel() const;
   // Docks into `site` (ignored for `nullptr` or the present dock panel).

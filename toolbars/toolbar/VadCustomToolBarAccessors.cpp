@@ -17,6 +17,7 @@ bool TVadCustomToolBar::AllowBoundChange() const { return FData->FAllowBoundChan
 TPoint TVadCustomToolBar::DesignedPlace() const {
   return ComponentState().Contains(csLoading) ? FData->FDesignedPlace : TPoint(Left(), Top());
 }
+bool TVadCustomToolBar::FloatsOnceLoaded() const { return FData->FStreamedFloatingPlace.has_value(); }
 void TVadCustomToolBar::SetAllowBoundChange(bool value) { FData->FAllowBoundChange = value; }
 IVadToolBarDockSite* TVadCustomToolBar::VadDockPanel() const { return FData->FCurrentDock; }
 IVadToolBarDockSite* TVadCustomToolBar::LastDock() const { return FData->FLastDock; }

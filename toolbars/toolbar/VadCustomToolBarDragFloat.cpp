@@ -146,10 +146,10 @@ int64_t ReadInt32(TReader& reader) {
 }  // namespace
 
 // Where its window stands and in how many rows, so the toolbar read back floats there again as
-// it floated.
+// it floated, whether written by its dock panel or by its owner.
 void TVadCustomToolBar::DefineProperties(TFiler& filer) {
   Inherited::DefineProperties(filer);
-  const bool floats = FloatsWithoutDock(*FData);
+  const bool floats = FData->FToolBarState == tsFloating && FData->FFloatingWindow;
   const auto readPlace = [this](TReader& reader, LONG TPoint::*axis) {
     const int64_t value = ReadInt32(reader);
     TPoint place = FData->FStreamedFloatingPlace.value_or(TPoint(0, 0));
@@ -171,7 +171,7 @@ void FloatAsRead(TVadCustomToolBar& toolBar, TToolBarFields& f) {
   const int rows = std::exchange(f.FStreamedFloatingRows, 1);
   if (!f.FStreamedFloatingPlace) return;
   const TPoint place = *std::exchange(f.FStreamedFloatingPlace, std::nullopt);
-  if (f.FLastDock) return;
+  // One read into the panel it floated from leaves the panel as a layout store read does.
   toolBar.SetToolBarFloating(place);
   // Rows are counted over the controls, read only now.
   toolBar.SetFloatingRows(rows);

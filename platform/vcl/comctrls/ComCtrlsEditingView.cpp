@@ -28,6 +28,26 @@ void TEditingTreeWidget::ClearRows() {
   (new TTakenRows(this, invisibleRootItem()->takeChildren()))->deleteLater();
 }
 
+void TEditingTreeWidget::WhenEditorCloses(std::function<void()> edited) {
+  if (state() != EditingState) return edited();
+  FEdited = std::move(edited);
+}
+
+// Rows made anew by the program's answer wait until Qt is back from the editor's close.
+void TEditingTreeWidget::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  const QScopedValueRollback editing(FEditing, FEditing + 1);
+  QTreeWidget::closeEditor(editor, hint);
+  if (auto edited = std::exchange(FEdited, nullptr)) edited();
+}
+
+// A press in the view ends an edit first, so that the press lands on rows the new name made.
+void TEditingTreeWidget::CloseOpenEditor() {
+  QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+  if (!editor) return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 bool TEditingTreeWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   const QScopedValueRollback editing(FEditing, FEditing + 1);
   if (trigger != SelectedClicked) {
@@ -58,6 +78,7 @@ void TEditingTreeWidget::keyPressEvent(QKeyEvent* event) {
 
 void TEditingTreeWidget::mousePressEvent(QMouseEvent* event) {
   FDoubleClicked = false;
+  CloseOpenEditor();
   QTreeWidget::mousePressEvent(event);
 }
 

@@ -2,6 +2,7 @@
 // Private: the item widget of the list and tree views, whose in-place edit starts when asked.
 #include <QBasicTimer>
 #include <QTreeWidget>
+#include <functional>
 
 // A click on the chosen row edits it once the double-click time has passed, as the widget does on
 // its own; an edit asked for meanwhile, by F2 or by the program, starts at once instead of being
@@ -12,9 +13,13 @@ class TEditingTreeWidget : public QTreeWidget {
   // is still at work on the row and goes on with it afterwards: rows taken out meanwhile are freed
   // once Qt is done.
   void ClearRows();
+  // The name typed reaches the program as the editor closes, before the press or key that closed
+  // it is served (a click on another folder fills the list anew); at once when no editor commits.
+  void WhenEditorCloses(std::function<void()> edited);
 
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -22,8 +27,10 @@ class TEditingTreeWidget : public QTreeWidget {
 
  private:
   bool MayEditByClick(const QModelIndex& index) const;
+  void CloseOpenEditor();
 
   QBasicTimer FClickEdit;
   bool FDoubleClicked = false;
   int FEditing = 0;
+  std::function<void()> FEdited;
 };

@@ -345,13 +345,10 @@ void TListView::BuildWidget() {
     if (!item || widget->indexOfTopLevelItem(row) != index) return;
     // The row may be rebuilt by the edit; that waits until the editor is done with it.
     if (FromQ(row->text(0)) != item->Caption())
-      QMetaObject::invokeMethod(
-          widget,
-          [this, widget, index, before = item->Caption(), text = FromQ(row->text(0))] {
-            TWidgetBusy busy(*widget);
-            UserEdited(index, before, text);
-          },
-          Qt::QueuedConnection);
+      widget->WhenEditorCloses([this, widget, index, before = item->Caption(), text = FromQ(row->text(0))] {
+        TWidgetBusy busy(*widget);
+        UserEdited(index, before, text);
+      });
   });
   QObject::connect(widget->header(), &QHeaderView::sectionClicked, [this, widget](int section) {
     TWidgetBusy busy(*widget);

@@ -343,13 +343,10 @@ void TTreeView::BuildWidget() {
     TTreeNode* node = NodeOfRow(row);
     if (Updating() || !node || FromQ(row->text(0)) == node->Text()) return;
     // The row may be rebuilt by the edit; that waits until the editor is done with it.
-    QMetaObject::invokeMethod(
-        widget,
-        [this, widget, edited = TGuard<TTreeNode>(node), text = FromQ(row->text(0))] {
-          TWidgetBusy busy(*widget);
-          if (edited) UserEdited(*edited.Get(), text);
-        },
-        Qt::QueuedConnection);
+    widget->WhenEditorCloses([this, widget, edited = TGuard<TTreeNode>(node), text = FromQ(row->text(0))] {
+      TWidgetBusy busy(*widget);
+      if (edited) UserEdited(*edited.Get(), text);
+    });
   });
 }
 

@@ -315,6 +315,12 @@ void TControl::SetText(const String& value) {
   Perform(CM_TEXTCHANGED, 0, 0);
 }
 
+void TControl::AddToText(const String& tail) {
+  if (tail.empty()) return;
+  FText += tail;
+  Perform(CM_TEXTCHANGED, 0, 0);
+}
+
 TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
 
 bool TControl::ExecuteAction(TBasicAction* action) {

@@ -93,6 +93,7 @@ class TControl : public TComponent {
   ~TControl() override;
   // Frees the control at the next pass of the loop that runs the handler calling this,
   // once its form handles no message, so a handler may free its sender, its target or their parent.
+  // Called on another thread, the interface thread frees it at its next pass.
   virtual void Release();
 
   // Bounds in the parent's client coordinates.
@@ -254,6 +255,10 @@ class TControl : public TComponent {
  protected:
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;
+  // The text as held, and text added at its end as SetText would, for a text that grows by
+  // pieces without copying what it holds.
+  const String& HeldText() const { return FText; }
+  void AddToText(const String& tail);
   virtual void Resize();
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);

@@ -11,6 +11,7 @@
 #include "platform/vcl/controls/ParentForm.h"
 #include "platform/win/InputQueue.h"
 #include "platform/win/MessageLoop.h"
+#include "platform/win/Threads.h"
 #include "platform/rtl/ScopeExit.h"
 
 namespace {
@@ -144,7 +145,17 @@ void TWinControl::MainWndProc(TMessage& message) {
 }
 
 // Freed by the first loop pass after the handler that released it (see FreeReleasedControls).
-void TControl::Release() { ReleaseAfterFrame(this, CurrentHandlerFrame()); }
+// The released list belongs to the thread that frees: another thread hands the release to the
+// interface thread, whose next pass frees the control.
+void TControl::Release() {
+  if (GetCurrentThreadId() != InterfaceThreadId()) {
+    TThread::Queue(nullptr, [control = TGuard<TControl>(this)] {
+      if (control) control->Release();
+    });
+    return;
+  }
+  ReleaseAfterFrame(this, CurrentHandlerFrame());
+}
 
 void ReleaseAfterFrame(TControl* control, uint64_t frame) {
   if (control->ComponentState().Contains(csDestroying)) return;

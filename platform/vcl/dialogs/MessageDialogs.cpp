@@ -10,6 +10,7 @@
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/vcl/dialogs/DesktopTexts.h"
 #include "platform/vcl/dialogs/DialogsForm.h"
+#include "platform/vcl/dialogs/MessageText.h"
 #include "platform/vcl/forms/Sound.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
@@ -80,39 +81,6 @@ void CopyOnCtrlC(TForm& form, const String& text) {
 
 int MulDiv(int number, int numerator, int denominator) { return number * numerator / denominator; }
 
-bool IsBreak(WideChar c) { return c == u' ' || c == u'\r' || c == u'\n' || c == u'\t'; }
-
-// The part of word that fits width, at least one character.
-size_t FittingLength(TDialogForm& form, const String& word, int width) {
-  size_t length = 1;
-  while (length < word.size() && form.WrappedTextSize(word.substr(0, length + 1), 100000).cx <= width) ++length;
-  return length;
-}
-
-// A word wider than the room (a long path) goes on over several lines, broken where the room
-// ends, as the desktop's message boxes break it; other words wrap at the blanks.
-String BreakLongWords(TDialogForm& form, const String& text, int width) {
-  String result;
-  size_t start = 0;
-  while (start < text.size()) {
-    if (IsBreak(text[start])) {
-      result += text[start++];
-      continue;
-    }
-    size_t end = start;
-    while (end < text.size() && !IsBreak(text[end])) ++end;
-    String word = text.substr(start, end - start);
-    while (form.WrappedTextSize(word, 100000).cx > width) {
-      const size_t fits = FittingLength(form, word, width);
-      result += word.substr(0, fits) + u"\r\n";
-      word.erase(0, fits);
-    }
-    result += word;
-    start = end;
-  }
-  return result;
-}
-
 TForm* BuildMessageForm(const TMessageSpec& spec) {
   auto form = std::make_unique<TDialogForm>(Application);
   form->SetCaption(spec.caption);
@@ -124,9 +92,10 @@ TForm* BuildMessageForm(const TMessageSpec& spec) {
   for (const TButtonSpec& button : spec.buttons)
     buttonWidth = std::max(buttonWidth, form->WrappedTextSize(spec.buttonText(button.caption), 10000).cx + 8);
 
-  const int room = Screen->Width() / 2;
-  const String shown = BreakLongWords(*form, spec.text, room);
-  const TSize text = form->WrappedTextSize(shown, room);
+  // The frame, margins and buttons: what the work area holds beside the message.
+  const int rest = form->Height() - form->ClientHeight() + buttonHeight + vSpacing + 2 * vMargin;
+  const TMessageLayout layout = LayOutMessage(form->Font(), spec.text, Screen->Width() / 2, rest);
+  const TSize text = layout.Size;
   const bool withIcon = spec.icon != ikNone;
   const int iconTextWidth = withIcon ? text.cx + hSpacing + 32 : text.cx;
   const int iconTextHeight = withIcon ? std::max(text.cy, 32) : text.cy;
@@ -142,12 +111,7 @@ TForm* BuildMessageForm(const TMessageSpec& spec) {
     icon->SetParent(form.get());
     icon->SetBounds(hMargin, vMargin, 32, 32);
   }
-  const TRect messageBounds = Bounds(hMargin + iconTextWidth - text.cx, vMargin, text.cx, iconTextHeight);
-  auto* message = form->Add<TLabel>(u"Message", 0xFFFF, messageBounds, shown);
-  message->SetWordWrap(true);
-  // Set with wrapping on: the label's caption alone had sized it to one line.
-  message->SetBoundsRect(messageBounds);
-  message->SetLayout(tlCenter);
+  AddMessageText(*form, layout, Bounds(hMargin + iconTextWidth - text.cx, vMargin, text.cx, iconTextHeight));
   int left = (clientWidth - groupWidth) / 2;
   for (int i = 0; i < count; ++i) {
     const TButtonSpec& wanted = spec.buttons[static_cast<size_t>(i)];

@@ -1,6 +1,8 @@
 #include "platform/vcl/forms/Application.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <algorithm>
 #include <iostream>
 #include <mutex>
@@ -121,7 +123,16 @@ TControl* DeepestControlAt(TWinControl* top, POINT screen) {
   return found;
 }
 
+// A name edited in place in a list or tree takes its keys as any text box does: Ctrl+A selects
+// the text, Del deletes a letter.
+bool EditsInPlace() {
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QWidget* viewport = editor ? editor->parentWidget() : nullptr;
+  return viewport && qobject_cast<QAbstractItemView*>(viewport->parentWidget());
+}
+
 bool IsMenuKey(TWinControl& control, WORD key, TShiftState shift) {
+  if (EditsInPlace()) return false;
   for (TControl* each = &control; each != nullptr; each = each->Parent())
     if (TPopupMenu* menu = each->PopupMenu(); menu && menu->IsShortCut(key, shift)) return true;
   TCustomForm* form = GetParentForm(&control);

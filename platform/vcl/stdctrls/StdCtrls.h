@@ -368,11 +368,20 @@ class TMemo : public TCustomEdit {
   void WMGetDlgCode(TMessage& message) override;
 
  private:
+  class TMemoStrings;
+  // Adds tail at the end of the text and only the tail to the widget, so that adding a line
+  // costs as much as the line however long the text is.
+  void AppendText(const String& tail);
+  // The lines Lines holds: counted once, then kept while the text grows by AppendText.
+  int LineCount() const;
+
   std::unique_ptr<TStrings> FLines;
   bool FWordWrap = true;
   TScrollStyle FScrollBars = ssNone;
   bool FWantReturns = true;
   bool FWantTabs = false;
+  const String* FAppended = nullptr;  // the tail the widget has yet to show
+  mutable int FLineCount = -1;        // -1 until counted
 };
 
 // A list of strings drawn by the list widget, one selected item (or several

@@ -11,6 +11,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/Published.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/stdctrls/MemoLayout.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -294,13 +295,34 @@ std::vector<TTextLine> LinesOf(const String& text) {
   return lines;
 }
 
+// How many lines LinesOf finds, without listing them.
+int LineCountOf(const String& text) {
+  const auto breaks = std::count(text.begin(), text.end(), u'\n');
+  return static_cast<int>(breaks) + (text.empty() || text.ends_with(kCrLf) ? 0 : 1);
+}
+
+// What adding value as a last line appends to text: a line added after a last line without a
+// break ends the text without one too.
+String AddedLine(const String& text, const String& value) {
+  return text.empty() || text.ends_with(kCrLf) ? WithCrLf(value) + kCrLf : kCrLf + WithCrLf(value);
+}
+
+}  // namespace
+
 // The memo's Lines: each read and change goes to the memo's text. Within an update the changes
 // collect in a copy, which the memo takes once at its end.
-class TMemoStrings : public TStrings {
+class TMemo::TMemoStrings : public TStrings {
  public:
   explicit TMemoStrings(TMemo& memo) : FMemo(memo) {}
 
-  int Count() const override { return static_cast<int>(LinesOf(Content()).size()); }
+  int Count() const override { return FHeld ? LineCountOf(FPending) : FMemo.LineCount(); }
+
+  int Add(const String& value) override {
+    const int index = Count();
+    if (FHeld) FPending += AddedLine(FPending, value);
+    else FMemo.AppendText(AddedLine(FMemo.HeldText(), value));
+    return index;
+  }
 
   String Get(int index) const override {
     const String text = Content();
@@ -336,15 +358,13 @@ class TMemoStrings : public TStrings {
         !Content().empty());
   }
 
-  // A line added after a last line without a break ends the text without one too.
   void Insert(int index, const String& value) override {
     String text = Content();
     const std::vector<TTextLine> lines = LinesOf(text);
     if (index < 0 || index > static_cast<int>(lines.size())) return;
     if (index < static_cast<int>(lines.size()))
       text.insert(lines[static_cast<size_t>(index)].Start, WithCrLf(value) + kCrLf);
-    else if (text.empty() || text.ends_with(kCrLf)) text += WithCrLf(value) + kCrLf;
-    else text += kCrLf + WithCrLf(value);
+    else text += AddedLine(text, value);
     Store(text);
   }
 
@@ -388,8 +408,6 @@ class TMemoStrings : public TStrings {
   String FPending;
 };
 
-}  // namespace
-
 TMemo::TMemo(TComponent* owner) : TCustomEdit(owner), FLines(std::make_unique<TMemoStrings>(*this)) {
   SetBounds(0, 0, 185, 89);
 }
@@ -415,7 +433,15 @@ void TMemo::UpdateWidget() {
   bool horizontal = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
   text->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   text->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  // The widget separates lines with LF.
+  // The widget separates lines with LF. An added tail goes at the widget's end; a caret
+  // elsewhere stays where it is.
+  if (const String* appended = std::exchange(FAppended, nullptr)) {
+    QTextCursor end(text->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(ToQ(*appended).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+    return;
+  }
   const QString wanted = ToQ(GetText()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
   if (text->toPlainText() != wanted) {
     text->setPlainText(wanted);
@@ -423,7 +449,23 @@ void TMemo::UpdateWidget() {
   }
 }
 
-void TMemo::SetText(const String& value) { TCustomEdit::SetText(WithCrLf(value)); }
+void TMemo::SetText(const String& value) {
+  FLineCount = -1;
+  TCustomEdit::SetText(WithCrLf(value));
+}
+
+void TMemo::AppendText(const String& tail) {
+  const String& text = HeldText();
+  if (FLineCount >= 0) FLineCount += LineCountOf(tail) - (text.empty() || text.ends_with(kCrLf) ? 0 : 1);
+  FAppended = &tail;
+  TScopeExit shown([this] { FAppended = nullptr; });
+  AddToText(tail);
+}
+
+int TMemo::LineCount() const {
+  if (FLineCount < 0) FLineCount = LineCountOf(HeldText());
+  return FLineCount;
+}
 
 void TMemo::SetWordWrap(bool value) {
   FWordWrap = value;

@@ -381,11 +381,13 @@ void TWidgetControl::PopupOpened() {
 void TWidgetControl::FocusChanged(bool focused) {
   QWidget* inner = InnerWidgetOf(*this);
   if (!inner) return;
+  // A name edited in place is handed on as the focus leaves it; its handler may free the control.
+  TGuard<TWidgetControl> self(this);
   // Focus from a press chooses nothing of itself (a tree's first row): the press chooses.
   if (focused) inner->setFocus(FFocusingByPress ? Qt::MouseFocusReason : Qt::OtherFocusReason);
   else if (inner->hasFocus() || inner->isAncestorOf(QApplication::focusWidget()))
     inner->parentWidget()->setFocus(Qt::OtherFocusReason);
-  ApplyLook();
+  if (self) ApplyLook();
 }
 
 void TWidgetControl::EndWidgetPress(TPoint point) {

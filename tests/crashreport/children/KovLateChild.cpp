@@ -9,7 +9,7 @@
 // stack overflows on threads started before it; a worker's fault while the program ends by return,
 // quick_exit or std::terminate; exceptions out of the end; end routines that abort or overflow; a
 // forked child's fault; author handlers that call exit or quick_exit; a limit on the size of the
-// files the program writes.
+// files the program writes; heap damage met inside the heap's lock.
 // argv[1] names the scenario, argv[2] a span in milliseconds where the scenario has one.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -534,6 +534,8 @@ int main(int argc, char** argv) {
   if ((scenario.starts_with("handler") || scenario.starts_with("action")) && argc > 2)
     return HandlerMisbehaves(scenario, argv[2]);
   if (scenario == "fileslimited") return FaultWithFilesLimited();
+  if (scenario == "heapfreetwice") FreeTwiceInsideTheHeap();
+  if (scenario == "heaplink") FollowADamagedFastListLink();
   if (scenario == "endroutine" && argc > 2) MisbehaveInAnEndRoutine(argv[2]);
   return 64;
 }

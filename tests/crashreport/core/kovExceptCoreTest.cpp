@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "crashreport/core/kovExceptCore.h"
@@ -103,4 +105,27 @@ TEST_F(ThreadNamesTest, AnEndedThreadIsNotRecorded) {
   std::thread([&ended] { ended = CurrentThreadTid(); }).join();
   RecordThreadName(ended, u"gone");
   EXPECT_EQ(ThreadDisplayName(ended, false), u"thread " + FmtHexCardW(ended));
+}
+
+extern "C" {
+void _IO_list_lock();
+void _IO_list_unlock();
+}
+
+// Two threads ask at once while the loader probe is held up a moment (stdio's list of streams held
+// for 150 ms, as a loaded machine delays it): each waits for its own answer, and neither is told
+// that the lock stays held. The second was told so at once, for the first's question was still
+// open: its fault was handled on its own thread, which then ended the program.
+TEST(ExceptCoreTest, TwoLoaderQuestionsAtOnceEachWaitForTheirOwnAnswer) {
+  StartLoaderProbe();
+  std::atomic<int> inPlace{0};
+  _IO_list_lock();
+  std::thread first([&inPlace] { inPlace += MustHandleInPlace(5000) ? 1 : 0; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  std::thread second([&inPlace] { inPlace += MustHandleInPlace(5000) ? 1 : 0; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  _IO_list_unlock();
+  first.join();
+  second.join();
+  EXPECT_EQ(inPlace, 0);
 }

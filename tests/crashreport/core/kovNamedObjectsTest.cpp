@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,10 +18,9 @@ int TakeOverAsSuccessor(pid_t predecessor) {
   TCrashTimes times{};
   DecodeRestartRecord(record, oldPid, times);
   if (oldPid != uint32_t(predecessor) || times != kHistory) return 2;
-  WaitForProcessEnd(oldPid);
-  if (ProcessIsAlive(oldPid)) return 3;
+  if (!WaitForProcessEnd(oldPid, 5000) || ProcessIsAlive(oldPid)) return 3;
   TRestartRecord again{};
-  return TakeRestartRecord(uint32_t(getpid()), again, 0) ? 4 : 0;  // taken once only
+  return TakeRestartRecord(uint32_t(getpid()), again) ? 4 : 0;  // taken once only
 }
 
 }  // namespace
@@ -75,15 +75,43 @@ TEST(NamedObjectsTest, TheHistoryCrossesToTheSuccessorProcess) {
 TEST(NamedObjectsTest, TheRecordIsTheUsersOwn) {
   const uint32_t somePid = 0x7ffffff0;  // no such process: the record is only looked at
   ASSERT_TRUE(PublishRestartRecord(somePid, EncodeRestartRecord(1, kHistory)));
-  struct stat shared {
-  }, semaphore{};
+  struct stat shared {};
   ASSERT_EQ(stat("/dev/shm/kovExceptRestart$7ffffff0", &shared), 0);
-  ASSERT_EQ(stat("/dev/shm/sem.kovExceptRestart$7ffffff0", &semaphore), 0);
   EXPECT_EQ(shared.st_mode & 0777, 0600u);
-  EXPECT_EQ(semaphore.st_mode & 0777, 0600u);
   TRestartRecord record{};
   EXPECT_TRUE(TakeRestartRecord(somePid, record));
   EXPECT_NE(stat("/dev/shm/kovExceptRestart$7ffffff0", &shared), 0);
+}
+
+// Anyone may make a name in /dev/shm: what is not a record of the user's own is left alone.
+TEST(NamedObjectsTest, OnlyAPrivateRecordOfTheRightSizeIsTaken) {
+  const char* path = "/dev/shm/kovExceptRestart$7ffffff1";
+  const TRestartRecord planted = EncodeRestartRecord(1, kHistory);
+  struct TCase {
+    const char* what;
+    mode_t mode;
+    size_t size;
+    bool pipe;
+  } cases[] = {{"open to others", 0644, planted.size(), false},
+               {"too short", 0600, 40, false},
+               {"a pipe that no one writes", 0600, 0, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink(path);
+    if (c.pipe) {
+      ASSERT_EQ(mkfifo(path, c.mode), 0);
+    } else {
+      const int fd = open(path, O_CREAT | O_EXCL | O_WRONLY, c.mode);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(fchmod(fd, c.mode), 0);
+      ASSERT_EQ(write(fd, planted.data(), c.size), ssize_t(c.size));
+      close(fd);
+    }
+    TRestartRecord record{};
+    EXPECT_FALSE(TakeRestartRecord(0x7ffffff1, record));
+    EXPECT_EQ(access(path, F_OK), 0) << "left where it was";
+  }
+  unlink(path);
 }
 
 TEST(NamedObjectsTest, NoRecordMeansNoWait) {

@@ -41,7 +41,7 @@ TEST(RestartTest, TheNewInstanceTakesOverTheCrashTimesAndTheOldOneEndsWithTwo) {
   std::ifstream(folder / "pid") >> successor;
   ASSERT_NE(successor, 0u);
   TRestartRecord record{};
-  ASSERT_TRUE(TakeRestartRecord(successor, record, 1000));
+  ASSERT_TRUE(TakeRestartRecord(successor, record));
   uint32_t oldProcess = 0;
   TCrashTimes times{};
   DecodeRestartRecord(record, oldProcess, times);

@@ -10,7 +10,8 @@
 // object's destructor reads a null pointer after main has returned. With "mailprogram" the box
 // sends through the desktop's mail program (the test's helper named xdg-open); with "limitsendhere"
 // a worker fails in a program run with a file-size limit and without the helper; with "limitprint"
-// the box prints past such a limit.
+// the box prints past such a limit. With "heaprestart" the main thread damages the heap inside its
+// lock and the box's restart is pressed.
 #include "crashreport/catching/kovExceptUnit.h"
 
 #include <dlfcn.h>
@@ -27,6 +28,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/catching/kovWatchdog.h"
@@ -41,6 +43,8 @@
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/MessageLoop.h"
+#include "tests/crashreport/children/KovChildFaults.h"
+#include "tests/crashreport/children/KovChildRestart.h"
 
 namespace {
 
@@ -115,10 +119,6 @@ int FreezeThenWake(bool early) {
     std::fclose(file);
   }
   return 0;
-}
-
-__attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNullPointer(int* pointer) {
-  return *static_cast<volatile int*>(pointer);
 }
 
 // A worker thread reads a null pointer while the main thread runs its loop with a lime window
@@ -327,11 +327,49 @@ void PhotographTheBox(HWND box, bool) {
     });
 }
 
+// The program's timer that fails under the box of a worker's crash, and the person's close.
+TTimer* gUnderBoxTimer = nullptr;
+HWND gUnderBox = nullptr;
+
+void PressTheBoxsClose(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (!IsWindow(gUnderBox)) return;
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  Append("KOV_DIALOG_SEEN",
+         "close pressed " + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+  for (HWND child = GetWindow(gUnderBox, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (GetWindowLongPtr(child, GWLP_USERDATA) == bCloseApplication && GetClassName(child) == u"Button")
+      SetFocus(child);
+  keybd_event(VK_SPACE, 0, 0, 0);
+  keybd_event(VK_SPACE, 0, KEYEVENTF_KEYUP, 0);
+}
+
+// Once the box is up the program's timer runs; a second later the person presses close.
+void FailUnderTheBox(HWND box, bool) {
+  if (gUnderBox) return;
+  gUnderBox = box;
+  gUnderBoxTimer->SetEnabled(true);
+  SetTimer(nullptr, 0, 1500, PressTheBoxsClose);
+}
+
 // Without the helper beside the program: the main thread reads a null pointer ("missing"), a
 // worker does while the main loop runs ("missingworker"), or a timer's handler throws
-// ("missingtimer"); the countdown closes a box shown.
+// ("missingtimer"); the countdown closes a box shown. Or a worker's crash box is up and the
+// program's own timer reads null ("missingundernull") or throws ("missingunderthrow") under it.
 int FailWithoutTheHelper(const IKEModuleSettings& settings, const std::string& script) {
   SetDialogHostPath(u"/nonexistent/kovExceptDialog");
+  if (script.starts_with("missingunder")) {
+    TForm form(nullptr);
+    gUnderBoxTimer = OneShot(&form, 200, [script] {
+      if (script == "missingunderthrow") ThrowOutOfAHandler();
+      ReadNullPointer(nullptr);
+    });
+    gUnderBoxTimer->SetEnabled(false);
+    ExceptBoxCreatedHook = FailUnderTheBox;
+    std::thread([] { ReadNullPointer(nullptr); }).detach();
+    Application->Run();
+    return 0;
+  }
   ExceptBoxCreatedHook = PhotographTheBox;
   settings->SetAutoClose(1);
   settings->SetAutoDelay(1);
@@ -430,6 +468,18 @@ int PrintPastTheFileLimit(const IKEModuleSettings& settings, const std::string& 
   return ReadNullPointer(nullptr);
 }
 
+// The restarted program says so as it starts, before the library and the application object.
+__attribute__((constructor(101))) void RecordAHeapRestart() {
+  std::ifstream commandLine("/proc/self/cmdline");
+  std::vector<std::string> arguments;
+  for (std::string argument; std::getline(commandLine, argument, '\0');) arguments.push_back(argument);
+  if (arguments.size() < 3 || arguments[2] != "heaprestart") return;
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  std::filesystem::create_directories(OutputFolder());
+  if (RecordRestart(int(argv.size()), argv.data())) std::_Exit(0);
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) return 64;
   TApplication application(nullptr);
@@ -449,6 +499,12 @@ int main(int argc, char** argv) {
   if (script == "shot") return WorkerFailsWithAScreenshot(settings);
   // Where the report is saved, asked or not.
   settings->SetPropStr("BugRepFile", Utf8ToString(std::string(std::getenv("XDG_DATA_HOME")) + "/saved/bugreport.txt"));
+  // Heap damage met inside the heap's lock; the person presses "restart application".
+  if (script == "heaprestart") {
+    settings->SetAutoSave(true);
+    FreeTwiceInsideTheHeap();
+    return 0;
+  }
   if (script == "atexit") {
     gFaultsAtExit.told = true;
     return 0;

@@ -25,6 +25,8 @@ using test_support::WaitWithLimit;
 struct TRun {
   int exitCode = 0;
   std::string actions, shown, seen, saved, printed;
+  std::string restarted;                        // the restarted program's arguments
+  std::chrono::milliseconds restartedAfter{0};  // from the program's end to its restart's record
 };
 
 // The child's report goes to the mail server on smtpPort when it is given.
@@ -47,6 +49,15 @@ TRun RunChild(const std::string& script, uint16_t smtpPort = 0) {
   }
   TRun run;
   run.exitCode = WaitWithLimit(child, std::chrono::seconds(120));
+  // A program that records its start is given its moment to record its restart.
+  const auto ended = std::chrono::steady_clock::now();
+  const fs::path output = home / "data" / "kovprogram";
+  for (int wait = 0;
+       run.exitCode >= 0 && wait < 200 && fs::exists(output / "started") && !fs::exists(output / "restarted.txt");
+       ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  run.restartedAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ended);
+  run.restarted = FileText(output / "restarted.txt");
   run.actions = FileText(home / "actions");
   run.shown = FileText(home / "shown");
   run.seen = FileText(home / "seen");
@@ -132,8 +143,7 @@ TEST(ExceptDialogChildTest, DetailsOpenTheFullBoxWithTheReport) {
     if (cells.size() < 4) continue;
     const std::string& address = cells[0];
     const bool addressed = address.size() == 16 && address.find_first_not_of("0123456789ABCDEF") == std::string::npos;
-    found = found || (addressed && cells[2] == "kov_dialog_child" &&
-                      cells[3].starts_with("(anonymous namespace)::ReadNullPointer"));
+    found = found || (addressed && cells[2] == "kov_dialog_child" && cells[3].starts_with("ReadNullPointer("));
     waiting = waiting || (addressed && cells[2] == "kov_dialog_child" && cells[3] == "WaitForever()");
   }
   EXPECT_TRUE(found) << run.shown;
@@ -325,6 +335,51 @@ TEST(ExceptDialogChildTest, WithoutAWorkingHelperTheCrashIsStillShownOrSaved) {
       EXPECT_NE(run.exitCode, 3) << "the program went on";
     }
     EXPECT_NE(run.exitCode, -1) << "the program ended";
+  }
+}
+
+// The main thread frees a block twice, which the heap meets with its lock held, and the person
+// presses "restart application": the program starts again with its report saved. The restart
+// waited for the heap's lock for good.
+TEST(ExceptDialogChildTest, RestartAfterHeapDamageStartsTheProgramAgain) {
+  const TRun run = RunChild("heaprestart");
+  EXPECT_TRUE(Has(run.shown, "Button=restart application")) << run.shown;
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(Has(run.restarted, "heaprestart\n")) << "restarted with " << run.restarted;
+  EXPECT_LT(run.restartedAfter, std::chrono::seconds(5));
+  EXPECT_TRUE(Has(run.saved, "exception class   : ")) << run.saved;
+}
+
+// Without the helper a worker's crash box shows in the program, and under it the program's own
+// timer reads null or throws: that second crash is handled where it happens, its report kept with
+// the first's. One that cannot go on closes the program; after one that can, the box stays and
+// answers its close. Both threads waited for each other for good, with nothing kept.
+TEST(ExceptDialogChildTest, ACrashUnderTheBoxInTheProgramIsHandledAsASecondCrash) {
+  struct Case {
+    const char* script;
+    const char* second;  // the class of the second report
+    bool closePressed;
+  } cases[] = {{"missingundernull", "EAccessViolation", false}, {"missingunderthrow", "Exception", true}};
+  const auto reportsOf = [](const std::string& saved, const std::string& exceptClass) {
+    int count = 0;
+    for (size_t at = saved.find("exception class   : " + exceptClass + "\r"); at != std::string::npos;
+         at = saved.find("exception class   : " + exceptClass + "\r", at + 1))
+      ++count;
+    return count;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const TRun run = RunChild(c.script);
+    const auto ended = std::chrono::system_clock::now().time_since_epoch();
+    EXPECT_EQ(run.exitCode, 1) << run.seen;
+    EXPECT_TRUE(run.actions.ends_with(kClose)) << run.actions;  // after the saves' actions
+    EXPECT_EQ(reportsOf(run.saved, "EAccessViolation") + reportsOf(run.saved, "Exception"), 2) << run.saved;
+    EXPECT_GE(reportsOf(run.saved, c.second), 1) << run.saved;
+    const size_t pressed = run.seen.find("close pressed ");
+    EXPECT_EQ(pressed != std::string::npos, c.closePressed) << run.seen;
+    if (pressed == std::string::npos) continue;
+    const long long pressedAt = std::stoll(run.seen.substr(pressed + 14));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended).count() - pressedAt, 5000);
   }
 }
 

@@ -167,6 +167,7 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   // Escape again while the box is still open, as a person presses it again when nothing happened.
   if (script == "copy" && copiedAt && tick > copiedAt && (tick - copiedAt) % 4 == 0) Press(VK_ESCAPE);
   if (script == "details" && tick == 2 && gBoxes == 1) PressButton(bShowBugReport);
+  if (script == "heaprestart" && tick == 2) PressButton(bRestartApplication);
   // The first box stays up a while before it is continued; any later one is continued at once.
   if (script == "rethrow" && tick == (gBoxes == 1 ? 5 : 2)) PressButton(bContinueApplication);
   // Save, send or print, then close the program once the box answers again.

@@ -2,9 +2,15 @@
 // end. Threads blocked in a call as the library arms are given their signal stacks by a signal:
 // each call must come back as it would without the library. The program's own real-time signals
 // must reach its own handlers. A fault late in the end must give its report and a failing exit,
-// whatever the ending thread holds back. A child forked after arming reports its own fault.
+// whatever the ending thread holds back. A child forked after arming reports its own fault. A
+// restart record another user plants holds no start.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tests/crashreport/support/CrashChildRun.h"
@@ -82,4 +88,48 @@ TEST(ProgramArmingTest, AFaultInAChildForkedAfterArmingFailsTheChildOnly) {
 TEST(ProgramArmingTest, AWorkerAllocatingAsTheLibraryArmsGoesOn) {
   const TChildRun run = RunArmingProgram("allocating");
   EXPECT_EQ(run.exitCode, 0) << run.errors;
+}
+
+// Another local user plants a restart record for the program's coming process id, naming process 1
+// as the instance to wait for, with the announcement such a record once came with: the program
+// takes only a record of its own user's and reaches main at once. It waited for process 1 for good.
+TEST(ProgramArmingTest, ARestartRecordPlantedByAnotherUserHoldsNoStart) {
+  if (geteuid() != 0) GTEST_SKIP() << "planting as another user needs root";
+  char hexPid[16];
+  int plantPipe[2];
+  ASSERT_EQ(pipe(plantPipe), 0);
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    std::snprintf(hexPid, sizeof hexPid, "%x", unsigned(getpid()));
+    const std::string record = std::string("/dev/shm/kovExceptRestart$") + hexPid;
+    const std::string announcement = std::string("/dev/shm/sem.kovExceptRestart$") + hexPid;
+    const std::string plant =
+        "printf '\\001' > \"$1\" && head -c 87 /dev/zero >> \"$1\" && "
+        "printf '\\001' > \"$2\" && head -c 31 /dev/zero >> \"$2\"";
+    const pid_t planter = fork();
+    if (planter == 0) {
+      execl("/usr/bin/setpriv", "setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "/bin/sh", "-c",
+            plant.c_str(), "sh", record.c_str(), announcement.c_str(), nullptr);
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(planter, &status, 0);
+    const char planted = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 'p' : 'n';
+    if (write(plantPipe[1], &planted, 1) != 1) _exit(126);
+    execl(KOV_ARMING_CHILD, KOV_ARMING_CHILD, "reachmain", nullptr);
+    _exit(127);
+  }
+  close(plantPipe[1]);
+  char planted = 0;
+  ASSERT_EQ(read(plantPipe[0], &planted, 1), 1);
+  close(plantPipe[0]);
+  const int exitCode = test_support::WaitWithLimit(child, std::chrono::seconds(30));
+  const auto took = std::chrono::steady_clock::now() - started;
+  std::snprintf(hexPid, sizeof hexPid, "%x", unsigned(child));
+  std::filesystem::remove(std::string("/dev/shm/kovExceptRestart$") + hexPid);
+  std::filesystem::remove(std::string("/dev/shm/sem.kovExceptRestart$") + hexPid);
+  if (planted != 'p') GTEST_SKIP() << "the user nobody could not plant the record";
+  EXPECT_EQ(exitCode, 64) << "main was reached";
+  EXPECT_LT(took, std::chrono::seconds(5));
 }

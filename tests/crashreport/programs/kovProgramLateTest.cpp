@@ -165,13 +165,17 @@ TEST(ProgramLateTest, ThreadsStartingWhileTheLibraryStopsLetTheProgramEndCleanly
 }
 
 // With restart after a fault, a fault under the loader's lock restarts the program once its
-// report is saved, on the main thread and on a worker.
-TEST(ProgramLateTest, AFaultUnderTheLoaderLockRestartsTheProgramAfterItsReport) {
-  for (const char* scenario : {"loadfault", "workerloadfault", "dlclosefault", "loadoverflow", "twofaults"}) {
+// report is saved, on the main thread and on a worker; so does heap damage met with the heap's
+// lock held (a block freed twice, a damaged fast-list link), where the restart waited for that
+// lock for good.
+TEST(ProgramLateTest, AFaultUnderTheLoaderOrHeapLockRestartsTheProgramAfterItsReport) {
+  for (const char* scenario :
+       {"loadfault", "workerloadfault", "dlclosefault", "loadoverflow", "twofaults", "heapfreetwice", "heaplink"}) {
     SCOPED_TRACE(scenario);
     const TChildRun run = RunLateProgram(scenario, "0", KOV_LATE_RESTART_CHILD);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_FALSE(run.restartedWith.empty());
+    EXPECT_LT(run.restartedAfter, std::chrono::seconds(5));
     EXPECT_NE(run.report.find("exception class   : "), std::string::npos) << run.report.substr(0, 2000);
   }
 }

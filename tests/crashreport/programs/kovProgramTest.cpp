@@ -3,9 +3,12 @@
 // their own), failing in each way on the main thread and on a worker: the
 // library itself saves the report, uploads and mails it with intact archives
 // and starts the program again with the same arguments.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +30,7 @@
 namespace {
 
 // The ports the programs' compiled-in settings name.
-constexpr uint16_t kHttpPort = 24731, kSmtpPort = 24732, kDripSmtpPort = 24733;
+constexpr uint16_t kHttpPort = 24731, kSmtpPort = 24732, kDripSmtpPort = 24733, kStallHttpPort = 24734;
 constexpr int kServerWaitMs = 120000;
 
 struct TProgramRun {
@@ -185,6 +188,30 @@ TEST(ProgramTest, AMailServerThatDripsEndsAsNotSentAndTheReportIsSaved) {
   EXPECT_EQ(run.restartedWith, "nullread\nmain\n");
   EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report;
   EXPECT_TRUE(mail.Session().commands.empty());
+}
+
+// The upload server takes the connection and the post but never answers (nor reads on): with
+// nothing on the screen the crashed program waits for its delivery no longer than the bound of a
+// send nobody watches (15 s), then saves its report and starts again. It waited out the upload's
+// own time-out of a minute.
+TEST(ProgramTest, AnUploadServerThatNeverAnswersHoldsTheProgramNoLongerThanTheBound) {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  const int reuse = 1;
+  setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(kStallHttpPort);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);  // connections wait in the backlog, never accepted
+  const auto started = std::chrono::steady_clock::now();
+  const TProgramRun run = RunProgram(KOV_PROGRAM_STALL_CHILD, "nullread", "main");
+  const auto took = std::chrono::steady_clock::now() - started;
+  close(listener);
+  EXPECT_EQ(run.restartedWith, "nullread\nmain\n");
+  EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report;
+  EXPECT_LT(took, std::chrono::seconds(40));
 }
 
 // A static object's destructor reads a null pointer after main has returned: the library is

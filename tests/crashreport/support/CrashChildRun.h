@@ -19,9 +19,10 @@ namespace crash_child_run {
 struct TChildRun {
   int exitCode = -1;
   std::string report;
-  std::string restartedWith;           // the restarted program's arguments; empty when it did not restart
-  std::vector<std::string> leftFiles;  // what the report folder holds beside the report
-  std::string errors;                  // what the program wrote to its standard error
+  std::string restartedWith;                    // the restarted program's arguments; empty when it did not restart
+  std::chrono::milliseconds restartedAfter{0};  // from the program's end to its restart's record
+  std::vector<std::string> leftFiles;           // what the report folder holds beside the report
+  std::string errors;                           // what the program wrote to its standard error
 };
 
 struct TChildStart {
@@ -55,11 +56,13 @@ inline TChildRun RunCrashChild(const TChildStart& start) {
   if (child == 0) ExecChild(start, home);
   TChildRun run;
   run.exitCode = test_support::WaitWithLimit(child, std::chrono::seconds(30));
+  const auto ended = std::chrono::steady_clock::now();
   // A program that records its start is given its moment to record its restart.
   for (int wait = 0; run.exitCode >= 0 && wait < 200 && std::filesystem::exists(output + "/started") &&
                      !std::filesystem::exists(output + "/restarted.txt");
        ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  run.restartedAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ended);
   run.restartedWith = test_support::FileText(output + "/restarted.txt");
   run.report = test_support::FileText(output + "/report.txt");
   run.errors = test_support::FileText(home + "/errors.txt");

@@ -88,6 +88,9 @@ std::vector<std::vector<uint8_t>> CaptionFuzzSeeds() {
       Seed(0,
            "\x10<body bgcolor=\"clred\" bgcolorto=\"clblue\" dir=\"v\"><sh>s</sh><sub>2</sub><sup>3</sup>"
            "<e>err</e><z>hid</z><r a=\"90\">rot</r><span style=\"background-color:#FF0000\">bg</span>"),
+      Seed(0,
+           "\x01<of x=\"2147483647\">far<br>on</of><of x=\"-2147483648\">back</of><in x=\"2147483647\">in"
+           "<br><of x=\"99999999999\">past</of><p indent=\"2147483647\" align=\"right\">para</p>"),
       Seed(0x80, "[Fill]\nColor=255\nGradientType=3\nPictureSize=1\nPicture=89504E47\nPictureHexSize=8\n"),
       Seed(0x80, "[Fill]\nPicture=ZZ\nBackgroundPicture=0102\nRoundingType=9\nOpacity=999\n"),
   };

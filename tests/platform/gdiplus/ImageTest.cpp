@@ -1,3 +1,5 @@
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,12 @@ namespace {
 // A 1 x 1 GIF whose only pixel is palette entry 0, red.
 const std::vector<Byte> kRedGif = {'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0,    0, 0,   0,
                                    0,   0x2C, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 0x01, 0, 0x3B};
+
+// A picture file as ordinary tools wrote it (resources/test/pictures).
+std::vector<Byte> PictureFile(const char* name) {
+  std::ifstream file(std::string(KES_PICTURE_FIXTURES) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 CLSID EncoderFor(const std::u16string& mime) {
   UINT count = 0;
@@ -110,6 +118,39 @@ TEST_F(ImageTest, DamagedTiffDirectoryIsRefused) {
   GdipDisposeImage(image);
   bytes.resize(20);  // the directory is gone
   EXPECT_EQ(Load(bytes, &image), InvalidParameter);
+}
+
+// Each file holds red, green, blue over white, black and (128, 64, 32).
+TEST_F(ImageTest, PicturesOrdinaryToolsWriteLoadWithTheirSizeAndPixels) {
+  const struct {
+    const char* name;
+    GUID format;
+  } cases[] = {
+      {"topdown24.bmp", ImageFormatBMP}, {"topdown32.bmp", ImageFormatBMP}, {"lzw.tif", ImageFormatTIFF},
+      {"deflate.tif", ImageFormatTIFF},  {"rgb16.tif", ImageFormatTIFF},
+  };
+  const ARGB expected[2][3] = {{0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, {0xFFFFFFFF, 0xFF000000, 0xFF804020}};
+  for (const auto& c : cases) {
+    GpImage* image = nullptr;
+    ASSERT_EQ(Load(PictureFile(c.name), &image), Ok) << c.name;
+    UINT width = 0;
+    UINT height = 0;
+    GUID format{};
+    EXPECT_EQ(GdipGetImageWidth(image, &width), Ok);
+    EXPECT_EQ(GdipGetImageHeight(image, &height), Ok);
+    EXPECT_EQ(GdipGetImageRawFormat(image, &format), Ok);
+    EXPECT_EQ(width, 3u) << c.name;
+    EXPECT_EQ(height, 2u) << c.name;
+    EXPECT_EQ(format, c.format) << c.name;
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        ARGB color = 0;
+        EXPECT_EQ(GdipBitmapGetPixel(image, x, y, &color), Ok);
+        EXPECT_EQ(color, expected[y][x]) << c.name << " at " << x << "," << y;
+      }
+    }
+    GdipDisposeImage(image);
+  }
 }
 
 TEST_F(ImageTest, GifLoadsItsFirstFrameAsIndexed) {

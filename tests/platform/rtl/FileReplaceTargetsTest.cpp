@@ -172,6 +172,53 @@ TEST_F(FileReplaceTargets, APipeInAFolderThatTakesNoNewFileIsRefusedWithoutWaiti
   EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
+// A link in a folder everyone may add to and only owners remove from (as /tmp), leading to the
+// person's project: followed when the person or the folder's owner made it; planted by another
+// user, the save is refused saying why, as the system's guard refuses to follow it. The project
+// stays as it was, and the link stays.
+TEST_F(FileReplaceTargets, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
+  constexpr uid_t kNobody = 65534;
+  const struct {
+    const char* Trace;
+    uid_t Maker;
+    mode_t FolderMode;
+    bool Followed;
+  } cases[] = {
+      {"planted by another user", kNobody, 01777, false},
+      {"made by the person", kPerson, 01777, true},
+      {"made by the folder's owner", 0, 01777, true},
+      {"planted by another user in a folder without the sticky bit", kNobody, 0777, true},
+  };
+  const std::string home = Folder + "/home", project = home + "/disc.kbp", shared = Folder + "/shared";
+  const std::string planted = shared + "/disc.kbp", older = "older project\n", newer = "newer project\n";
+  ASSERT_EQ(chmod(Folder.c_str(), 0755), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Trace);
+    std::filesystem::create_directories(home);
+    ASSERT_EQ(chown(home.c_str(), kPerson, kPerson), 0);
+    std::ofstream(project, std::ios::binary | std::ios::trunc) << older;
+    ASSERT_EQ(chown(project.c_str(), kPerson, kPerson), 0);
+    std::filesystem::create_directories(shared);
+    ASSERT_EQ(chmod(shared.c_str(), c.FolderMode), 0);
+    const pid_t maker = fork();
+    if (maker == 0)
+      _exit(setresuid(c.Maker, c.Maker, c.Maker) == 0 && symlink(project.c_str(), planted.c_str()) == 0 ? 0 : 1);
+    ASSERT_EQ(test_support::WaitWithLimit(maker, std::chrono::seconds(20)), 0);
+    const int answer = AsPerson([&] {
+      try {
+        SaveFileContent(FileNameToString(planted), newer.data(), newer.size());
+        return 0;
+      } catch (const EFCreateError& e) {
+        return e.Message().find(u"such a link is not followed") != String::npos ? 1 : 2;
+      }
+    });
+    EXPECT_EQ(answer, c.Followed ? 0 : 1) << "1: refused with the reason, 2: refused without";
+    EXPECT_EQ(test_support::FileText(project), c.Followed ? newer : older);
+    EXPECT_TRUE(std::filesystem::is_symlink(planted));
+    std::filesystem::remove(planted);
+  }
+}
+
 // Two links leading to each other lead to no file: the save says so, and both links stay.
 TEST_F(FileReplaceTargets, ASaveThroughLinksLeadingRoundIsRefusedAndTheLinksStay) {
   const std::string other = Folder + "/other.kbp";

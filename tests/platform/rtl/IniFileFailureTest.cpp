@@ -1,7 +1,10 @@
 // A write that does not reach the file says so: at UpdateFile, and when the writer is freed
 // through the application's exception handler, never answering as if saved.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -111,6 +114,68 @@ TEST_F(IniFileFailureTest, AStoppedLockHolderFailsTheSaveWithTheReason) {
   close(ready[0]);
   close(ready[1]);
   EXPECT_FALSE(fs::exists(FDir + "/layout.ini"));
+}
+
+// Another program holding the file's own lock (as `flock layout.ini sleep 15` does) while the file,
+// of two names, is saved over its own bytes: the save gives up in time, says why, and leaves
+// the file as it was.
+TEST_F(IniFileFailureTest, AnotherProgramsLockOnAFileSavedInPlaceFailsTheSaveWithTheReason) {
+  const std::string path = FDir + "/layout.ini";
+  std::ofstream(path, std::ios::binary) << "[Bars]\r\nCount=12\r\n";
+  ASSERT_EQ(link(path.c_str(), (FDir + "/second.ini").c_str()), 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    const char byte = 1;
+    if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(ready[1], &byte, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  const String name = Utf8ToString(path);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    TIniFile ini(name);
+    ini.WriteString(u"Bars", u"Count", u"3");
+    try {
+      ini.UpdateFile();
+    } catch (const EIniFileException& e) {
+      _exit(e.Message() == u"Unable to write to " + name + u": another program has held the lock on it for 5 seconds"
+                ? 0
+                : 2);
+    }
+    _exit(1);
+  }
+  EXPECT_EQ(test_support::WaitWithLimit(writer, std::chrono::seconds(60)), 0) << "-1: the save waited for good";
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(test_support::FileText(path), "[Bars]\r\nCount=12\r\n");
+}
+
+// A pipe where the file is: a read does not wait for a writer of the pipe; it is refused and says
+// the file is no regular file.
+TEST_F(IniFileFailureTest, APipeAtTheFilesPlaceIsRefusedWithoutWaiting) {
+  const std::string path = FDir + "/layout.ini";
+  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  const pid_t reader = fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    try {
+      TIniFile(Utf8ToString(path)).ReadString(u"Bars", u"Count", u"");
+    } catch (const EFOpenError& e) {
+      _exit(e.Message().find(u"not a regular file") != String::npos ? 0 : 2);
+    }
+    _exit(1);
+  }
+  EXPECT_EQ(test_support::WaitWithLimit(reader, std::chrono::seconds(1)), 0) << "-1: the read waited on the pipe";
+  EXPECT_TRUE(fs::is_fifo(path));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The settings store shared by processes of the program that read as well as write, written
 // through a link, left alone when read-only, and given up on when a lock holder stopped.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -111,6 +114,112 @@ TEST_F(RegistrySharingTest, ProcessesReadingAndWritingAtOnceLoseNothing) {
                          << " of " << processes;
     }
   }
+}
+
+constexpr uid_t kPerson = 1000;
+
+// Runs the step in a child, as the person when asked (else as this user): the child's pid.
+pid_t ChildRunning(bool asPerson, const std::function<int()>& step) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  if (asPerson && (setgroups(0, nullptr) != 0 || setresgid(kPerson, kPerson, kPerson) != 0 ||
+                   setresuid(kPerson, kPerson, kPerson) != 0))
+    _exit(90);
+  _exit(step());
+}
+
+// How long the writer and the reader run: a few seconds, or as KES_SHARING_SECONDS asks.
+std::chrono::milliseconds SharingTime() {
+  const char* seconds = std::getenv("KES_SHARING_SECONDS");
+  return std::chrono::milliseconds(seconds ? std::atoi(seconds) * 1000 : 3000);
+}
+
+// A store the program cannot replace by a new file, so it is saved over its own bytes: one of two
+// names (the second by hard link), or in a folder the person may not add files to. Another
+// process reads it all the while: it never takes a save under way for damage, a setting held
+// before stays, no value written is lost, and both names hold the last save.
+TEST_F(RegistrySharingTest, AStoreSavedInPlaceWhileAnotherProcessReadsLosesNothing) {
+  const struct {
+    const char* Trace;
+    bool SecondName;
+    bool AsPerson;
+  } cases[] = {{"a store of two names", true, false}, {"a folder the person may not add files to", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Trace);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    SetRegistryFolder(folder_.string());
+    Write(u"Held", 7);
+    const fs::path second = folder_ / "registry-copy.ini";
+    if (c.SecondName) fs::create_hard_link(StoreFile(), second);
+    if (c.AsPerson) {
+      ASSERT_EQ(chown(StoreFile().c_str(), kPerson, kPerson), 0);
+      ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
+    }
+    int counts[2];
+    ASSERT_EQ(pipe(counts), 0);
+    const auto time = SharingTime();
+    const pid_t writer = ChildRunning(c.AsPerson, [&] {
+      SetRegistryFolder(folder_.string());
+      int written = 0;
+      try {
+        TRegistry registry;
+        if (!registry.OpenKey(u"Software\\Share", false)) return 1;
+        for (const auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;
+             ++written)
+          registry.WriteInteger(u"W-" + IntToStr(written), written);
+      } catch (const Exception&) {
+        return 2;
+      }
+      return write(counts[1], &written, sizeof written) == sizeof written ? 0 : 3;
+    });
+    const pid_t reader = ChildRunning(c.AsPerson, [&] {
+      SetRegistryFolder(folder_.string());
+      TRegistry registry;
+      try {
+        for (const auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;) {
+          registry.CloseKey();
+          if (!registry.OpenKeyReadOnly(u"Software\\Share") || registry.ReadInteger(u"Held") != 7) return 4;
+        }
+      } catch (const Exception&) {
+        return 4;
+      }
+      return RegistryStoreProblem().empty() ? 0 : 5;
+    });
+    close(counts[1]);
+    int written = -1;
+    EXPECT_EQ(read(counts[0], &written, sizeof written), static_cast<ssize_t>(sizeof written));
+    close(counts[0]);
+    EXPECT_EQ(test_support::WaitWithLimit(writer, std::chrono::seconds(120)), 0);
+    EXPECT_EQ(test_support::WaitWithLimit(reader, std::chrono::seconds(120)), 0)
+        << "4: a setting held before was gone, 5: the reader reported the store damaged";
+    for (const auto& entry : fs::directory_iterator(folder_))
+      EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    EXPECT_EQ(Reread(u"Held"), 7);
+    int lost = 0;
+    for (int i = 0; i < written; ++i) lost += Reread(u"W-" + IntToStr(i)) != i;
+    EXPECT_EQ(lost, 0) << "of " << written;
+    RecordProperty(c.SecondName ? "written to a store of two names" : "written in a folder taking no new file",
+                   written);
+    if (c.SecondName) {
+      EXPECT_EQ(fs::hard_link_count(StoreFile()), 2u);
+      EXPECT_EQ(test_support::FileText(second.string()), test_support::FileText(StoreFile().string()));
+    }
+  }
+}
+
+// A pipe where the store is: its first load does not wait for a writer of the pipe; it says the
+// store is no regular file and takes no setting.
+TEST_F(RegistrySharingTest, APipeAtTheStoresPlaceIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(StoreFile().c_str(), 0600), 0);
+  const pid_t child = ChildRunning(false, [&] {
+    SetRegistryFolder(folder_.string());
+    TRegistry registry;
+    registry.OpenKeyReadOnly(u"Software\\Share");
+    return RegistryStoreProblem().find(u"not a regular file") != String::npos ? 0 : 1;
+  });
+  EXPECT_EQ(test_support::WaitWithLimit(child, std::chrono::seconds(1)), 0) << "-1: the load waited on the pipe";
+  EXPECT_TRUE(fs::is_fifo(StoreFile()));
 }
 
 // As an INI file: a write reaches a link's target and the link stays; a read-only store is

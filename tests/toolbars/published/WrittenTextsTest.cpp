@@ -7,6 +7,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/Menus.h"
@@ -93,6 +94,54 @@ TEST(WrittenTexts, ARibbonMadeInCodeKeepsItsQuickAccessButtonsThroughAWriteAndAR
   TForm read(nullptr);
   ASSERT_NO_THROW(test_support::ReadFormText(read, written));
   EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(read)), StringToUtf8(written));
+}
+
+// A ribbon of three pages and a quick access toolbar, the first page showing.
+const char16_t* const kRibbonWindow =
+    u"object Window: TForm\n  Left = 40\n  Top = 40\n  ClientWidth = 600\n  ClientHeight = 300\n"
+    u"  object Pager: TVadToolBarPager\n    ActivePage = Page1\n"
+    u"    object Bar: TVadQuickAccessToolBar\n      object Save: TVadGlowButton\n        Caption = 'Save'\n"
+    u"      end\n    end\n"
+    u"    object Page1: TVadPage\n      Caption = 'Home'\n    end\n"
+    u"    object Page2: TVadPage\n      Caption = 'Insert'\n    end\n"
+    u"    object Page3: TVadPage\n      Caption = 'View'\n    end\n  end\nend\n";
+
+// What the pager has: its pages in tab order, the one showing, and its quick access toolbar.
+std::string PagerParts(TForm& window) {
+  auto& pager = *static_cast<TVadToolBarPager*>(window.FindComponent(u"Pager"));
+  std::string parts;
+  for (int i = 0; i < pager.VadPageCount(); ++i) parts += StringToUtf8(pager.VadPages(i)->Name()) + " ";
+  parts += "showing " + (pager.ActivePage() ? StringToUtf8(pager.ActivePage()->Name()) : std::string("none"));
+  return parts + (pager.QuickAccessToolBar() ? ", bar" : ", no bar");
+}
+
+// A page or the quick access toolbar a program takes out with SetParent(nullptr): the pager goes
+// on as if it were removed, and the window written then reads back so and writes the same text.
+TEST(WrittenTexts, APartTakenOutOfItsPagerLeavesItAsRemovedThroughAWriteAndARead) {
+  RegisterFamily();
+  const struct {
+    const char16_t* Part;
+    const char* Left;
+  } cases[] = {
+      {u"Page3", "Page1 Page2 showing Page1, bar"},
+      {u"Bar", "Page1 Page2 Page3 showing Page1, no bar"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.Part));
+    TForm window(nullptr);
+    test_support::ReadFormText(window, kRibbonWindow);
+    window.Show();
+    Application->ProcessMessages();
+    static_cast<TControl*>(window.FindComponent(c.Part))->SetParent(nullptr);
+    EXPECT_EQ(PagerParts(window), c.Left);
+    window.Hide();
+    const std::u16string written = test_support::WrittenFormText(window);
+    TForm read(nullptr);
+    ASSERT_NO_THROW(test_support::ReadFormText(read, written)) << StringToUtf8(written);
+    EXPECT_EQ(PagerParts(read), c.Left);
+    EXPECT_EQ(static_cast<TControl*>(read.FindComponent(c.Part))->Parent(), nullptr);
+    EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(read)), StringToUtf8(written));
+  }
 }
 
 }  // namespace

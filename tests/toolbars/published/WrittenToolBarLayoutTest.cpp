@@ -275,4 +275,41 @@ TEST(WrittenToolBarLayout, AToolBarFloatingThatWasNeverDockedIsWrittenAndReadBac
   EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(again)), StringToUtf8(written));
 }
 
+// Standard and Format side by side in one row.
+std::u16string SharedRow() {
+  std::u16string format;
+  for (const char16_t* name : {u"Bold", u"Italic", u"Under"}) format += Button(name);
+  return Window(700, Bar(u"Standard", u"        Left = 3\n        Top = 1\n", Buttons(u"S", 2)) +
+                         Bar(u"Format", u"        Left = 120\n        Top = 1\n", format));
+}
+
+// A person floats Format off the row it shares with Standard and the program then writes its
+// window: the window read from the text has Format floating where it floats, its buttons as they
+// float and the panel as Format left it, and it writes the same text again.
+TEST(WrittenToolBarLayout, AToolBarFloatedOffItsPanelIsReadBackFloatingWhereItFloats) {
+  RegisterFamily();
+  TForm window(nullptr);
+  test_support::ReadFormText(window, SharedRow());
+  window.Show();
+  Application->ProcessMessages();
+  static_cast<TVadToolBar*>(window.FindComponent(u"Format"))->SetToolBarFloating(TPoint(300, 320));
+  Application->ProcessMessages();
+  const std::u16string written = test_support::WrittenFormText(window);
+  TForm again(nullptr);
+  ASSERT_NO_THROW(test_support::ReadFormText(again, written));
+  again.Show();
+  auto& read = *static_cast<TVadToolBar*>(again.FindComponent(u"Format"));
+  ASSERT_EQ(read.ToolBarState(), tsFloating) << StringToUtf8(written);
+  ASSERT_NE(read.FloatingWindow(), nullptr);
+  // The window shows with its form, on the floating timer's next tick.
+  for (int i = 0; i < 50 && !read.FloatingWindow()->Visible(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Application->ProcessMessages();
+  }
+  EXPECT_EQ(read.FloatingWindow()->Left(), 300);
+  EXPECT_EQ(read.FloatingWindow()->Top(), 320);
+  EXPECT_EQ(Places(again), Places(window)) << StringToUtf8(written);
+  EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(again)), StringToUtf8(written));
+}
+
 }  // namespace toolbar_written_layout

@@ -7,6 +7,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Guard.h"
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/ribbon/parts/VadCaptionLayer.h"
 #include "toolbars/ribbon/parts/VadToolBarContainer.h"
@@ -49,6 +50,7 @@ void TVadPage::SetParent(TWinControl* value) {
     throw Exception(u"Invalid Parent");
   auto* otherPage = dynamic_cast<TVadPage*>(value);
   auto* pager = dynamic_cast<TVadToolBarPager*>(value);
+  if (!FUpdatingParent && FVadToolBarPager && !FIsClone && !pager && !otherPage && !LeavePager(value)) return;
   if (!FUpdatingParent && FVadToolBarPager && (pager || otherPage)) {
     TVadToolBarPager* target = otherPage ? otherPage->VadToolBarPager() : pager;
     if (target != FVadToolBarPager) {
@@ -69,10 +71,23 @@ void TVadPage::SetParent(TWinControl* value) {
   TCustomControl::SetParent(value);
 }
 
-// A page a program puts into a pager joins it as one read from a text does.
+// A page taken out of its pager leaves it as a removed page does: no tab stays for it and the
+// pager writes it no more. The pager's handlers may free the page or the new parent: true when
+// both are still there.
+bool TVadPage::LeavePager(TWinControl* value) {
+  const TGuard<TVadPage> self(this);
+  const TGuard<TWinControl> target(value);
+  FVadToolBarPager->RemoveVadPage(this);
+  return self && (!value || target);
+}
+
+// A page a program puts into a pager joins it as one read from a text does. One written at the
+// root of its window was taken out of its pager and is read back so.
 void TVadPage::SetParentComponent(TComponent* parent) {
   auto* pager = dynamic_cast<TVadToolBarPager*>(parent);
-  if (pager && !ComponentState().Contains(csReading)) SetVadToolBarPager(pager);
+  const bool reading = ComponentState().Contains(csReading);
+  if (reading && !pager && parent == Owner()) return;
+  if (pager && !reading) SetVadToolBarPager(pager);
   else TCustomControl::SetParentComponent(parent);
 }
 

@@ -186,6 +186,7 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   void Paint() override;
 
  private:
+  bool LeavePager(TWinControl* value);
   // Its pager, or the pager it stands in while being read.
   TVadToolBarPager* HostPager() const;
   bool IsActivePage() const;

@@ -141,6 +141,12 @@ void TVadCustomQuickAccessToolBar::SetParent(TWinControl* value) {
   TCustomControl::SetParent(value);
 }
 
+// A bar written at the root of its window was taken out of its pager and is read back so.
+void TVadCustomQuickAccessToolBar::SetParentComponent(TComponent* parent) {
+  if (ComponentState().Contains(csReading) && parent == Owner() && !dynamic_cast<TVadToolBarPager*>(parent)) return;
+  TCustomControl::SetParentComponent(parent);
+}
+
 // The pager's place for the bar wins: an alignment its placing sets off would move the bar off it.
 void TVadCustomQuickAccessToolBar::SetBounds(int left, int top, int width, int height) {
   if (FInternalUpdatingSize) return;

@@ -47,6 +47,7 @@ class TVadCustomQuickAccessToolBar : public TCustomControl, public IVadPagerQuic
   void Update() override;
   void HideOverflowWindow();
   void SetParent(TWinControl* value) override;
+  void SetParentComponent(TComponent* parent) override;
   void SetBounds(int left, int top, int width, int height) override;
 
   TAppIconGlowButton* App() const { return FApp; }

@@ -94,6 +94,32 @@ INSTANTIATE_TEST_SUITE_P(Handlers, ReleaseOutsideMessages,
                          testing::Range(0, static_cast<int>(std::size(kOutsideCases))),
                          [](const testing::TestParamInfo<int>& info) { return kOutsideCases[info.param].Name; });
 
+// A worker thread releases a control as it releases a form: the control stays until the
+// interface thread's next pass, which frees it.
+TEST_F(StdControls, AControlOrAFormReleasedOnAWorkerGoesAtTheNextPass) {
+  const struct {
+    const char* name;
+    std::function<TControl*()> make;
+  } cases[] = {
+      {"panel", [this] { return Place<TPanel>(0, 0, 100, 60); }},
+      {"form",
+       [] {
+         auto* form = new TForm(nullptr);
+         form->Show();
+         return form;
+       }},
+  };
+  for (const auto& c : cases) {
+    TControl* control = c.make();
+    TGuard<TControl> guard(control);
+    std::thread worker([control] { control->Release(); });
+    worker.join();
+    EXPECT_TRUE(guard) << c.name << ": freed before the interface thread's pass";
+    PumpAll();
+    EXPECT_FALSE(guard) << c.name;
+  }
+}
+
 // A panel and a form released by the program's last handler, the program ending before any loop
 // passes again: the leak check at the program's end finds nothing of theirs.
 TEST(ReleaseAtTheEnd, WhatIsReleasedAndNotFreedYetGoesWithTheProgram) {

@@ -74,6 +74,13 @@ TEST_F(StdControls, MemoLinesWriteThroughItsText) {
       {"last replaced", u"a|b", [](TStrings& l) { l.SetStrings(1, u"B"); }, u"a\r\nB"},
       {"first deleted", u"a|b", [](TStrings& l) { l.Delete(0); }, u"b"},
       {"cleared", u"a|b", [](TStrings& l) { l.Clear(); }, u""},
+      {"added, then the last deleted", u"a",
+       [](TStrings& l) {
+         l.Add(u"x");
+         l.Add(u"y\nz");
+         l.Delete(l.Count() - 1);
+       },
+       u"a\r\nx\r\ny\r\n"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -84,6 +91,22 @@ TEST_F(StdControls, MemoLinesWriteThroughItsText) {
     EXPECT_EQ(memo->Text(), c.text);
     delete memo;
   }
+}
+
+// Lines added one by one go after the shown text, as the widget shows them; the caret stays where
+// the person left it, and what they type goes there.
+TEST_F(StdControls, LinesAddedLeaveTheCaretWhereItWas) {
+  auto* memo = Place<TMemo>(10, 10, 200, 100);
+  Focus(*memo);
+  Type(u"ab|cd|");
+  memo->SetSelStart(1);
+  for (const String line : {u"one", u"two", u"three"}) memo->Lines()->Add(line);
+  EXPECT_EQ(memo->SelStart(), 1);
+  EXPECT_EQ(memo->Lines()->Count(), 5);
+  Type(u"X");
+  EXPECT_EQ(memo->Text(), u"aXb\r\ncd\r\none\r\ntwo\r\nthree\r\n");
+  EXPECT_EQ(LinesOf(*memo), (std::vector<String>{u"aXb", u"cd", u"one", u"two", u"three"}));
+  delete memo;
 }
 
 // Text set in code is kept as set, each break as CR LF; a break at the end makes no empty line.

@@ -1,0 +1,148 @@
+// A name edited in place on the PC side and left by a click elsewhere, not by Enter: the typed
+// name goes to the file or folder the editor was opened for, in both languages, even when the
+// click shows another folder holding files of the same names. The editor's keys are its own.
+#include <chrono>
+#include <thread>
+
+#include "ProgramFixture.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeyCodes.h"
+
+namespace e2e {
+namespace {
+
+enum TLeftBy { lbOtherFolder, lbOtherRow, lbDiscTree };
+
+struct TLeaveCase {
+  const char* Name;
+  bool InTree;  // the folder tree's editor, else the file list's
+  TLeftBy LeftBy;
+  const char* Edited;  // under src, as it was
+  const char* Typed;
+};
+
+const TLeaveCase kCases[] = {
+    {"list, another folder", false, lbOtherFolder, "dirA/a.txt", "renamed.txt"},
+    {"list, another row", false, lbOtherRow, "dirA/a.txt", "renamed.txt"},
+    {"list, the disc tree", false, lbDiscTree, "dirA/a.txt", "renamed.txt"},
+    {"tree, another folder", true, lbOtherFolder, "dirA", "renamed"},
+    {"tree, a row of the list", true, lbOtherRow, "dirA", "renamed"},
+    {"tree, the disc tree", true, lbDiscTree, "dirA", "renamed"},
+};
+
+class RenameLeft : public ProgramTest {
+ protected:
+  // dirA and dirB hold files of the same names; the PC side shows dirA.
+  void ShowDirA(const std::string& lang) {
+    for (const char* folder : {"dirA/", "dirB/"})
+      for (const char* file : {"a.txt", "b.txt", "c.txt"}) WriteSource(std::string(folder) + file);
+    WriteRegistryString(u"path", U16(Root / "src" / "dirA"));
+    StartDataDisc(lang);
+    Main->Show();
+    Pump(20);
+  }
+
+  TPoint NodePoint(const std::string& text) const {
+    TShellTreeView& tree = *Main->lbDir;
+    for (int y = 0; y < tree.Height(); ++y)
+      if (TTreeNode* node = tree.GetNodeAt(60, y); node && Utf8(node->Text()) == text) return {60, y + 3};
+    ADD_FAILURE() << "no node " << text;
+    return {};
+  }
+
+  void Click(TControl& control, TPoint point) {
+    InputClick(control, point);
+    Pump();
+  }
+
+  void TypeInEditor(const TLeaveCase& c) {
+    if (c.InTree) Click(*Main->lbDir, NodePoint("dirA"));
+    else Click(*Main->lbFiles, RowPoint(*Main->lbFiles, "a.txt"));
+    InputKey(VK_F2);
+    Pump();
+    InputText(Utf8ToString(c.Typed));
+    Pump();
+  }
+
+  void LeaveEditor(const TLeaveCase& c) {
+    switch (c.LeftBy) {
+      case lbOtherFolder: return Click(*Main->lbDir, NodePoint("dirB"));
+      case lbOtherRow: return Click(*Main->lbFiles, RowPoint(*Main->lbFiles, "c.txt"));
+      case lbDiscTree: return Click(*Main->FileList, TPoint(60, Main->FileList->Height() - 30));
+    }
+  }
+};
+
+TEST_F(RenameLeft, AClickElsewhereRenamesWhatTheEditorWasOpenedFor) {
+  for (const char* lang : {"en", "cz"}) {
+    for (const TLeaveCase& c : kCases) {
+      const std::string where = std::string(c.Name) + ", " + lang;
+      ShowDirA(lang);
+      TypeInEditor(c);
+      LeaveEditor(c);
+      Pump(10);
+      const fs::path src = Root / "src", edited = src / c.Edited;
+      EXPECT_FALSE(fs::exists(edited)) << where;
+      EXPECT_TRUE(fs::exists(edited.parent_path() / c.Typed)) << where;
+      for (const char* file : {"a.txt", "b.txt", "c.txt"}) EXPECT_TRUE(fs::exists(src / "dirB" / file)) << where;
+      EXPECT_FALSE(fs::exists(src / "dirB" / c.Typed)) << where;
+      EXPECT_EQ(Boxes, std::vector<std::string>{}) << where;
+      TearDown();
+      SetUp();
+    }
+  }
+}
+
+// Click, pause, click opens the editor with the name selected as F2 does, in the list,
+// and Ctrl+A in it selects the text, not every row: what is typed is the whole new name.
+TEST_F(RenameLeft, TheEditorTakesTheNameWhole) {
+  const auto pause = [this] {
+    for (int i = 0; i < 10; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(80));
+      Pump(1);
+    }
+  };
+  const auto clickPauseClick = [&](TControl& control, TPoint point) {
+    Click(control, point);
+    pause();
+    Click(control, point);
+    pause();
+  };
+  struct TWay {
+    const char* Name;
+    std::function<void()> Open;
+    const char* Edited;  // under src
+  };
+  const TWay ways[] = {
+      {"list, click, pause, click", [&] { clickPauseClick(*Main->lbFiles, RowPoint(*Main->lbFiles, "a.txt")); },
+       "dirA/a.txt"},
+      {"list, F2, End, Ctrl+A",
+       [&] {
+         Click(*Main->lbFiles, RowPoint(*Main->lbFiles, "a.txt"));
+         InputKey(VK_F2);
+         InputKey(VK_END);
+         InputKey('A', TShiftState{ssCtrl});
+       },
+       "dirA/a.txt"},
+  };
+  for (const TWay& way : ways) {
+    ShowDirA("en");
+    pause();
+    way.Open();
+    InputText(u"x.txt");
+    InputKey(VK_RETURN);
+    Pump(10);
+    const fs::path edited = Root / "src" / way.Edited;
+    EXPECT_TRUE(fs::exists(edited.parent_path() / "x.txt")) << way.Name;
+    EXPECT_FALSE(fs::exists(edited)) << way.Name;
+    if (edited.filename() == "a.txt") {
+      EXPECT_EQ(Main->lbFiles->SelCount(), 1) << way.Name;
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+}  // namespace
+}  // namespace e2e
