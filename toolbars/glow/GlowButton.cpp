@@ -80,8 +80,7 @@ void TVadCustomGlowButton::SetImages(TCustomImageList* value) {
   if (FImages) FImages->RemoveFreeNotification(this);
   FImages = value;
   if (FImages) FImages->FreeNotification(this);
-  AdjustAutoSize();
-  Invalidate();
+  if (AdjustAutoSize()) Invalidate();
 }
 
 void TVadCustomGlowButton::SetDisabledImages(TCustomImageList* value) {
@@ -146,15 +145,19 @@ void TVadCustomGlowButton::CreateWnd() {
   ReleaseGlowTimer();
 }
 
-void TVadCustomGlowButton::AdjustAutoSize() {
+// Tells whether the button still lives: the painting sizes it through OnSetButtonSize, whose
+// handler may free it.
+bool TVadCustomGlowButton::AdjustAutoSize() {
   if (!FAutoSize) {
     Invalidate();
-    return;
+    return true;
   }
   FDoAutoSize = true;
   Invalidate();
-  if (Parent() && HandleAllocated() && !ComponentState().Contains(csLoading)) Repaint();
+  if (Parent() && HandleAllocated() && !ComponentState().Contains(csLoading))
+    if (!Serve([&] { Repaint(); }, this)) return false;
   FDoAutoSize = false;
+  return true;
 }
 
 void TVadCustomGlowButton::Click() {

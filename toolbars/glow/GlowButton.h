@@ -149,7 +149,7 @@ class TVadCustomGlowButton : public TCustomControl, public IVadStyle, public IVa
  private:
   friend class TVadGlowButtonActionLink;
   void AppearanceChanged();
-  void AdjustAutoSize();
+  bool AdjustAutoSize();
   void TellGroup();
   bool InDropDownPart(int x, int y, int pixels) const;
   bool OpensMenuOnPress(int x, int y) const;
