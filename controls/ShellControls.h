@@ -388,8 +388,9 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb, public 
   // Renames the node's folder; the linked controls follow it.
   bool RenameFolder(TTreeNode& node, const String& name);
   void FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID, const String& oldPath, const String& newPath);
-  void PopulateNode(TTreeNode* node);
-  void InitNode(TTreeNode* node, LPCITEMIDLIST id, TTreeNode* parentNode);
+  // Both false when OnAddFolder freed the tree.
+  bool PopulateNode(TTreeNode* node);
+  bool InitNode(TTreeNode* node, LPCITEMIDLIST id, TTreeNode* parentNode);
   void SetNodeImages(TTreeNode* node, TShellFolder* folder);
   TTreeNode* FindNodeByID(LPCITEMIDLIST id, TTreeNode* start);
   void SortChildNodes(TTreeNode* node);
@@ -528,9 +529,10 @@ class TCustomShellComboBox : public TComboBoxEx {
   void FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID, const String& oldPath, const String& newPath);
   // Takes out the item and the items below it, choosing its parent when one of them was chosen.
   void RemoveItemAndBelow(int index);
-  void LoadRoot();
+  // False (-1 for AddItem) when OnGetImageIndex freed the box.
+  bool LoadRoot();
   void ClearItems();
-  void AddChildren(int index, TShellFolder* folder);
+  bool AddChildren(int index, TShellFolder* folder);
   int AddItem(int index, std::unique_ptr<TShellFolder> folder);
   // The last item of `id` as a child of the item at `parent`, inserted after it.
   int AddChildItem(int parent, LPCITEMIDLIST id);

@@ -6,8 +6,10 @@
 
 #include "platform/classes/Published.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/shell/SpecialFolders.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -73,36 +75,38 @@ int TCustomShellComboBox::AddItem(int index, std::unique_ptr<TShellFolder> folde
   item->SetCaption(folder->DisplayName());
   item->SetIndent(folder->Level());
   int image = FUseShellImages ? folder->ImageIndex(false) : -1;
-  if (OnGetImageIndex && (Images() || FUseShellImages)) OnGetImageIndex(this, index, image);
+  if ((Images() || FUseShellImages) && !Fire(OnGetImageIndex, this, index, image)) return -1;
   item->SetImageIndex(image);
   item->SetSelectedImageIndex(image);
   item->SetData(folder.release());
   return index;
 }
 
-void TCustomShellComboBox::LoadRoot() {
-  if (ComponentState().Contains(csLoading)) return;
+bool TCustomShellComboBox::LoadRoot() {
+  if (ComponentState().Contains(csLoading)) return true;
   ItemsEx()->BeginUpdate();
   ClearItems();
   FRootFolder = CreateRootFolder(FRoot);
-  AddItem(0, std::make_unique<TShellFolder>(nullptr, FRootFolder->AbsoluteID(), FRootFolder->ShellFolder()));
-  AddChildren(0, FRootFolder.get());
+  if (AddItem(0, std::make_unique<TShellFolder>(nullptr, FRootFolder->AbsoluteID(), FRootFolder->ShellFolder())) < 0 ||
+      !AddChildren(0, FRootFolder.get()))
+    return false;
   LPITEMIDLIST computer = nullptr;
   if (FRoot == u"rfDesktop" && SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer))) {
     const int index = IndexOfID(computer);
-    if (index >= 0) AddChildren(index, GetFolder(index));
     FreeItemIDList(computer);
+    if (index >= 0 && !AddChildren(index, GetFolder(index))) return false;
   }
   ItemsEx()->EndUpdate();
   SetItemIndex(0);
+  return true;
 }
 
-void TCustomShellComboBox::AddChildren(int index, TShellFolder* folder) {
-  if (!folder || !folder->ShellFolder()) return;
+bool TCustomShellComboBox::AddChildren(int index, TShellFolder* folder) {
+  if (!folder || !folder->ShellFolder()) return true;
   std::shared_ptr<IEnumIDList> items;
   const HRESULT result = folder->ShellFolder()->EnumObjects(nullptr, ObjectTypesToEnumFlags(FObjectTypes), items);
   if (FAILED(result)) throw Exception(Format(u"OLE error %.8X", {static_cast<int>(result)}));
-  if (!items) return;
+  if (!items) return true;
   std::vector<LPITEMIDLIST> lists;
   LPITEMIDLIST item = nullptr;
   ULONG fetched = 0;
@@ -112,10 +116,13 @@ void TCustomShellComboBox::AddChildren(int index, TShellFolder* folder) {
     return static_cast<int16_t>(parent->CompareIDs(0, a, b) & 0xFFFF) < 0;
   });
   int at = index;
-  for (LPITEMIDLIST list : lists) {
-    at = AddItem(at + 1, std::make_unique<TShellFolder>(folder, list, BindShellFolder(folder, list, nullptr)));
-    FreeItemIDList(list);
+  for (size_t i = 0; i < lists.size(); ++i) {
+    if (at >= 0)
+      at =
+          AddItem(at + 1, std::make_unique<TShellFolder>(folder, lists[i], BindShellFolder(folder, lists[i], nullptr)));
+    FreeItemIDList(lists[i]);
   }
+  return at >= 0;
 }
 
 int TCustomShellComboBox::AddChildItem(int aParent, LPCITEMIDLIST id) {
@@ -138,16 +145,18 @@ void TCustomShellComboBox::SelectID(LPCITEMIDLIST id) {
   ItemsEx()->BeginUpdate();
   // Going somewhere is no time to fail on a root that another program renamed or removed.
   FRoot = RootStillThere(FRoot);
-  LoadRoot();
+  if (!LoadRoot()) return;
   std::unique_ptr<TIDListList> ancestors = AncestorIDLists(wanted.List);
   int found = -1;
   size_t depth = ancestors->size();
   while (depth > 0 && found < 0) found = IndexOfID((*ancestors)[--depth]);
   if (found >= 0) {
-    for (size_t deeper = depth + 1; deeper < ancestors->size(); ++deeper)
+    for (size_t deeper = depth + 1; found >= 0 && deeper < ancestors->size(); ++deeper)
       found = AddChildItem(found, (*ancestors)[deeper]);
-    const int existing = IndexOfID(wanted.List);
-    found = existing >= 0 ? existing : AddChildItem(found, wanted.List);
+    const int existing = found >= 0 ? IndexOfID(wanted.List) : -1;
+    if (found >= 0) found = existing >= 0 ? existing : AddChildItem(found, wanted.List);
+    // Only a handler freeing the box leaves nothing found here.
+    if (found < 0) return FreeIDListList(std::move(ancestors));
   }
   FreeIDListList(std::move(ancestors));
   ItemsEx()->EndUpdate();
@@ -215,12 +224,16 @@ void TCustomShellComboBox::Select() {
 }
 
 void TCustomShellComboBox::Reload() {
-  WhileUpdating(FUpdating, [&] {
-    ClearItems();
-    LoadRoot();
-    if (FTreeView) FTreeView->SetRoot(FRoot);
-    if (FListView) FListView->SetRoot(FRoot);
+  if (FUpdating) return;
+  const TGuard<TCustomShellComboBox> self(this);
+  FUpdating = true;
+  const TScopeExit done([&] {
+    if (self) FUpdating = false;
   });
+  ClearItems();
+  if (!LoadRoot()) return;
+  if (FTreeView) FTreeView->SetRoot(FRoot);
+  if (FListView) FListView->SetRoot(FRoot);
 }
 
 void TCustomShellComboBox::SetRoot(const String& value) {

@@ -3,6 +3,7 @@
 #include "platform/rtl/Unicode.h"
 #include "platform/shell/ShellContextMenu.h"
 #include "platform/win/Messages.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -56,8 +57,10 @@ void ShowShellContextMenu(TWinControl* control, TShellFolder* folder, int x, int
   ShownMenu() = std::dynamic_pointer_cast<IContextMenu2>(menu);
   // The menu's loop serves other messages: the control may be gone when it ends.
   TGuard<TWinControl> alive(control);
-  const int command =
-      TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X, screen.Y, 0, control->Handle(), nullptr);
+  const HWND owner = control->Handle();
+  int command = 0;
+  Serve(
+      [&] { command = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X, screen.Y, 0, owner, nullptr); });
   ShownMenu().reset();
   if (command > 0 && alive) RunCommand(control, *menu, static_cast<UINT>(command));
   DestroyMenu(popup);

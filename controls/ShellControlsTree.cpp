@@ -14,6 +14,7 @@
 #include "platform/shell/ShellExecute.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/Menus.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -198,9 +199,9 @@ void TCustomShellTreeView::SetShellComboBox(TCustomShellComboBox* value) {
   LinkShellPartner(this, FComboBox, value, FRoot, &TCustomShellComboBox::SetShellTreeView);
 }
 
-void TCustomShellTreeView::PopulateNode(TTreeNode* node) {
+bool TCustomShellTreeView::PopulateNode(TTreeNode* node) {
   TShellFolder* folder = FolderOf(node);
-  if (!folder || !folder->ShellFolder()) return;
+  if (!folder || !folder->ShellFolder()) return true;
   THourGlass hourGlass;
   Items()->BeginUpdate();
   std::shared_ptr<IEnumIDList> items;
@@ -208,15 +209,17 @@ void TCustomShellTreeView::PopulateNode(TTreeNode* node) {
     LPITEMIDLIST item = nullptr;
     ULONG fetched = 0;
     while (items->Next(1, &item, &fetched) == S_OK && fetched == 1) {
-      InitNode(Items()->AddChild(node, String()), item, node);
+      const bool alive = InitNode(Items()->AddChild(node, String()), item, node);
       FreeItemIDList(item);
+      if (!alive) return false;
     }
     SortChildNodes(node);
   }
   Items()->EndUpdate();
+  return true;
 }
 
-void TCustomShellTreeView::InitNode(TTreeNode* node, LPCITEMIDLIST id, TTreeNode* parentNode) {
+bool TCustomShellTreeView::InitNode(TTreeNode* node, LPCITEMIDLIST id, TTreeNode* parentNode) {
   TShellFolder* parent = FolderOf(parentNode);
   auto folder = std::make_unique<TShellFolder>(parent, id, BindShellFolder(parent, id, nullptr));
   node->SetText(folder->DisplayName());
@@ -228,8 +231,9 @@ void TCustomShellTreeView::InitNode(TTreeNode* node, LPCITEMIDLIST id, TTreeNode
   TShellFolder* added = folder.release();
   node->SetData(added);
   bool canAdd = true;
-  if (OnAddFolder) OnAddFolder(this, added, canAdd);
+  if (!Fire(OnAddFolder, this, added, canAdd)) return false;
   if (!canAdd) node->Delete();
+  return true;
 }
 
 void TCustomShellTreeView::SortChildNodes(TTreeNode* node) {
@@ -248,7 +252,7 @@ bool TCustomShellTreeView::CanExpand(TTreeNode* node) {
   TShellFolder* folder = FolderOf(node);
   if (allowed && folder) {
     if (folder->IsFolder()) {
-      if (node->HasChildren() && node->Count() == 0) PopulateNode(node);
+      if (node->HasChildren() && node->Count() == 0 && !PopulateNode(node)) return false;
     } else {
       // Opening shows the program normally, never hidden.
       const String path = folder->PathName();
@@ -324,7 +328,7 @@ void TCustomShellTreeView::Refresh(TTreeNode* node) {
   auto freshFolder = std::make_unique<TShellFolder>(folder->Parent(), folder->RelativeID(), folder->ShellFolder());
   TShellFolder* made = freshFolder.get();
   fresh->SetData(freshFolder.release());
-  PopulateNode(fresh);
+  if (!PopulateNode(fresh)) return;
   SetNodeImages(fresh, made);
   fresh->SetHasChildren(made->SubFolders());
   fresh->SetText(made->DisplayName());
@@ -348,7 +352,7 @@ void TCustomShellTreeView::Edit(TTreeNode& node, const String& text) {
   const String shown = node.Text();
   String name = text;
   try {
-    if (OnEdited) OnEdited(this, &node, name);
+    Fire(OnEdited, this, &node, name);
     // The handler may have rebuilt the nodes or shown its own text.
     if (!edited || node.Text() != shown) return;
     // An emptied or unchanged name is no rename: the row shows its name again.

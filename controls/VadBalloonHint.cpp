@@ -11,6 +11,7 @@
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SystemParameters.h"
 #include "platform/win/Window.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -34,20 +35,14 @@ TQvBalloonHint::~TQvBalloonHint() {
 
 void TQvBalloonHint::RouteWindowEvents() {
   TQvBalloonWindowEx& window = *FHint;
-  window.OnClick = [this](TPersistent*) {
-    if (OnBalloonClick) OnBalloonClick(this);
-  };
-  window.OnDblClick = [this](TPersistent*) {
-    if (OnDblClick) OnDblClick(this);
-  };
+  window.OnClick = [this](TPersistent*) { Fire(OnBalloonClick, this); };
+  window.OnDblClick = [this](TPersistent*) { Fire(OnDblClick, this); };
   window.OnMouseDown = [this](TPersistent*, TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+    Fire(OnMouseDown, this, button, shift, x, y);
   };
-  window.OnMouseMove = [this](TPersistent*, TShiftState shift, int x, int y) {
-    if (OnMouseMove) OnMouseMove(this, shift, x, y);
-  };
+  window.OnMouseMove = [this](TPersistent*, TShiftState shift, int x, int y) { Fire(OnMouseMove, this, shift, x, y); };
   window.OnMouseUp = [this](TPersistent*, TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+    Fire(OnMouseUp, this, button, shift, x, y);
   };
 }
 
@@ -187,14 +182,14 @@ void TQvBalloonHint::CancelHint() {
   UnhookAnchorForm();
   if (FHint->HandleAllocated() && GetCapture() == FHint->Handle()) ReleaseCapture();
   FHint->HideBalloon();
-  if (OnClose) OnClose(this);
+  Fire(OnClose, this);
 }
 
 void TQvBalloonHint::CloseButtonClicked() {
   bool canClose = true;
   // OnCloseBtnClick may free the balloon or its form.
   const TGuard<TQvBalloonHint> self(this);
-  if (OnCloseBtnClick) OnCloseBtnClick(this, canClose);
+  Fire(OnCloseBtnClick, this, canClose);
   if (self && canClose) CancelHint();
 }
 

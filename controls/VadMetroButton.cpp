@@ -6,11 +6,12 @@
 #include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/controls/ActnList.h"
+#include "platform/rtl/Fire.h"
 
 void TMetroButtonAppearance::SetPictureColor(TColor value) {
   if (FPictureColor == value) return;
   FPictureColor = value;
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TMetroButtonAppearance::Assign(const TPersistent& aSource) {

@@ -14,6 +14,7 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/win/MessageLoop.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TRect Shrunk(const TRect& r, int dx, int dy) { return Rect(r.Left + dx, r.Top + 
 void TMetroTileAppearance::Notify(TColor& field, TColor value) {
   if (field == value) return;
   field = value;
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TMetroTileAppearance::Assign(const TPersistent& aSource) {
@@ -104,12 +105,12 @@ TVadCustomMetroTile::TVadCustomMetroTile(TComponent* owner)
 
 void TVadCustomMetroTile::DoStartDrag(TDragObject*& dragObject) {
   if (DragKind() != dkDock) return Inherited::DoStartDrag(dragObject);
-  if (OnStartDock) OnStartDock(this, dragObject);
+  Fire(OnStartDock, this, dragObject);
 }
 
 void TVadCustomMetroTile::DoEndDrag(TPersistent* target, int x, int y) {
   if (DragKind() != dkDock) return Inherited::DoEndDrag(target, x, y);
-  if (OnEndDock) OnEndDock(this, target, x, y);
+  Fire(OnEndDock, this, target, x, y);
 }
 
 bool TVadCustomMetroTile::IsSameKind(const TControl* other) const {

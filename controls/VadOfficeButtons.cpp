@@ -18,6 +18,7 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -210,9 +211,7 @@ void TCustomVadOfficeCheckBox::MouseDown(TMouseButton button, TShiftState shift,
   if (FFocused) {
     anchor = AnchorAt(x, y);
     if (!anchor.empty())
-      FollowHTMLLink(anchor, [this](const String& reference) {
-        if (OnAnchorClick) OnAnchorClick(this, reference);
-      });
+      FollowHTMLLink(anchor, [this](const String& reference) { Fire(OnAnchorClick, this, reference); });
   } else if (CanFocus() && !ComponentState().Contains(csDesigning)) {
     SetFocus();
     if (self) FFocused = true;
@@ -250,11 +249,11 @@ void TCustomVadOfficeCheckBox::MouseMove(TShiftState shift, int x, int y) {
     if (Cursor() == crDefault || anchor != FAnchor) {
       FAnchor = anchor;
       SetCursor(crHandPoint);
-      if (OnAnchorEnter) OnAnchorEnter(this, anchor);
+      Fire(OnAnchorEnter, this, anchor);
     }
   } else if (Cursor() == crHandPoint) {
     SetCursor(FOldCursor);
-    if (OnAnchorExit) OnAnchorExit(this, String());
+    Fire(OnAnchorExit, this, String());
   }
   if (self) TCustomControl::MouseMove(shift, x, y);
 }
@@ -300,7 +299,7 @@ void TCustomVadOfficeCheckBox::CMDialogChar(TMessage& message) {
     message.Result = 1;
     const TGuard<TCustomVadOfficeCheckBox> self(this);
     Toggle();
-    if (OnClick) OnClick(this);
+    Fire(OnClick, this);
     if (self && TabStop() && !ComponentState().Contains(csDesigning)) SetFocus();  // OnClick may free it
     return;
   }

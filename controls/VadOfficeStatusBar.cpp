@@ -21,6 +21,7 @@
 #include "platform/vcl/forms/HintAction.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
+#include "platform/rtl/Fire.h"
 
 int ProgressPercent(int min, int max, int position) {
   if (max <= min) return 0;
@@ -550,7 +551,7 @@ void TVadOfficeStatusBar::WMSize(TMessage& message) {
 
 bool TVadOfficeStatusBar::FireOnHint() {
   if (!OnHint) return false;
-  OnHint(this);
+  Fire(OnHint, this);
   return true;
 }
 
@@ -673,11 +674,11 @@ void TVadOfficeStatusBar::MouseMove(TShiftState shift, int x, int y) {
       FAnchor = anchor;
       SetCursor(crHandPoint);
       if (FAnchorHint) Application->CancelHint();
-      if (OnAnchorEnter) OnAnchorEnter(this, anchor);
+      Fire(OnAnchorEnter, this, anchor);
     }
   } else if (Cursor() == crHandPoint && FLoadedCursor != crHandPoint) {
     SetCursor(crDefault);
-    if (OnAnchorExit) OnAnchorExit(this, String());
+    Fire(OnAnchorExit, this, String());
   }
   if (self) TCustomControl::MouseMove(shift, x, y);
 }
@@ -690,15 +691,13 @@ void TVadOfficeStatusBar::MouseDown(TMouseButton button, TShiftState shift, int 
   const int i = GetPanel(x);
   if (i < 0) SetDownPanel(-1);
   else if (i != FDownPanel) SetDownPanel(FPanels->Items(i)->Button() && y > 0 && y < Height() ? i : -1);
-  if (button == mbLeft && OnPanelClick) OnPanelClick(this, i);
+  if (button == mbLeft) Fire(OnPanelClick, this, i);
   if (!self) return;
-  if (button == mbRight && OnPanelRightClick) OnPanelRightClick(this, i);
+  if (button == mbRight) Fire(OnPanelRightClick, this, i);
   if (!self) return;
   String anchor, title;
   if (!AnchorAt(x, y, anchor, title) || anchor.empty()) return;
-  FollowHTMLLink(anchor, [this](const String& target) {
-    if (OnAnchorClick) OnAnchorClick(this, target);
-  });
+  FollowHTMLLink(anchor, [this](const String& target) { Fire(OnAnchorClick, this, target); });
 }
 
 void TVadOfficeStatusBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

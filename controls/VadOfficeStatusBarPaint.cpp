@@ -12,6 +12,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 #include "platform/win/Environment.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -525,7 +526,7 @@ void TVadOfficeStatusBar::DrawPanelContent(TVadOfficeStatusPanel* panel, TRect r
       break;
     case psOwnerDraw:
       if (OnDrawPanel) {
-        OnDrawPanel(this, panel, given);
+        Fire(OnDrawPanel, this, panel, given);
         return;
       }
       r.Left += 2, r.Right -= 2;

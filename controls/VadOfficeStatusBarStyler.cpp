@@ -7,12 +7,11 @@
 #include "platform/classes/Published.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/controls/Windowing.h"
+#include "platform/rtl/Fire.h"
 
 // ---- colour sets ----
 
-void TVistaBackground::Changed() {
-  if (OnChange) OnChange(this);
-}
+void TVistaBackground::Changed() { Fire(OnChange, this); }
 
 void TVistaBackground::StoreAndNotify(TColor& field, TColor value) {
   if (field == value) return;
@@ -370,7 +369,7 @@ void TNotifierWindow::CreateParams(TCreateParams& params) {
 }
 
 void TNotifierWindow::WndProc(TMessage& message) {
-  if ((message.Msg == WM_THEMECHANGED || message.Msg == WM_OFFICETHEMECHANGED) && OnThemeChange) OnThemeChange();
+  if ((message.Msg == WM_THEMECHANGED || message.Msg == WM_OFFICETHEMECHANGED)) Fire(OnThemeChange);
   TWinControl::WndProc(message);
 }
 

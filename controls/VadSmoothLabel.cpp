@@ -9,6 +9,7 @@
 #include "platform/rtl/Guard.h"
 #include "graphics/PictureBytes.h"
 #include "platform/classes/ClassRegistry.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TVadSmoothLabelCaption::~TVadSmoothLabelCaption() = default;
 
 void TVadSmoothLabelCaption::Changed() {
   const TGuard<TVadSmoothLabel> owner(FOwner);  // the caption goes with its label
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
   if (owner) owner->Changed();
 }
 
@@ -156,7 +157,7 @@ void TVadSmoothLabel::Changed() {
   if (FAutoSize) UpdateSize();
   if (!self) return;  // its OnResize freed it, its parent or the form
   Invalidate();
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TVadSmoothLabel::SetAutoSize(bool value) {

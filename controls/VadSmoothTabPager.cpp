@@ -14,6 +14,7 @@
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/rtl/Fire.h"
 
 TTabSide SideOf(TVadSmoothTabPosition position) {
   if (position <= tpTopLeft) return tsTopSide;
@@ -77,9 +78,7 @@ int TVadSmoothTabSettings::GetTabExtent(int index) const { return Crossed() ? FH
 // ---- status badge and tab appearance ----
 
 TVadSmoothTabStatus::TVadSmoothTabStatus() : FAppearance(std::make_unique<TGDIPStatus>()) {
-  FAppearance->OnChange = [this](TPersistent*) {
-    if (OnChange) OnChange(this);
-  };
+  FAppearance->OnChange = [this](TPersistent*) { Fire(OnChange, this); };
 }
 
 TVadSmoothTabStatus::~TVadSmoothTabStatus() { FAppearance->OnChange = nullptr; }
@@ -283,7 +282,7 @@ void TVadSmoothTabPage::CMTextChanged(TMessage& message) {
 // Also when the page was made visible while its window was still hidden.
 void TVadSmoothTabPage::CMShowingChanged(TMessage& message) {
   TCustomControl::CMShowingChanged(message);
-  if (Showing() && OnShow) OnShow(this);
+  if (Showing()) Fire(OnShow, this);
 }
 
 void TVadSmoothTabPage::Notification(TComponent* component, TOperation operation) {
@@ -630,7 +629,7 @@ void TVadSmoothTabPager::MoveVadSmoothTabPage(int curIndex, int newIndex) {
   FVadSmoothTabPages.Move(curIndex, newIndex);
   FActivePageIndex = active ? IndexOfPage(active) : -1;
   const TGuard<TVadSmoothTabPager> self(this);
-  if (OnTabMoved) OnTabMoved(this, curIndex, newIndex);
+  Fire(OnTabMoved, this, curIndex, newIndex);
   if (self) Invalidate();
 }
 
@@ -698,7 +697,7 @@ bool TVadSmoothTabPager::HidePage(TVadSmoothTabPage* page) {
   const TGuard<TVadSmoothTabPage> hidden(page);
   const bool wasVisible = page->Visible();
   page->SetVisible(false);
-  if (wasVisible && hidden && page->OnHide) page->OnHide(page);
+  if (wasVisible && hidden) Fire(page->OnHide, page);
   return static_cast<bool>(self);
 }
 
@@ -710,7 +709,7 @@ void TVadSmoothTabPager::ChangeActivePage(int index) {
   TGuard<TVadSmoothTabPager> self(this);
   TGuard<TVadSmoothTabPage> chosen(VadSmoothTabPages(index));
   bool allow = true;
-  if (OnChanging && FPropertiesLoaded && !destroying) OnChanging(this, FActivePageIndex, index, allow);
+  if (FPropertiesLoaded && !destroying) Fire(OnChanging, this, FActivePageIndex, index, allow);
   if (!self || !allow || !chosen) return;
   if (IndexOfPage(chosen.Get()) < 0 || chosen.Get() == ActivePage()) return;
   if (TVadSmoothTabPage* old = ActivePage()) {
@@ -729,7 +728,7 @@ void TVadSmoothTabPager::ChangeActivePage(int index) {
   }
   FActivePageIndex = IndexOfPage(chosen.Get());
   if (!ShowPage(chosen.Get())) return;
-  if (OnChange && !destroying && !ComponentState().Contains(csLoading)) OnChange(this);
+  if (!destroying && !ComponentState().Contains(csLoading)) Fire(OnChange, this);
 }
 
 void RegisterSmoothTabPagerClasses() { RegisterClasses<TVadSmoothTabPager, TVadSmoothTabPage>(); }

@@ -11,6 +11,7 @@
 #include "graphics/VadGDIPPicture.h"
 #include "graphics/VadStyleIF.h"
 #include "platform/vcl/controls/Controls.h"
+#include "platform/rtl/Fire.h"
 
 enum TVadSmoothTabPosition : uint8_t {
   tpTopRight,
@@ -77,7 +78,7 @@ class TVadSmoothTabSettings : public TPersistent {
   void Change(int& field, int value) {
     if (field == value) return;
     field = value;
-    if (OnChange) OnChange(this);
+    Fire(OnChange, this);
   }
 
   TVadSmoothTabPager* FOwner;
@@ -109,7 +110,7 @@ class TVadSmoothTabStatus : public TPersistent {
   void Change(T& field, const T& value) {
     if (field == value) return;
     field = value;
-    if (OnChange) OnChange(this);
+    Fire(OnChange, this);
   }
 
   bool FVisible = false;
@@ -157,9 +158,7 @@ class TVadSmoothTabAppearance : public TPersistent {
   TNotifyEvent OnChange;
 
  private:
-  void Changed() {
-    if (OnChange) OnChange(this);
-  }
+  void Changed() { Fire(OnChange, this); }
   template <class T>
   void Change(T& field, const T& value) {
     if (field == value) return;

@@ -5,6 +5,7 @@
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/rtl/Fire.h"
 
 // ---- mouse ----
 
@@ -66,7 +67,7 @@ void TVadSmoothTabPager::MouseUp(TMouseButton button, TShiftState shift, int x, 
   TCustomControl::MouseUp(button, shift, x, y);
   if (!self) return;
   if (ValidPosition(FStatusPageIndex) && VadSmoothTabPages(FStatusPageIndex)->XYToIndicator(x, y)) {
-    if (OnStatusClick) OnStatusClick(this, FStatusPageIndex);
+    Fire(OnStatusClick, this, FStatusPageIndex);
     return;
   }
   if (FDownPageIndex >= 0) {

@@ -8,6 +8,7 @@
 #include "graphics/VadStyleIF.h"
 #include "platform/classes/Published.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -147,19 +148,19 @@ std::unique_ptr<TGPGraphicsPath> CreateBevelRingPath(const TGPRectF& rect, int r
 TGDIPButton::TGDIPButton() : FFont(std::make_unique<TFont>()) {
   FFont->OnChange = [this](TPersistent*) {
     Changed();
-    if (OnFontChange) OnFontChange(this);
+    Fire(OnFontChange, this);
   };
 }
 
 TGDIPButton::~TGDIPButton() = default;
 
 void TGDIPButton::Changed() {
-  if (FUpdateCount == 0 && OnChange) OnChange(this);
+  if (FUpdateCount == 0) Fire(OnChange, this);
 }
 
 bool TGDIPButton::FontStored() const {
   bool stored = true;
-  if (OnIsFontStored) OnIsFontStored(const_cast<TGDIPButton*>(this), stored);
+  Fire(OnIsFontStored, const_cast<TGDIPButton*>(this), stored);
   return stored;
 }
 
@@ -401,9 +402,7 @@ TGDIPStatus::TGDIPStatus() : FFill(std::make_unique<TGDIPFill>()), FFont(std::ma
 
 TGDIPStatus::~TGDIPStatus() = default;
 
-void TGDIPStatus::Changed() {
-  if (OnChange) OnChange(this);
-}
+void TGDIPStatus::Changed() { Fire(OnChange, this); }
 
 void TGDIPStatus::SetSpacing(int v) {
   if (FSpacing == v) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/classes/Published.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TGDIPFill::TGDIPFill()
 TGDIPFill::~TGDIPFill() = default;
 
 void TGDIPFill::Changed() {
-  if (FUpdateCount == 0 && OnChange) OnChange(this);
+  if (FUpdateCount == 0) Fire(OnChange, this);
 }
 
 void TGDIPFill::EndUpdate() {

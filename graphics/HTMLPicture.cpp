@@ -3,6 +3,7 @@
 
 #include "graphics/PictureBytes.h"
 #include "platform/classes/Published.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void THTMLPicture::SetFrame(int value) {
   FFrame = value;
   if (FDatastream.Size() == 0) return;
   PrepareImage();
-  if (OnFrameChange) OnFrameChange(this);
+  Fire(OnFrameChange, this);
 }
 
 void THTMLPicture::FrameNext() { FFrame = FFrame < FFrameCount ? FFrame + 1 : 1; }

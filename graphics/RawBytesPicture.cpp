@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "graphics/PictureBytes.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -91,9 +92,7 @@ TPictureFormat TRawBytesPicture::PictureFormat() const {
   return DetectPictureFormat(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
-void TRawBytesPicture::Cleared() {
-  if (OnClear) OnClear(this);
-}
+void TRawBytesPicture::Cleared() { Fire(OnClear, this); }
 
 void TRawBytesPicture::LoadFromStream(TStream* stream) {
   if (stream != nullptr) LoadFromStream(*stream);

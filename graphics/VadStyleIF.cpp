@@ -11,6 +11,7 @@
 #include "platform/win/Libraries.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SyncObjs.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ void TRegMonitorThread::SendAbandoningOnStop(HWND window) {
 TThemeNotifierWindow::TThemeNotifierWindow(TComponent* owner) : TWinControl(owner) {}
 
 void TThemeNotifierWindow::WndProc(TMessage& message) {
-  if (message.Msg == WM_OFFICETHEMECHANGED && OnOfficeThemeChange) OnOfficeThemeChange(this);
+  if (message.Msg == WM_OFFICETHEMECHANGED) Fire(OnOfficeThemeChange, this);
   TWinControl::WndProc(message);
 }
 
@@ -201,9 +202,7 @@ TThemeNotifier::TThemeNotifier(TComponent* owner) : TComponent(owner) {
   FNotifier = new TThemeNotifierWindow(this);
   FNotifier->SetVisible(false);
   if (parent) FNotifier->SetParent(parent);
-  FNotifier->OnOfficeThemeChange = [this](TPersistent*) {
-    if (OnOfficeThemeChange) OnOfficeThemeChange(this);
-  };
+  FNotifier->OnOfficeThemeChange = [this](TPersistent*) { Fire(OnOfficeThemeChange, this); };
   FRegMonitorThread = std::make_unique<TRegMonitorThread>();
   FRegMonitorThread->SetWnd(FNotifier->Handle());
   FRegMonitorThread->SetFilter(REG_NOTIFY_CHANGE_LAST_SET);

@@ -8,6 +8,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsTools.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ void TlxCustomLang::ChangeLanguage() {
   if (wanted(stLocales) && FSysChange) ApplyListTranslations(Locales(), stLocales);
   if (wanted(stCollections)) ApplyListTranslations(Collections(), stCollections);
   if (!FTranslateExtendedFirst && all) ChangeLangForExtended();
-  if (OnChangeLanguage) OnChangeLanguage(this);
+  Fire(OnChangeLanguage, this);
 }
 
 // The window's own first entry of a list, when it is to be applied to the window.

@@ -8,6 +8,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/graphics/GraphicsTools.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ bool TlxCustomLang::IsScanned(const TComponent* component) const {
 void TlxCustomLang::ChangeActiveValue(TStringList* list, int index, const String& value) {
   const String entry = list->Strings(index);
   ReplaceStringValue(list, value, EntryPath(entry, Delim()), FActLang);
-  if (OnDFMDataChangedEvent) OnDFMDataChangedEvent(this);
+  Fire(OnDFMDataChangedEvent, this);
 }
 
 // ---- the window's own entries ----

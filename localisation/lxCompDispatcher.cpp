@@ -10,6 +10,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -68,10 +69,9 @@ void TlxLangDispatcher::SetLanguage(const String& name) {
 
 bool TlxLangDispatcher::AllowedByEvents(int32_t language) {
   bool allow = true;
-  if (OnLanguageChanging) OnLanguageChanging(this, language, allow);
+  Fire(OnLanguageChanging, this, language, allow);
   for (size_t i = 0; allow && i < FSIComponents.size(); ++i)
-    if (TlxCustomLang* lang = FSIComponents[i]; lang->OnLanguageChanging)
-      lang->OnLanguageChanging(lang, language, allow);
+    Fire(FSIComponents[i]->OnLanguageChanging, FSIComponents[i], language, allow);
   return allow;
 }
 
@@ -89,7 +89,7 @@ void TlxLangDispatcher::SetActiveLanguage(int32_t language) {
     lang->SetActiveLanguage(language);
   }
   if (!IsLoading() && FLangNames->Count() >= language) FLanguage = FLangNames->Strings(language - 1);
-  if (OnLanguageChanged) OnLanguageChanged(this);
+  Fire(OnLanguageChanged, this);
 }
 
 void TlxLangDispatcher::SetNumOfLanguages(int32_t count) {
@@ -141,7 +141,7 @@ void TlxLangDispatcher::LinkComponent(TlxCustomLang* lang) {
   lang->FLangNames->SetText(FLangNames->Text());
   lang->FLanguage = FLanguage;
   const bool designing = ComponentState().Contains(csDesigning);
-  if (!designing && OnLinkToDispatcher) OnLinkToDispatcher(this, lang);
+  if (!designing) Fire(OnLinkToDispatcher, this, lang);
   // A window created while another language is active switches at once.
   if (designing || !LoadLinkedFile(lang)) lang->SetActiveLanguage(FActiveLanguage);
   lang->UpdateCurrentCharset();

@@ -7,6 +7,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Format.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void TlxCustomLang::SetActiveLanguage(int32_t language) {
   FPropForChange = -1;
   TChangingCursor cursor(FChangingCursor, IsDesigning());
   bool allow = true;
-  if (!IsLoading() && !FDontFireChanging && OnLanguageChanging) OnLanguageChanging(this, language, allow);
+  if (!IsLoading() && !FDontFireChanging) Fire(OnLanguageChanging, this, language, allow);
   if (!allow) return;
   FActLang = language;
   if (IsLoading()) return;

@@ -10,6 +10,7 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/win/MessageLoop.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -177,16 +178,14 @@ void TlxBrowseForFolder::InitializeDialog() {
       for (const TFolderLabel& label : kFolderLabels)
         if (TControl* control = GetDlgItem(FDialogWindow, label.Id)) control->SetFont(ownerForm->Font());
   }
-  if (OnShow) OnShow(this);
+  Fire(OnShow, this);
 }
 
 void TlxBrowseForFolder::SelectionChanged(LPCITEMIDLIST pidl) {
   if (!OnSelectionChanged) return;
   String path;
   SHGetPathFromIDList(pidl, path);
-  OnSelectionChanged(this, path, pidl);
+  Fire(OnSelectionChanged, this, path, pidl);
 }
 
-void TlxBrowseForFolder::ValidateFailed(const String& text) {
-  if (OnValidateFailed) OnValidateFailed(this, text);
-}
+void TlxBrowseForFolder::ValidateFailed(const String& text) { Fire(OnValidateFailed, this, text); }

@@ -12,6 +12,7 @@
 #include "platform/vcl/dialogs/MessageText.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/Libraries.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -114,7 +115,10 @@ int32_t RunModal(TForm* formPointer, int x, int y) {
   std::unique_ptr<TForm> form(formPointer);
   if (x >= 0) form->SetLeft(x);
   if (y >= 0) form->SetTop(y);
-  return form->ShowModal();
+  int32_t result = mrCancel;
+  // A handler that freed the form leaves nothing to free here.
+  if (!Serve([&] { result = form->ShowModal(); }, form.get())) static_cast<void>(form.release());
+  return result;
 }
 
 }  // namespace
@@ -279,7 +283,12 @@ bool TlxCustomLang::InputQuery(const String& caption, const String& prompt, Stri
   form->SetClientHeight(cancel->Top() + cancel->Height() + 13);
   form->SetPosition(poScreenCenter);
   FocusWhenShown(*form, edit);
-  if (form->ShowModal() != mrOk) return false;
+  int result = mrCancel;
+  if (!Serve([&] { result = form->ShowModal(); }, form.get())) {
+    static_cast<void>(form.release());  // freed by the handler
+    return false;
+  }
+  if (result != mrOk) return false;
   value = edit->Text();
   return true;
 }

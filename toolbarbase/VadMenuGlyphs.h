@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "toolbarbase/VadMenuRecords.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar::menus {
 
@@ -82,9 +83,7 @@ class TButtonAppearance : public TPersistent {
   TNotifyEvent OnChange;
 
  private:
-  void Changed() {
-    if (OnChange) OnChange(this);
-  }
+  void Changed() { Fire(OnChange, this); }
 
   TColor FColors[ciCount];
   TGradientDirection FGradientDirection = gdVertical;

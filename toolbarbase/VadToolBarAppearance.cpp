@@ -3,6 +3,7 @@
 #include "platform/classes/Published.h"
 #include "platform/vcl/graphics/IntegerIdents.h"
 #include "toolbarbase/VadToolBarUtils.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -23,7 +24,7 @@ void TButtonAppearance::Assign(const TPersistent& aSource) {
 
 void TButtonAppearance::SetCaptionFont(TFont* value) {
   FCaptionFont->Assign(*value);
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TButtonAppearance::SetSystemFont(bool value) {
@@ -39,9 +40,7 @@ TGradientBackground::TGradientBackground() {
   SetDirection(gdHorizontal);
 }
 
-void TGradientBackground::Changed() {
-  if (OnChange) OnChange(this);
-}
+void TGradientBackground::Changed() { Fire(OnChange, this); }
 
 void TGradientBackground::SetSteps(int value) {
   FSteps = value;

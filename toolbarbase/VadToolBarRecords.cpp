@@ -8,6 +8,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/MessageLoop.h"
 #include "toolbarbase/VadRegistryIniFile.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -105,9 +106,7 @@ void TAppColor::Store(TColor& field, TColor value) {
   Changed();
 }
 
-void TAppColor::Changed() {
-  if (OnChange) OnChange(this);
-}
+void TAppColor::Changed() { Fire(OnChange, this); }
 
 void TAppColor::Assign(const TPersistent& aSource) {
   const auto* source = dynamic_cast<const TAppColor*>(&aSource);
@@ -128,9 +127,7 @@ void TPagerHints::Store(String& field, const String& value) {
   Changed();
 }
 
-void TPagerHints::Changed() {
-  if (OnChange) OnChange(this);
-}
+void TPagerHints::Changed() { Fire(OnChange, this); }
 
 void TPagerHints::Assign(const TPersistent& aSource) {
   const auto* source = dynamic_cast<const TPagerHints*>(&aSource);

@@ -3,6 +3,7 @@
 #include "platform/classes/Published.h"
 #include "platform/vcl/graphics/IntegerIdents.h"
 #include "toolbarbase/VadToolBarUtils.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -60,9 +61,7 @@ TCustomTabAppearance::TCustomTabAppearance()
   SetRibbonFont(*FFont);
 }
 
-void TCustomTabAppearance::Changed() {
-  if (OnChange) OnChange(this);
-}
+void TCustomTabAppearance::Changed() { Fire(OnChange, this); }
 
 void TCustomTabAppearance::Assign(const TPersistent& aSource) {
   const auto* source = dynamic_cast<const TCustomTabAppearance*>(&aSource);
@@ -151,9 +150,7 @@ TGroupAppearance::TGroupAppearance()
 
 TGroupAppearance::~TGroupAppearance() = default;
 
-void TGroupAppearance::Changed() {
-  if (OnChange) OnChange(this);
-}
+void TGroupAppearance::Changed() { Fire(OnChange, this); }
 
 void TGroupAppearance::Assign(const TPersistent& aSource) {
   const auto* source = dynamic_cast<const TGroupAppearance*>(&aSource);

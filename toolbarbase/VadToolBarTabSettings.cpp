@@ -6,6 +6,7 @@
 #include "platform/classes/Published.h"
 #include "toolbarbase/VadToolBarStylers.h"
 #include "toolbarbase/VadToolBarUtils.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -13,7 +14,7 @@ TVadPageCaption::TVadPageCaption() : FHeight(ToolBarDPI().CaptionMetric) {}
 
 void TVadPageCaption::SetHeight(int value) {
   FHeight = value;
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TVadPageCaption::Assign(const TPersistent& aSource) {
@@ -36,7 +37,7 @@ bool TVTBTabSettings::Glass() const { return GetGlassFlag(); }
 void TVTBTabSettings::SetGlass(bool value) {
   if (value == GetGlassFlag()) return;
   SetGlassFlag(value);
-  if (OnGlassChange) OnGlassChange(this);
+  Fire(OnGlassChange, this);
 }
 
 void TVTBTabSettings::Assign(const TPersistent& aSource) {
@@ -119,9 +120,7 @@ TTabGroups::TTabGroups(TPersistent* owner) : TCollection(ItemClassOf<TTabGroupIt
 
 const TToolBarStylerPager* TTabGroups::Pager() const { return dynamic_cast<const TToolBarStylerPager*>(FOwner); }
 
-void TTabGroups::Changed() {
-  if (OnChange) OnChange(this);
-}
+void TTabGroups::Changed() { Fire(OnChange, this); }
 
 TPersistent* TTabGroups::GetOwner() const { return FOwner; }
 

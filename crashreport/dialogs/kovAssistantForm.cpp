@@ -8,6 +8,7 @@
 #include "crashreport/dialogs/kovAssistantForms.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/Environment.h"
+#include "platform/rtl/Fire.h"
 
 void AssistantExceptionHook() {
   THandleArgs args;
@@ -25,6 +26,7 @@ TNVForm::TNVForm(TNVAssistant* assistant, const String& title, int32_t step, int
 }
 
 TNVForm::~TNVForm() {
+  FGuardToken.Clear();
   if (FHandle && IsWindow(FHandle)) DestroyWindow(FHandle);
   if (FStub) FreeObjectInstance(FStub);
   if (FFont) DeleteObject(AsObject(FFont));
@@ -54,9 +56,10 @@ void TNVForm::ApplyProperty(const String& name, const String& value) {
   else if (name == u"OnAction") FOnAction = BindActionHandler(value);
 }
 
-void TNVForm::NotifyAction(TNVAction action, TNVItem* item) {
-  if (FOnAction) FOnAction(*this, action, item, FException);
-  if (FParent && FParent->OnAction()) FParent->OnAction()(*this, action, item, FParent->Exception());
+bool TNVForm::NotifyAction(TNVAction action, TNVItem* item) {
+  if (!Fire(FOnAction, *this, action, item, FException)) return false;
+  TNVAssistant* assistant = FParent.Get();
+  return !assistant || Fire(assistant->OnAction(), *this, action, item, assistant->Exception());
 }
 
 void TNVForm::Layout(const TNVMetrics& metrics) {

@@ -7,6 +7,7 @@
 
 #include "crashreport/core/kovExceptObject.h"
 #include "crashreport/dialogs/kovAssistantItems.h"
+#include "platform/rtl/Guard.h"
 
 class TNVAssistant;
 class TNVForm;
@@ -30,7 +31,7 @@ class TNVForm {
   TNVForm(const TNVForm&) = delete;
   TNVForm& operator=(const TNVForm&) = delete;
 
-  TNVAssistant* Assistant() const { return FParent; }
+  TNVAssistant* Assistant() const { return FParent.Get(); }
   const String& Name() const { return FName; }
   void SetName(const String& name) { FName = name; }
   const String& Title() const { return FTitle; }
@@ -66,7 +67,9 @@ class TNVForm {
 
   void AddItem(const INVItem& item);  // appended in tab order
   void ApplyProperty(const String& name, const String& value);
-  void NotifyAction(TNVAction action, TNVItem* item);
+  // False when a handler freed the form.
+  bool NotifyAction(TNVAction action, TNVItem* item);
+  const TGuardToken& GuardToken() const { return FGuardToken; }
 
   // The modal run: Open, then the loop until the window is gone.
   TNVModalResult RunForm(HWND parent);
@@ -105,7 +108,8 @@ class TNVForm {
   void EraseBackground(HDC dc);
   void CenterOnScreen();
 
-  TNVAssistant* FParent;
+  // A handler may free the assistant while the form lives on.
+  TGuard<TNVAssistant> FParent;
   String FName;
   String FTitle;
   String FMessage;
@@ -130,6 +134,7 @@ class TNVForm {
   WNDPROC FClassProc = nullptr;
   HWND FRunParent = nullptr;
   bool FParentDisabled = false;
+  TGuardToken FGuardToken;
 };
 
 // Tahoma 11 and Arial 15 as the form draws them, measured on a memory context.

@@ -44,7 +44,7 @@ bool TNVForm::Open(HWND parent) {
   for (size_t i = 0; i < 3; ++i) static_cast<TNVButton&>(*FItems[i]).MakeMainWindow(FHandle, FFont);
   UpdateContinueButton();
   CenterOnScreen();
-  NotifyAction(nvaFormShow, nullptr);
+  if (!NotifyAction(nvaFormShow, nullptr)) return false;
   if (FSkip) {
     DestroyWindow(FHandle);
     return false;
@@ -193,7 +193,7 @@ void TNVForm::HandleFormMessage(TMessage& message) {
     case WM_LBUTTONUP:
       if (!FCap) return;
       ReleaseCapture();
-      if (ClickableImageAt(PointOf(message.LParam)) == FCap) NotifyAction(nvaItemEvent, FCap);
+      if (ClickableImageAt(PointOf(message.LParam)) == FCap && !NotifyAction(nvaItemEvent, FCap)) return;
       FCap = nullptr;
       return;
     default: byDefault();
@@ -215,8 +215,7 @@ void TNVForm::HandleCommand(TMessage& message) {
     const auto style = static_cast<WPARAM>(GetWindowLongPtr(control, GWL_STYLE) & 0xFFFF);
     PostMessage(control, BM_SETSTYLE, style | BS_DEFPUSHBUTTON, TRUE);
   } else if (code == EN_CHANGE && item) {
-    NotifyAction(nvaItemEvent, item);
-    UpdateContinueButton();
+    if (NotifyAction(nvaItemEvent, item)) UpdateContinueButton();
   } else if (code == BN_CLICKED && item) {
     ClickItem(*item);
   } else if (message.WParam == IDOK && !control) {
@@ -227,10 +226,10 @@ void TNVForm::HandleCommand(TMessage& message) {
 
 void TNVForm::ClickItem(TNVItem& item) {
   if (auto* box = dynamic_cast<TNVCheckBox*>(&item)) box->SetChecked(!box->Checked());
-  NotifyAction(nvaItemEvent, &item);
-  if (item.Index() >= 3 || !FHandle) return;
+  const int index = item.Index();
+  if (!NotifyAction(nvaItemEvent, &item) || index >= 3 || !FHandle) return;
   const TNVModalResult results[] = {nvmOk, nvmSkip, nvmCancel};
-  CloseWithButton(results[item.Index()]);
+  CloseWithButton(results[index]);
 }
 
 void TNVForm::CloseWithButton(TNVModalResult result) {
@@ -241,7 +240,7 @@ void TNVForm::CloseWithButton(TNVModalResult result) {
       if (auto* edit = dynamic_cast<TNVEdit*>(item.get())) edit->StoreText();
     }
   }
-  NotifyAction(nvaFormClose, nullptr);
+  if (!NotifyAction(nvaFormClose, nullptr)) return;
   DestroyWindow(FHandle);
   for (const INVItem& item : FItems) item->ForgetWindow();
 }

@@ -26,6 +26,7 @@ class TNVAssistant {
   void* Data() const { return FData; }
   void SetData(void* data) { FData = data; }
   void AddForm(const INVForm& form) { FForms.push_back(form); }
+  const TGuardToken& GuardToken() const { return FGuardToken; }
 
  private:
   String FTitle;
@@ -34,6 +35,7 @@ class TNVAssistant {
   TNVActionHandler FOnAction = nullptr;
   IKEException FException;
   void* FData = nullptr;
+  TGuardToken FGuardToken;  // last: cleared before the forms go
 };
 
 // Shows a fault in a description; the message box "kovExcept" unless replaced.

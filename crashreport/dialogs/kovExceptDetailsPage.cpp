@@ -8,6 +8,7 @@
 #include "platform/gdi/GdiConsts.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ void TExceptDetailsPage::DropView() {
 
 void TExceptDetailsPage::EditWndMethod(HWND view, WNDPROC previous, TMessage& message) {
   if (CtrlC(message)) {
-    if (OnCopy) OnCopy();
+    Fire(OnCopy);
     message.Result = 0;
     return;
   }
@@ -185,7 +186,7 @@ void TExceptDetailsPage::HandleTabMessage(TMessage& message) {
     default: break;
   }
   if (CtrlC(message)) {
-    if (OnCopy) OnCopy();
+    Fire(OnCopy);
     message.Result = 0;
     return;
   }
@@ -203,7 +204,7 @@ void TExceptDetailsPage::DoubleClicked() {
   if (line.empty() || line == u">") return;
   std::replace(line.begin(), line.end(), u'\t', u' ');
   SetWindowZOrder(TopLevelOf(FTabs), HWND_NOTOPMOST);
-  if (OnJumpToSource) OnJumpToSource(line);
+  Fire(OnJumpToSource, line);
 }
 
 void TExceptDetailsPage::DrawRow(const DRAWITEMSTRUCT& draw) {

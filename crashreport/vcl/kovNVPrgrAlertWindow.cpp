@@ -12,6 +12,7 @@
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/rtl/Fire.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ class TAlertWindow : public TAlertView {
     FForm->SetCaption(alert.GetTitle());
     FLabel->SetCaption(alert.Caption());
     FBar->SetPosition(alert.BarValue());
-    Application->ProcessMessages();
+    Serve([] { Application->ProcessMessages(); }, FForm.get());
   }
 
  private:

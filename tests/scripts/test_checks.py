@@ -221,3 +221,44 @@ class EveryKindTest(CheckTest):
         for script, text in self.FAULTS:
             with self.subTest(text.splitlines()[1]):
                 self.assert_fails(script, {**self.TREE, "glow/GlowProperties.inc": text}, "glow/GlowProperties.inc:2")
+
+
+class FiringTest(CheckTest):
+    """An author's handler is fired only by Fire, messages served only inside Serve, except at
+    the sites the exception list names with a reason."""
+
+    TREE = {
+        "lib/Button.h": ("#pragma once\n#include <functional>\nclass TButton {\n public:\n"
+                         "  std::function<void(TButton*)> OnClick;\n  void Click();\n  void OnPaint();\n"
+                         "  void ShowMenu();\n};\n"),
+        "lib/Button.cpp": ('#include "lib/Button.h"\n#include "platform/rtl/Guard.h"\n'
+                           "void TButton::Click() {\n  if (!Fire(OnClick, this)) return;\n  OnPaint();\n}\n"
+                           "void TButton::ShowMenu() {\n  if (!Serve([&] { FMenu->Popup(1, 2); }, this)) return;\n}\n"),
+        "tests/lib/ButtonTest.cpp": "void Press(TButton& b) { b.OnClick(&b); b.FMenu->Popup(0, 0); }\n",
+        "scripts/check-firing-exceptions.txt": "# none\n",
+    }
+    FAULTS = [
+        ("a handler fired directly", "  if (OnClick) OnClick(this);\n"),
+        ("a handler fired through another object", "  if (FNext->OnClick) FNext->OnClick(FNext);\n"),
+        ("a handler fired through its getter", "  Owner()->OnAction()(*this);\n"),
+        ("a loop served outside Serve", "  Application->ProcessMessages();\n"),
+        ("a menu served outside Serve", "  FMenu->Popup(1, 2);\n"),
+    ]
+
+    def with_line(self, line):
+        text = self.TREE["lib/Button.cpp"].replace("  OnPaint();\n", "  OnPaint();\n" + line)
+        return {**self.TREE, "lib/Button.cpp": text}
+
+    def test_a_handler_fired_or_a_loop_served_another_way_is_found(self):
+        self.assert_passes("check-firing.py", self.TREE)
+        for what, line in self.FAULTS:
+            with self.subTest(what):
+                self.assert_fails("check-firing.py", self.with_line(line), "lib/Button.cpp:6")
+
+    def test_a_listed_site_passes_and_a_stale_one_fails(self):
+        tree = self.with_line("  Application->ProcessMessages();\n")
+        listed = {"scripts/check-firing-exceptions.txt": "lib/Button.cpp ProcessMessages: the reason\n"}
+        self.assert_passes("check-firing.py", {**tree, **listed})
+        self.assert_fails("check-firing.py", {**self.TREE, **listed}, "scripts/check-firing-exceptions.txt:1")
+        unexplained = {"scripts/check-firing-exceptions.txt": "lib/Button.cpp ProcessMessages:\n"}
+        self.assert_fails("check-firing.py", {**tree, **unexplained}, "scripts/check-firing-exceptions.txt:1")

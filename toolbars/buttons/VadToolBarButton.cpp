@@ -10,6 +10,7 @@
 #include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/hosts/VadAbstractToolBar.h"
 #include "toolbars/menus/VadMenus.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -272,7 +273,7 @@ void TVadCustomToolBarButton::CMMouseEnter(TMessage& message) {
     Invalidate();
   }
   FUnHotTimer->SetEnabled(true);
-  if (OnMouseEnter) OnMouseEnter(this);
+  Fire(OnMouseEnter, this);
 }
 
 bool TVadCustomToolBarButton::MayLoseHot() const {
@@ -301,7 +302,7 @@ void TVadCustomToolBarButton::CMMouseLeave(TMessage& message) {
   TVadCustomToolBarControl::CMMouseLeave(message);  // the parent hears first and may free this button
   if (!self || Designing()) return;
   LoseHot();
-  if (OnMouseLeave) OnMouseLeave(this);
+  Fire(OnMouseLeave, this);
 }
 
 void TVadCustomToolBarButton::UpdateTracking() {
@@ -355,7 +356,7 @@ void TVadCustomToolBarButton::DropDownPress() {
   FState = absUp;
   FMouseInControl = FMouseDownInControl = false;
   Invalidate();
-  if (OnDropDown) OnDropDown(this);
+  Fire(OnDropDown, this);
   if (!self) return;
   if (FDropDownMenu) {
     if (FStyle == tasButton) FDown = false;
@@ -363,8 +364,8 @@ void TVadCustomToolBarButton::DropDownPress() {
     Repaint();
     if (TCustomVadToolBarStyler* styler = ToolBarHost() ? ToolBarHost()->CurrentToolBarStyler() : nullptr)
       FDropDownMenu->SetMenuStyler(styler->CurrentVadMenuStyler());
-    FDropDownMenu->Popup(Parent() ? Parent()->ClientToScreen(TPoint(Left(), Top() + Height())) : TPoint(0, 0));
-    if (!self) return;
+    const TPoint at = Parent() ? Parent()->ClientToScreen(TPoint(Left(), Top() + Height())) : TPoint(0, 0);
+    if (!Serve([&] { FDropDownMenu->Popup(at); }, this)) return;
     FMenuSel = false;
     Repaint();
   }

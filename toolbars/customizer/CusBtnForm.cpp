@@ -5,6 +5,7 @@
 #include "toolbars/customizer/CustomizerForm.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -107,7 +108,12 @@ void TCustomizerForm::EditEntry() {
   const TPoint at = ClientToScreen(TPoint(75, 120));
   dialog->SetPosition(poDesigned);
   dialog->SetBounds(at.X, at.Y, dialog->Width(), dialog->Height());
-  if (dialog->ShowModal() != mrOk || !p || p->IsSeparator || dynamic_cast<TVadToolBarSeparator*>(p->VTBItem)) return;
+  TModalResult result = mrNone;
+  if (!Serve([&] { result = dialog->ShowModal(); }, this, dialog.get())) {
+    static_cast<void>(dialog.release());  // freed with what the handler freed
+    return;
+  }
+  if (result != mrOk || !p || p->IsSeparator || dynamic_cast<TVadToolBarSeparator*>(p->VTBItem)) return;
   if (!p->VTBItem && !p->IsVTBButton && !p->IsGlowButton) return;
   dialog->Store(*p);
   LstBxToolBarItems->Items()->Put(s, p->Caption);

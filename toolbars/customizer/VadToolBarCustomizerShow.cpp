@@ -6,6 +6,7 @@
 #include "toolbars/customizer/CustomizerForm.h"
 #include "toolbars/customizer/VadToolBarCustomizer.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -102,17 +103,17 @@ void TVadToolBarCustomizer::RunDialog() {
   TGuard<TVadToolBarCustomizer> self(this);
   TPoint p = DialogPlace();
   bool canShow = true;
-  if (OnCanShow) OnCanShow(this, p.X, p.Y, canShow);
+  Fire(OnCanShow, this, p.X, p.Y, canShow);
   if (!self || !FVadToolBar || !canShow) return;
   form->SetPosition(poDesigned);
   form->SetBounds(p.X, p.Y, form->Width(), form->Height());
-  if (OnBeforeDisplay) OnBeforeDisplay(this);
+  Fire(OnBeforeDisplay, this);
   if (!self || !FVadToolBar) return;
-  const TModalResult result = form->ShowModal();
-  if (!self) return;
+  TModalResult result = mrNone;
+  if (!Serve([&] { result = form->ShowModal(); }, this)) return;
   if (result == mrOk && form->Modified()) {
     ApplyCustomLayout();
-    if (OnAfterPost) OnAfterPost(this);
+    Fire(OnAfterPost, this);
   } else if (result == mrCustomizerReset) {
     RestoreOriginalLayout();
   }

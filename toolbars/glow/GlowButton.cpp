@@ -15,6 +15,7 @@
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
 #include "toolbars/glow/GlowButtonPainter.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -79,8 +80,7 @@ void TVadCustomGlowButton::SetImages(TCustomImageList* value) {
   if (FImages) FImages->RemoveFreeNotification(this);
   FImages = value;
   if (FImages) FImages->FreeNotification(this);
-  AdjustAutoSize();
-  Invalidate();
+  if (AdjustAutoSize()) Invalidate();
 }
 
 void TVadCustomGlowButton::SetDisabledImages(TCustomImageList* value) {
@@ -145,21 +145,25 @@ void TVadCustomGlowButton::CreateWnd() {
   ReleaseGlowTimer();
 }
 
-void TVadCustomGlowButton::AdjustAutoSize() {
+// Tells whether the button still lives: the painting sizes it through OnSetButtonSize, whose
+// handler may free it.
+bool TVadCustomGlowButton::AdjustAutoSize() {
   if (!FAutoSize) {
     Invalidate();
-    return;
+    return true;
   }
   FDoAutoSize = true;
   Invalidate();
-  if (Parent() && HandleAllocated() && !ComponentState().Contains(csLoading)) Repaint();
+  if (Parent() && HandleAllocated() && !ComponentState().Contains(csLoading))
+    if (!Serve([&] { Repaint(); }, this)) return false;
   FDoAutoSize = false;
+  return true;
 }
 
 void TVadCustomGlowButton::Click() {
   const TGuard<TVadCustomGlowButton> self(this);
   if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
-  if (OnInternalClick) OnInternalClick(this);
+  Fire(OnInternalClick, this);
   if (self) TCustomControl::Click();
 }
 
@@ -211,7 +215,7 @@ TPoint TVadCustomGlowButton::DropDownPoint() const {
 void TVadCustomGlowButton::PopupFromPress() {
   const TGuard<TVadCustomGlowButton> self(this);
   FMouseInControl = false;
-  if (OnDropDown) OnDropDown(this);
+  Fire(OnDropDown, this);
   if (!self) return;
   if (FDropDownMenu) {
     FDropDownMenu->SetPopupComponent(this);
@@ -220,8 +224,7 @@ void TVadCustomGlowButton::PopupFromPress() {
     FMouseEnter = false;
     Repaint();
     const TPoint at = DropDownPoint();
-    FDropDownMenu->Popup(at.X, at.Y);
-    if (!self) return;
+    if (!Serve([&] { FDropDownMenu->Popup(at.X, at.Y); }, this)) return;
     FDown = false;
     FDroppedDown = false;
     POINT cursor;
@@ -237,16 +240,15 @@ void TVadCustomGlowButton::DoDropDown() {
   if (!IsMenuButton() && !FDropDownMenu) return;
   if (FDropDownMenu) {
     const TGuard<TVadCustomGlowButton> self(this);
-    if (OnInternalDropDown) OnInternalDropDown(this);
+    Fire(OnInternalDropDown, this);
     if (!self || !FDropDownMenu) return;
     FDropDownMenu->SetPopupComponent(this);
     FState = gbsDown;
-    if (OnDropDown) OnDropDown(this);
+    Fire(OnDropDown, this);
     if (!self || !FDropDownMenu) return;
     Invalidate();
     const TPoint at = DropDownPoint();
-    FDropDownMenu->Popup(at.X, at.Y);
-    if (!self) return;
+    if (!Serve([&] { FDropDownMenu->Popup(at.X, at.Y); }, this)) return;
     FState = gbsUp;
     Repaint();
   }
@@ -416,7 +418,7 @@ void TVadCustomGlowButton::CMMouseEnter(TMessage& message) {
   const TGuard<TVadCustomGlowButton> self(this);
   TCustomControl::CMMouseEnter(message);  // the parent hears first and may free this button
   if (!self || message.LParam != 0 || ComponentState().Contains(csDesigning) || FMouseEnter) return;
-  if (OnMouseEnter) OnMouseEnter(this);
+  Fire(OnMouseEnter, this);
   if (!self) return;
   FHot = true;
   if (FLeftDown) FDown = true;
@@ -433,7 +435,7 @@ void TVadCustomGlowButton::CMMouseLeave(TMessage& message) {
   const TGuard<TVadCustomGlowButton> self(this);
   TCustomControl::CMMouseLeave(message);  // the parent hears first and may free this button
   if (!self || message.LParam != 0 || ComponentState().Contains(csDesigning) || !FMouseEnter) return;
-  if (OnMouseLeave) OnMouseLeave(this);
+  Fire(OnMouseLeave, this);
   if (!self) return;
   FHasMouse = FMouseEnter = FMouseInControl = FHot = FInButton = false;
   if (FDown && FMouseDown) {
@@ -487,7 +489,7 @@ void TVadCustomGlowButton::KeyDown(WORD& key, TShiftState shift) {
     Repaint();
   }
   if (key == VK_F4 && shift.Empty()) DoDropDown();
-  if (self && OnInternalKeyDown) OnInternalKeyDown(this, key, shift);
+  if (self) Fire(OnInternalKeyDown, this, key, shift);
 }
 
 void TVadCustomGlowButton::KeyPress(char16_t& key) {
@@ -498,7 +500,7 @@ void TVadCustomGlowButton::KeyPress(char16_t& key) {
   FSkipEnterChar = false;
   if (skip || (key != u' ' && key != u'\r')) return;
   if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
-  if (OnClick) OnClick(this);
+  Fire(OnClick, this);
 }
 
 void TVadCustomGlowButton::KeyUp(WORD& key, TShiftState shift) {

@@ -149,7 +149,7 @@ class TVadCustomGlowButton : public TCustomControl, public IVadStyle, public IVa
  private:
   friend class TVadGlowButtonActionLink;
   void AppearanceChanged();
-  void AdjustAutoSize();
+  bool AdjustAutoSize();
   void TellGroup();
   bool InDropDownPart(int x, int y, int pixels) const;
   bool OpensMenuOnPress(int x, int y) const;
@@ -168,7 +168,8 @@ class TVadCustomGlowButton : public TCustomControl, public IVadStyle, public IVa
   void ChooseColours(struct TGlowPaint& p);
   void BlendGlow(struct TGlowPaint& p);
   void ChooseGlyphs(struct TGlowPaint& p);
-  void AutoSizeFrom(const struct TGlowPaint& p);
+  // False when a handler it fires freed the button.
+  bool AutoSizeFrom(const struct TGlowPaint& p);
   void PaintRoundedCorners();
 
   bool FActive = false;

@@ -7,6 +7,7 @@
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/glow/GlowButtonPainter.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -85,7 +86,7 @@ void TVadCustomGlowButton::ShowShortCutHint() {
     RecolourShortCutHint();
   }
   TShortCutHintPos pos = FShortCutHintPos;
-  if (OnGetShortCutHintPos) OnGetShortCutHintPos(this, FButtonSizeState, pos);
+  if (!Fire(OnGetShortCutHintPos, this, FButtonSizeState, pos)) return;
   const TRect need = FShortCutHintWindow->CalcHintRect(200, FShortCutHint, nullptr);
   const int w = std::max(need.Right - need.Left, MinShortCutHintWidth(FShortCutHintWindow->Font()));
   const TSize hint{w, need.Bottom - need.Top};

@@ -5,6 +5,7 @@
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/glow/GlowButtonPainter.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -142,29 +143,33 @@ void TVadCustomGlowButton::ChooseGlyphs(TGlowPaint& p) {
   p.ImageIndex = FImageIndex;
 }
 
-void TVadCustomGlowButton::AutoSizeFrom(const TGlowPaint& paint) {
+bool TVadCustomGlowButton::AutoSizeFrom(const TGlowPaint& paint) {
   TGlowPaint measure = paint;
   measure.MeasureOnly = true;
   TSize size{};
   DrawGlowButton(Canvas(), TRect(0, 0, ClientWidth(), 4096), measure, size);
   FFirstPaint = false;
-  if (!FAutoSize) return;
+  if (!FAutoSize) return true;
   int w = FSpacing * 3 + size.cx + FMarginHorz * 2 + 2;
   const bool vertical = FLayout == blGlyphTop || FLayout == blGlyphBottom || FLayout == blGlyphTopAdjusted ||
                         FLayout == blGlyphBottomAdjusted;
   int h = vertical ? FMarginVert * 2 + size.cy : FSpacing * 2 + size.cy + FMarginVert * 2;
   if (FDropDownButton) (FDropDownPosition == dpBottom ? h : w) += GlowDropDownSize();
-  if (OnSetButtonSize) OnSetButtonSize(this, w, h);
+  if (!Fire(OnSetButtonSize, this, w, h)) return false;
   if (w != Width() || h != Height()) SetBounds(Left(), Top(), w, h);
+  return true;
 }
 
 void TVadCustomGlowButton::Paint() {
   if (FPainting) return;
   FPainting = true;
+  // A handler fired while painting may free the button.
   struct TClear {
-    bool& Flag;
-    ~TClear() { Flag = false; }
-  } clear{FPainting};
+    TGuard<TVadCustomGlowButton> Button;
+    ~TClear() {
+      if (Button) Button->FPainting = false;
+    }
+  } clear{TGuard<TVadCustomGlowButton>(this)};
   const TRect client = ClientRect();
   if (FTransparent && (FAppearance->TranspHover() || !FMouseInControl || FStaticButton)) PaintTransparentParent(client);
   NormaliseState();
@@ -227,11 +232,11 @@ void TVadCustomGlowButton::Paint() {
     if (p.Images && p.ImageIndex >= 0) p.Picture = nullptr;
     if (FButtonSizeState == bsGlyph) p.Caption = p.WideCaption = String();
   }
-  if (FDoAutoSize || (FFirstPaint && FAutoSize)) AutoSizeFrom(p);
+  if ((FDoAutoSize || (FFirstPaint && FAutoSize)) && !AutoSizeFrom(p)) return;
   TSize size{};
   DrawGlowButton(Canvas(), ClientRect(), p, size);
-  if (OnDrawButton)
-    OnDrawButton(this, Canvas(), ClientRect(), FState == gbsDown ? gsDown : (FMouseInControl ? gsHot : gsNormal));
+  const TGlowButtonState state = FState == gbsDown ? gsDown : (FMouseInControl ? gsHot : gsNormal);
+  if (!Fire(OnDrawButton, this, Canvas(), ClientRect(), state)) return;
   PaintRoundedCorners();
 }
 

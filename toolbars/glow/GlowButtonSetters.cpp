@@ -73,8 +73,7 @@ KES_GLOW_MEASURE(TImageListType, ImageListType)
 
 void TVadCustomGlowButton::SetShowCaption(bool value) {
   FShowCaption = value;
-  AdjustAutoSize();
-  Invalidate();
+  if (AdjustAutoSize()) Invalidate();
 }
 
 void TVadCustomGlowButton::SetWideCaption(String value) {

@@ -10,6 +10,7 @@
 #include "platform/win/MessageLoop.h"
 #include "platform/vcl/forms/Application.h"
 #include "toolbars/menus/VadMenuItemPaint.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -212,13 +213,14 @@ void TVadPopupMenu::Popup(int x, int y) {
     MEASUREITEMSTRUCT measure;
     measure.itemID = Items()->Items(0)->Command();
     measure.itemWidth = measure.itemHeight = 10;
-    SendMessage(PopupListWindow(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+    if (!Serve([&] { SendMessage(PopupListWindow(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)); }, this))
+      return;
     const int w = static_cast<int>(measure.itemWidth), desktop = Screen->Width();
     if ((Alignment() == paRight && x >= w + 34) || (Alignment() == paLeft && x + w + 51 >= desktop)) x += 17;
     else if (Alignment() == paCenter) x += 8;
     if (x >= desktop) x = desktop - 1;
   }
-  TPopupMenu::Popup(x, y);
+  Serve([&] { TPopupMenu::Popup(x, y); }, this);
 }
 
 void RegisterVadMenuClasses() { RegisterClasses<TVadMainMenu, TVadPopupMenu, TVadMenuStyler>(); }
@@ -226,7 +228,7 @@ void RegisterVadMenuClasses() { RegisterClasses<TVadMainMenu, TVadPopupMenu, TVa
 void TVadPopupMenu::PopupAtCursor() {
   POINT p{0, 0};
   GetCursorPos(p);
-  Popup(p.x, p.y);
+  Serve([&] { Popup(p.x, p.y); }, this);
 }
 
 }  // namespace vad_toolbar

@@ -7,6 +7,7 @@
 
 #include "toolbars/menus/VadMenuIntf.h"
 #include "toolbars/menus/VadMenuMDI.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -150,7 +151,9 @@ class TVadPopupMenu : public TVadMenuOf<TPopupMenu> {
   // Measures the first item through the popup list's window and moves `x` by
   // the strip the popup window's region cuts away, then pops up.
   void Popup(int x, int y) override;
-  void Popup(TPoint p) { Popup(p.X, p.Y); }
+  void Popup(TPoint p) {
+    Serve([&] { Popup(p.X, p.Y); }, this);
+  }
   void PopupAtCursor();
   // A free reference for the program.
   TPersistent* ItemObject() const { return FItemObject; }

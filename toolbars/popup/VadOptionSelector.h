@@ -122,7 +122,7 @@ class TControlSelectorPanel : public TOptionSelectorPanel {
   void SetItemFont(TFont& font) const;
   void PlaceItems();
   void PaintItem(const TSelectorItem& item, bool hot, bool down, bool options);
-  void Hover(const TSelectorItem& item, bool& hot, bool& down, TPoint p, bool leftUp,
+  bool Hover(const TSelectorItem& item, bool& hot, bool& down, TPoint p, bool leftUp,
              void (TControlSelectorPanel::*open)());
   TOptionSelectorWindow* OwnWindow() const { return dynamic_cast<TOptionSelectorWindow*>(Parent()); }
   void CreateAddAndRemovePopup();

@@ -10,31 +10,37 @@
 #include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/popup/VadPopupPanel.h"
 #include "toolbars/hosts/VadAbstractToolBar.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
 void TControlSelectorPanel::MouseMove(TShiftState shift, int x, int y) {
   TOptionSelectorPanel::MouseMove(shift, x, y);
   const bool leftUp = !shift.Contains(ssLeft);
-  Hover(FAddAndRemoveBtn, FAddAndRemoveBtnHot, FAddAndRemoveBtnDown, TPoint(x, y), leftUp,
-        &TControlSelectorPanel::ShowAddAndRemovePopup);
-  Hover(FOptionsBtn, FOptionsBtnHot, FOptionsBtnDown, TPoint(x, y), leftUp, &TControlSelectorPanel::ShowOptions);
+  // What an entry opens may free the toolbar, its window and this panel.
+  if (!Hover(FAddAndRemoveBtn, FAddAndRemoveBtnHot, FAddAndRemoveBtnDown, TPoint(x, y), leftUp,
+             &TControlSelectorPanel::ShowAddAndRemovePopup))
+    return;
+  if (!Hover(FOptionsBtn, FOptionsBtnHot, FOptionsBtnDown, TPoint(x, y), leftUp, &TControlSelectorPanel::ShowOptions))
+    return;
   if (FAddAndRemoveBtnHot || y < FOptionsBtn.FBRect.Top - 4) HideCustomizeOption();
 }
 
 // Entering an entry with the left button up makes it hot and down and opens
-// what it opens; leaving it clears both.
-void TControlSelectorPanel::Hover(const TSelectorItem& item, bool& hot, bool& down, TPoint p, bool leftUp,
+// what it opens; leaving it clears both. Tells whether this panel still lives.
+bool TControlSelectorPanel::Hover(const TSelectorItem& item, bool& hot, bool& down, TPoint p, bool leftUp,
                                   void (TControlSelectorPanel::*open)()) {
   if (item.FBRect.Contains(p)) {
-    if (hot || !leftUp) return;
+    if (hot || !leftUp) return true;
     hot = down = true;
     Invalidate();
-    (this->*open)();
-  } else if (hot) {
+    return Serve([&] { (this->*open)(); }, this);
+  }
+  if (hot) {
     hot = down = false;
     Invalidate();
   }
+  return true;
 }
 
 void TControlSelectorPanel::CMMouseLeave(TMessage& message) {
@@ -138,7 +144,8 @@ void TControlSelectorPanel::ShowOptions() {
     FCustomizeOptionWindow->Show();
     return Invalidate();
   }
-  FOptionsMenu->Popup(at.X, at.Y);
+  // An item chosen may free the toolbar, its window and this panel.
+  if (!Serve([&] { FOptionsMenu->Popup(at.X, at.Y); }, this)) return;
   FOptionsBtnHot = FOptionsBtnDown = false;
   FTimer->SetEnabled(false);
   POINT cursor{};

@@ -10,6 +10,7 @@
 #include "platform/win/SystemParameters.h"
 #include "toolbars/painting/VadToolBarPaint.h"
 #include "toolbars/hosts/VadAbstractToolBar.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -62,7 +63,7 @@ void TPopupPanelForm::HideTimerTick() {
   HideWindow();
   if (!self) return;
   FHideTimer->SetEnabled(false);
-  if (OnDeActivateHide) OnDeActivateHide(this);
+  Fire(OnDeActivateHide, this);
 }
 
 void TPopupPanelForm::WndProc(TMessage& message) {

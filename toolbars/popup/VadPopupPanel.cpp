@@ -8,6 +8,7 @@
 #include "toolbars/hosts/VadAbstractToolBar.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/glow/GlowButton.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -132,7 +133,7 @@ void TVTBPopupPanel::CreateItemPopup() {
     const TGuard<TVTBPopupWindow> window(OwnWindow());
     if (!window) return;
     window->Hide();
-    if (window && window->OnDeActivateHide) window->OnDeActivateHide(window.Get());
+    if (window) Fire(window->OnDeActivateHide, window.Get());
   };
 }
 

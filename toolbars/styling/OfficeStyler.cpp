@@ -5,6 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/graphics/IntegerIdents.h"
 #include "toolbarbase/VadToolBarUtils.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -15,8 +16,8 @@ void TNotifierWindow::CreateParams(TCreateParams& params) {
 }
 
 void TNotifierWindow::WndProc(TMessage& message) {
-  if ((message.Msg == WM_THEMECHANGED_MSG || message.Msg == ::WM_OFFICETHEMECHANGED) && OnThemeChange)
-    OnThemeChange(this);
+  if ((message.Msg == WM_THEMECHANGED_MSG || message.Msg == ::WM_OFFICETHEMECHANGED) && !Fire(OnThemeChange, this))
+    return;
   TWinControl::WndProc(message);
 }
 

@@ -11,6 +11,7 @@
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 #include "toolbars/toolbar/VadToolBarCompactHost.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -82,9 +83,7 @@ void TVadCustomToolBar::ShowCompactWindow(TPersistent* sender) {
   if (ribbonPopupLeft) ribbonPopup->SetHideOnDeActivate(ribbonPopupHides);
 }
 
-void TVadCustomToolBar::DoCompactShow() {
-  if (OnCompactShow) OnCompactShow(this);
-}
+void TVadCustomToolBar::DoCompactShow() { Fire(OnCompactShow, this); }
 
 void TVadCustomToolBar::PostCompactWinHide() {
   if (HandleAllocated()) PostMessage(Handle(), WM_TBCOMPACTWINHIDE, 0, 0);

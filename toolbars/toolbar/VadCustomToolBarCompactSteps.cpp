@@ -9,6 +9,7 @@
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -38,7 +39,7 @@ int SetOrMeasure(TVadCustomGlowButton& glow, TButtonSizeState state, bool apply)
   if (apply) glow.SetButtonSizeState(state);
   glow.GetSizeForState(state, w, h);
   if (!apply) return w;
-  if (glow.OnSetButtonSize) glow.OnSetButtonSize(&glow, w, h);
+  Fire(glow.OnSetButtonSize, &glow, w, h);
   glow.SetBounds(glow.Left(), glow.Top(), w, h);
   return w;
 }

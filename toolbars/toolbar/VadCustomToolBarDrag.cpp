@@ -9,6 +9,7 @@
 #include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -197,7 +198,7 @@ void TVadCustomToolBar::DragMove(int x, int y) {
   if (DockAtPoint(*this, *FData, cursor) || FData->FToolBarState == tsFloating) return;
   const TGuard<TVadCustomToolBar> self(this);
   bool allow = true;
-  if (OnCanFloat) OnCanFloat(this, allow);
+  Fire(OnCanFloat, this, allow);
   if (!self || !allow) return;
   CreateFloatingWindow(cursor.X, cursor.Y, true);
   if (self && FData->FDragging) ReadDockTargetRects(*FData);

@@ -11,6 +11,7 @@
 #include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -79,7 +80,7 @@ void TVadCustomToolBar::CloseFloating() {
   }
   if (FData->FFloatingWindow) FData->FFloatingWindow->Hide();
   SetVisible(false);
-  if (OnClose) OnClose(this);
+  Fire(OnClose, this);
 }
 
 // The window goes once the message being handled is done: it may be the

@@ -8,6 +8,7 @@
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarInternal.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -176,7 +177,7 @@ void TVadCustomToolBar::PopupIndicatorClick() {
     screenPoint = Parent()->ClientToScreen(client);
   }
   const TGuard<TVadCustomToolBar> self(this);
-  if (OnOptionClick) OnOptionClick(this, client, screenPoint);
+  Fire(OnOptionClick, this, client, screenPoint);
   if (!self) return;
   ShowOptionWindow(0, 0, false);
   if (!self) return;
@@ -188,8 +189,8 @@ void TVadCustomToolBar::CapOptIndicatorClick() {
   if (FData->FToolBarState == tsFloating || !Parent()) return;
   const TPoint client(Left() + Width() - 12, Top() + Height() + 1);
   const TPoint screenPoint = Parent()->ClientToScreen(client);
-  if (OnOptionClick) OnOptionClick(this, client, screenPoint);
-  else if (FData->FOptionMenu) FData->FOptionMenu->Popup(screenPoint.X, screenPoint.Y);
+  if (OnOptionClick) Fire(OnOptionClick, this, client, screenPoint);
+  else if (FData->FOptionMenu) Serve([&] { FData->FOptionMenu->Popup(screenPoint.X, screenPoint.Y); }, this);
 }
 
 TVadCustomToolBarButton* TVadCustomToolBar::ButtonAtPos(int x, int y) const {

@@ -10,6 +10,7 @@
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 #include "toolbars/toolbar/VadToolBarMenuBarHooks.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -166,7 +167,7 @@ bool TVadCustomToolBar::IsShortCut(WORD key, TShiftState shift, bool considerBut
     TControl* c = ControlOfShortCut(static_cast<TControl*>(FData->FVTBControls->Get(i)), wanted);
     if (!c) continue;
     auto* a = static_cast<TCustomAction*>(c->Action());
-    if (a->OnExecute) a->OnExecute(a);
+    if (a->OnExecute) Fire(a->OnExecute, a);
     else c->Click();
     return true;
   }

@@ -17,6 +17,7 @@
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 #include "toolbars/toolbar/VadToolBarMenuBarHooks.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -176,7 +177,7 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* button) {
     });
     int visible = 0;
     if (!ComponentState().Contains(csDesigning)) {
-      if (FData->FTempMenu->OnPopup) FData->FTempMenu->OnPopup(FData->FTempMenu);
+      Fire(FData->FTempMenu->OnPopup, FData->FTempMenu);
       if (!self || !pressed || !FData->FTempMenu) return false;
       for (int i = 0; i < FData->FTempMenu->Items()->Count(); ++i)
         visible += FData->FTempMenu->Items()->Items(i)->Visible();
@@ -197,8 +198,7 @@ bool TVadCustomToolBar::DropDownButtonMenu(TVadCustomToolBarButton* button) {
     FData->FMenuDropped = true;
     FData->FTempMenu->SetMenuStyler(FData->FCurrentToolBarStyler->CurrentVadMenuStyler());
     if ((hooked || (hasItems && !FData->FMenu)) && visible > 0) {
-      FData->FTempMenu->Popup(p.X, p.Y);
-      if (!self) return true;
+      if (!Serve([&] { FData->FTempMenu->Popup(p.X, p.Y); }, this)) return true;
       if (pressed) FData->FLastMenuButton = button;
     }
   }

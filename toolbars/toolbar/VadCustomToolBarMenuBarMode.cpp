@@ -13,6 +13,7 @@
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
 #include "toolbars/toolbar/VadToolBarMenuBarHooks.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -32,7 +33,7 @@ bool TVadCustomToolBar::RunMenuLoop(TVadCustomToolBarButton* button) {
     if (!self) return false;
     if (FData->FMenu) {
       FData->FInMenuLoop = true;
-      while (self && FData->FInMenuLoop && !Application->Terminated()) Application->HandleMessage();
+      while (self && FData->FInMenuLoop && !Application->Terminated()) Serve([] { Application->HandleMessage(); });
     }
   }
   return self && FData->FMenuResult;

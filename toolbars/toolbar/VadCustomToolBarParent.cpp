@@ -8,6 +8,7 @@
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 #include "toolbars/toolbar/VadCustomToolBarPrivate.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -147,8 +148,8 @@ void TVadCustomToolBar::TellParentChange(TParentEvent event, TComponent* site) {
   const TScopeExit told([this, &self] {
     if (self) FData->FTellingParent = false;
   });
-  if (event == peDocked && OnDocked) OnDocked(this, site);
-  if (event == peUnDocked && OnUnDocked) OnUnDocked(this);
+  if (event == peDocked) Fire(OnDocked, this, site);
+  if (event == peUnDocked) Fire(OnUnDocked, this);
 }
 
 void TVadCustomToolBar::SetParentStyler(bool value) {

@@ -305,6 +305,31 @@ TEST_F(AssistantFormTest, AFaultInAHandlerGoesToTheHookAndTheFormGoesOn) {
   FormExceptionHook = AssistantExceptionHook;
 }
 
+INVAssistant gOwner;
+
+void FreeTheAssistant(TNVForm&, TNVAction action, TNVItem* item, const IKEException&) {
+  if (action == nvaItemEvent && item) gOwner.reset();
+}
+
+// The form's handler frees the assistant the form belongs to, whose handler would be told next:
+// the form goes on alone.
+TEST_F(AssistantFormTest, AHandlerFreeingItsAssistantLeavesTheFormGoingOnAlone) {
+  gOwner = std::make_shared<TNVAssistant>();
+  gOwner->SetOnAction(RecordActions);
+  Form =
+      NewForm(gOwner.get(), u"t", Description("object F: TForm\nobject Box: TNVCheckBox\nend\nend\n"), nullptr, 1, 1);
+  Form->SetOnAction(FreeTheAssistant);
+  ASSERT_TRUE(Form->Open(nullptr));
+  MoveWindow(Form->Handle(), 40, 40, Form->Width() + 8, Form->Height() + 30, TRUE);
+  Pump();
+  Click(Form->CheckBoxNamed(u"Box")->Handle());
+  EXPECT_EQ(gOwner, nullptr);
+  EXPECT_EQ(Form->Assistant(), nullptr);
+  EXPECT_TRUE(Form->CheckBoxNamed(u"Box")->Checked());
+  EXPECT_TRUE(IsWindow(Form->Handle()));
+  Form->FinishRun();
+}
+
 TEST_F(AssistantFormTest, CzechDescriptionReadsAndShows) {
   Open(R"(object Kontakt: TForm
   Message = 'Váš kontakt'

@@ -3,6 +3,8 @@
 // from a text form, opened by a right click, driven by keys and rendered.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
@@ -342,6 +344,29 @@ TEST(VadMenus, AStyledPopupOpenedByRightClickIsDrivenByKeys) {
   EXPECT_EQ(PixelAt(*selected, burn.Left + 120, burn.Top + burn.Height() / 2), TColor(0x8FD8FF))
       << "the lower half starts at the mirror colour";
   EXPECT_EQ(PixelAt(*opened, burn.Left + 120, burn.Top + 3), TColor(0xFFFAFD)) << "the menu's background";
+}
+
+// The program measures the first item itself as a right click opens the menu, and its handler
+// frees the menu or the whole form: the right click ends with what is left.
+TEST(VadMenus, AMeasureHandlerFreeingItsMenuOrTheFormEndsTheRightClick) {
+  for (const bool wholeForm : {false, true}) {
+    SCOPED_TRACE(wholeForm ? "the form" : "the menu");
+    auto form = ShowForm(kMenuForm);
+    auto* popup = dynamic_cast<TVadPopupMenu*>(form->FindComponent(u"pmDisc"));
+    ASSERT_NE(popup, nullptr);
+    bool freed = false;
+    popup->Items()->Items(0)->OnMeasureItem = [&](TPersistent*, TCanvas*, int&, int&) {
+      if (std::exchange(freed, true)) return;
+      if (wholeForm) form.reset();
+      else delete popup;
+    };
+    auto* panel = dynamic_cast<TControl*>(form->FindComponent(u"pnlDisc"));
+    InputMouseDown(*panel, mbRight, TPoint(60, 40));
+    if (form) InputMouseUp(*panel, mbRight, TPoint(60, 40));
+    Application->ProcessMessages();
+    EXPECT_TRUE(freed);
+    EXPECT_EQ(ActiveMenuWindow(), nullptr);
+  }
 }
 
 TEST(VadMenus, AMainMenusDropDownIsStyledAndDrivenByKeys) {

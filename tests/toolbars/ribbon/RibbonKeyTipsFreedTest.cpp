@@ -5,9 +5,11 @@
 // under ASan.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/rtl/Guard.h"
@@ -17,6 +19,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/forms/MenusWindow.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/glow/GlowButton.h"
@@ -179,6 +182,31 @@ const std::vector<TRoute>& Routes() {
          s.Type({'H', 'D'});
        },
        {u"Styles", u"Clipboard", u"Home", u"Ribbon"}},
+      {"a glow button's tip placed by its handler",
+       [](TScene& s, auto free) {
+         s.Find<TVadGlowButton>(u"Paste")->OnGetShortCutHintPos = [free](TPersistent*, TButtonSizeState,
+                                                                         TShortCutHintPos&) { free(); };
+       },
+       [](TScene& s) { s.Type({'H'}); },
+       {u"Paste"}},
+      // One Alt tap: the key tips' timer takes the focus from the edit, whose OnExit runs inside.
+      {"one Alt tap, the focused edit's exit",
+       [](TScene& s, auto free) {
+         auto* edit = new TEdit(s.Form.get());
+         edit->SetBounds(10, 200, 80, 21);
+         edit->SetParent(s.Form.get());
+         edit->SetFocus();
+         edit->OnExit = [free](TPersistent*) { free(); };
+       },
+       [](TScene& s) {
+         const TGuard<TComponent> ribbon(s.Ribbon);
+         s.Key(VK_MENU);
+         for (int i = 0; i < 100 && ribbon && !s.Ribbon->TabShortCutHintShowing(); ++i) {
+           Application->ProcessMessages();
+           std::this_thread::sleep_for(std::chrono::milliseconds(5));
+         }
+       },
+       {u"Ribbon"}},
   };
   return routes;
 }

@@ -13,6 +13,9 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/forms/MenusWindow.h"
+#include "platform/vcl/stdctrls/ExtCtrls.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/platform/vcl/support/QueuedInput.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/glow/GlowButton.h"
@@ -381,6 +384,36 @@ TEST(RibbonPagerFreedTest, HandlersThatFreeAPageOrThePagerLeaveItWhole) {
       EXPECT_EQ(s.Active(), s.Names().front());
     }
   }
+}
+
+// The program's timer frees the window while the caption's window menu shows, and a command is
+// chosen: the right click ends with the window gone.
+TEST(RibbonPagerFreedTest, AWindowFreedWhileTheCaptionsWindowMenuShowsEndsTheRightClick) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(100, 100, 640, 240);
+  auto* pager = new TVadToolBarPager(form.get());
+  pager->SetParent(form.get());
+  pager->AddVadPage(u"Home");
+  pager->Caption()->SetCaption(u"Kestrune");
+  form->Show();
+  Application->ProcessMessages();
+  auto* timer = new TTimer(form.get());
+  timer->SetInterval(20);
+  bool menuShown = false;
+  timer->OnTimer = [&](TPersistent*) {
+    if (ActiveMenuWindow()) menuShown = true, form.reset();
+  };
+  // The person then chooses the menu's first command.
+  WhileModal([&form] { return !form && ActiveMenuWindow(); }, [] { toolbar_tests::PressKeys({VK_DOWN, VK_RETURN}); });
+  InputClick(*pager, TPoint(200, 6), mbRight);
+  for (int i = 0; i < 100 && form; ++i) {
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  KillTimer(nullptr, while_modal::Timer);
+  while_modal::Step = nullptr;
+  EXPECT_TRUE(menuShown);
+  EXPECT_EQ(form, nullptr);
 }
 
 }  // namespace pager_freed

@@ -18,6 +18,7 @@
 #include "tests/toolbars/support/ToolBarDragScene.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/buttons/VadToolBarButton.h"
+#include "platform/rtl/Guard.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/menus/VadMenus.h"
 
@@ -174,6 +175,24 @@ const std::vector<TToolBarCase>& ToolBarCases() {
          s.Glow->SetDropDownMenu(&s.Menu);
          s.Item->OnClick = [free](TPersistent*) { free(); };
          s.ChooseItemOfMenuDroppedBy(*s.Glow, Middle(*s.Glow));
+       }},
+      {"glow button sized by its handler frees the glow button", vGlow,
+       [](TScene& s, auto free) {
+         s.Glow->OnSetButtonSize = [free](TPersistent*, int&, int&) { free(); };
+         // Turning autosize on sizes it at once, and the handler frees it there.
+         const TGuard<TComponent> glow(s.Glow);
+         s.Glow->SetAutoSize(true);
+         if (glow) s.Glow->SetCaption(u"Save all");
+         Application->ProcessMessages();
+       }},
+      {"glow button sized by its handler frees its toolbar", vToolBar,
+       [](TScene& s, auto free) {
+         s.Glow->OnSetButtonSize = [free](TPersistent*, int&, int&) { free(); };
+         // Turning autosize on sizes it at once, and the handler frees it there.
+         const TGuard<TComponent> glow(s.Glow);
+         s.Glow->SetAutoSize(true);
+         if (glow) s.Glow->SetCaption(u"Save all");
+         Application->ProcessMessages();
        }},
       {"toolbar press frees the toolbar", vToolBar,
        [](TScene& s, auto free) {

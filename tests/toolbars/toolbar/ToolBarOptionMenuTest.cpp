@@ -9,6 +9,9 @@
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/MenusWindow.h"
+#include "platform/vcl/menus/Menus.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/support/PopupTestSupport.h"
 #include "tests/toolbars/support/ToolBarHosts.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
@@ -278,6 +281,34 @@ TEST_F(ToolBarOptionMenuTest, FreeingTheToolBarOrItsFormWhileTheWindowIsOpenFree
     PumpPopups();
     ASSERT_TRUE(Bar->OptionWindow()->Visible());
     if (!wholeForm) delete Bar;
+    Form.reset();
+    PumpPopups();
+  }
+}
+
+// Resting on "Options" opens the program's menu; its item, chosen by keys, frees the toolbar or
+// the whole form while the menu's loop runs inside the panel.
+TEST_F(ToolBarOptionMenuTest, AnOptionsItemThatFreesTheToolBarOrItsFormLeavesNothingTouched) {
+  for (const bool wholeForm : {false, true}) {
+    SCOPED_TRACE(wholeForm ? "the form" : "the toolbar");
+    SetUp();
+    auto* menu = new TPopupMenu(Form.get());
+    auto* item = new TMenuItem(menu);
+    item->SetCaption(u"Close");
+    menu->Items()->Add(item);
+    item->OnClick = [this, wholeForm](TPersistent*) {
+      if (wholeForm) Form.reset();
+      else delete Bar;
+    };
+    Bar->SetOptionMenu(menu);
+    Bar->SetAutoOptionMenu(true);
+    Bar->ShowOptionWindow(0, 0, false);
+    PumpPopups();
+    ASSERT_TRUE(Panel().ShowOptionsBtn());
+    WhileModal([] { return ActiveMenuWindow() != nullptr; }, [] { toolbar_tests::PressKeys({VK_DOWN, VK_RETURN}); });
+    InputMouseMove(Panel(), MiddleOf(Panel().OptionsBtn().FBRect));
+    PumpPopups();
+    EXPECT_EQ(Form == nullptr, wholeForm);
     Form.reset();
     PumpPopups();
   }

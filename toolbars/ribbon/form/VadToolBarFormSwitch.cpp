@@ -4,6 +4,7 @@
 #include "graphics/VadStyleIF.h"
 #include "platform/vcl/forms/Application.h"
 #include "toolbars/ribbon/form/VadToolBarForm.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -35,13 +36,13 @@ void TVadToolBarForm::SwitchFromRibbonToDockPanel(TWinControl* ribbon, TWinContr
 void TVadToolBarForm::InitRibbonAndDockPanel(TWinControl* ribbon, TWinControl* dockPanel) {
   FSwitchingOnXP = (IsWinXPOrLater() && !IsVistaOrLater() && !FIsWin7) || !FIsAeroVista;
   SwitchFromDockPanelToRibbon(dockPanel, ribbon);
-  Application->ProcessMessages();
+  Serve([] { Application->ProcessMessages(); }, this);
 }
 
 void TVadToolBarForm::InitDockPanelAndRibbon(TWinControl* dockPanel, TWinControl* ribbon) {
   FSwitchingOnXP = (IsWinXPOrLater() && !IsVistaOrLater() && !FIsWin7) || !FIsAeroVista;
   SwitchFromRibbonToDockPanel(ribbon, dockPanel);
-  Application->ProcessMessages();
+  Serve([] { Application->ProcessMessages(); }, this);
 }
 
 }  // namespace vad_toolbar

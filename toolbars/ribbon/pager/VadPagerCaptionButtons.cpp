@@ -12,6 +12,7 @@
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/painting/VadToolBarPaint.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -165,7 +166,7 @@ void TVadToolBarPager::PaintCaptionGlyphs() {
 
 void TVadToolBarPager::CaptionCloseClick(TPersistent* sender) {
   if (OnCloseButtonClick) {
-    OnCloseButtonClick(sender);
+    Fire(OnCloseButtonClick, sender);
   } else if (TCustomForm* form = GetParentForm(this)) {
     form->Close();
   }
@@ -173,7 +174,7 @@ void TVadToolBarPager::CaptionCloseClick(TPersistent* sender) {
 
 void TVadToolBarPager::CaptionMaxClick(TPersistent* sender) {
   if (OnMaxButtonClick) {
-    OnMaxButtonClick(sender);
+    Fire(OnMaxButtonClick, sender);
     return;
   }
   TCustomForm* form = GetParentForm(this);
@@ -190,7 +191,7 @@ void TVadToolBarPager::CaptionMaxClick(TPersistent* sender) {
 // The platform has no application-wide minimise: the main form stands for the application.
 void TVadToolBarPager::CaptionMinClick(TPersistent* sender) {
   if (OnMinButtonClick) {
-    OnMinButtonClick(sender);
+    Fire(OnMinButtonClick, sender);
     return;
   }
   TCustomForm* form = GetParentForm(this);

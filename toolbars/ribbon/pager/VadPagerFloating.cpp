@@ -6,6 +6,7 @@
 #include "toolbarbase/VadToolBarStylers.h"
 #include "toolbars/ribbon/pager/VadPage.h"
 #include "toolbars/ribbon/pager/VadRibbonPopup.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -52,7 +53,7 @@ void TVadToolBarPager::HideFloatingRibbon() {
   if (!FData->FMinimizedRibbonWindow) return;
   const TGuard<TVadToolBarPager> self(this);
   bool canHide = true;
-  if (OnFloatingRibbonHide) OnFloatingRibbonHide(this, canHide);
+  Fire(OnFloatingRibbonHide, this, canHide);
   if (!self || !canHide || !FData->FMinimizedRibbonWindow) return;
   FData->FMinimizedRibbonWindow->Hide();
   FreeMinimizedRibbonWindow();

@@ -2,6 +2,7 @@
 // buttons) and the hints of the pager's small buttons.
 #include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/pager/VadPagerInternal.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -54,9 +55,7 @@ void TVadToolBarPager::PlaceHelpButton() {
   }
   if (!FData->FHelpBtn) {
     FData->FHelpBtn = CreatePagerButton(*this);
-    FData->FHelpBtn->OnClick = [this](TPersistent*) {
-      if (OnHelpClick) OnHelpClick(this);
-    };
+    FData->FHelpBtn->OnClick = [this](TPersistent*) { Fire(OnHelpClick, this); };
     SetButtonHint(FData->FHelpBtn, FData->FHints->HelpBtnHint());
     FData->FUpdateHelpButtonRes = true;
   }

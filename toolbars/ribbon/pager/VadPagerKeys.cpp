@@ -13,6 +13,7 @@
 #include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/pager/VadPage.h"
 #include "toolbars/ribbon/pager/VadPagerInternal.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -97,18 +98,17 @@ bool TVadToolBarPager::KeysMessage(TMessage& message) {
       if (self) DefaultWndProc(message);
       return true;
     }
+    // The key tips' timer may run inside the default handling, and a focus it takes runs an
+    // OnExit that may free the pager.
     case WM_KEYUP:
-      DefaultWndProc(message);
-      FData->FALTDown = Down(VK_MENU);
+      if (Serve([&] { DefaultWndProc(message); }, this)) FData->FALTDown = Down(VK_MENU);
       return true;
     case CM_FOCUSCHANGED:
-      DefaultWndProc(message);
-      KeysFocusChanged(message);
+      if (Serve([&] { DefaultWndProc(message); }, this)) KeysFocusChanged(message);
       return true;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      DefaultWndProc(message);
-      Invalidate();
+      if (Serve([&] { DefaultWndProc(message); }, this)) Invalidate();
       return true;
     case WM_DESTROY:
       if (!Designing()) UnsubclassForm();
@@ -162,7 +162,8 @@ void TVadToolBarPager::ShortCutTimerTick() {
 void TVadToolBarPager::ShowKeyTipsFromTimer() {
   TCustomForm* form = GetParentForm(this);
   if (form && form->HandleAllocated() && GetActiveWindow() == form->Handle()) {
-    if (!Focused() && CanFocus()) SetFocus();
+    // Taking the focus runs the focused control's OnExit, which may free the ribbon.
+    if (!Focused() && CanFocus() && !Serve([this] { SetFocus(); }, this)) return;
     ShowTabShortCutHints();
   }
   if (TVadPage* page = ActivePage(); page && page->ToolBarShortCutShowing()) page->HideToolBarShortCutHints();

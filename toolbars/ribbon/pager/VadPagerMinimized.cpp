@@ -10,6 +10,7 @@
 #include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/pager/VadPage.h"
 #include "toolbars/ribbon/pager/VadPagerInternal.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -64,14 +65,14 @@ void TVadToolBarPager::ExpandedChanged(bool value) {
     if (!self) return;
     SetHeight(FData->FExpandedHeight + below);
     FData->FExpanded = true;
-    if (OnExpand) OnExpand(this);
+    Fire(OnExpand, this);
     return;
   }
   FData->FExpandedHeight = Height() - below;
   const int newHeight = GetPageRect().Top + below;
   FData->FExpanded = false;
   SetHeight(newHeight);
-  if (OnCollaps) OnCollaps(this);
+  Fire(OnCollaps, this);
 }
 
 // Narrowed to its caption, the pager keeps the height it gets back once widened: the change goes
@@ -84,13 +85,13 @@ void TVadToolBarPager::ExpandedChangedWhileNarrow(bool value) {
     if (!self) return;
     FData->FOldHeight = FData->FExpandedHeight + below;
     FData->FExpanded = true;
-    if (OnExpand) OnExpand(this);
+    Fire(OnExpand, this);
     return;
   }
   FData->FExpandedHeight = FData->FOldHeight - below;
   FData->FOldHeight = GetPageRect().Top + below;
   FData->FExpanded = false;
-  if (OnCollaps) OnCollaps(this);
+  Fire(OnCollaps, this);
 }
 
 int TVadToolBarPager::GetQATBelowHeight() const { return FData->FCaption->Height() - 2; }
@@ -206,7 +207,7 @@ void TVadToolBarPager::DblClickAt(int x, int y) {
   if (GetTabsArea().Contains(p)) {
     const int tab = TabAtPos(x, y);
     const TGuard<TVadToolBarPager> self(this);
-    if (tab >= 0 && OnTabDblClick) OnTabDblClick(this, tab);
+    if (tab >= 0) Fire(OnTabDblClick, this, tab);
     if (!self) return;
   }
   TCustomForm* form = GetParentForm(this);

@@ -11,6 +11,7 @@
 #include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/pager/VadPage.h"
 #include "toolbars/ribbon/pager/VadPagerInternal.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -47,7 +48,7 @@ bool TVadToolBarPager::SelectClickedTab(int tab) {
   FData->FChangeActiveTab = true;
   Invalidate();
   FData->FClickCount = -1;
-  if (OnTabChanged) OnTabChanged(this);
+  Fire(OnTabChanged, this);
   return self.Alive();
 }
 
@@ -71,7 +72,7 @@ void TVadToolBarPager::PagerMouseDown(TMouseButton button, TShiftState shift, in
   }
   const TGuard<TVadToolBarPager> self(this);
   const TGuard<TVadPage> clicked(VadPages(tab));
-  if (OnTabClick) OnTabClick(this, tab);
+  Fire(OnTabClick, this, tab);
   // The handler may have freed the page or the pager, or moved the tabs.
   if (!self) return;
   FData->FPressedPageFreed = !clicked;
@@ -180,7 +181,7 @@ void TVadToolBarPager::CountActiveTabClick(int tab) {
   if (!Designing() && tab != FData->FActivePageIndex && !FData->FExpanded && VadPages(tab)->TabEnabled()) {
     const TGuard<TVadToolBarPager> self(this);
     const TGuard<TVadPage> clicked(VadPages(tab));
-    if (OnTabClick) OnTabClick(this, tab);
+    Fire(OnTabClick, this, tab);
     if (!self || !clicked || !SelectClickedTab(IndexOfPage(clicked.Get()))) return;
     if (!IsFloatingRibbonShowing()) ShowFloatingRibbon();
   } else if (tab == FData->FActivePageIndex && !FData->FChangeActiveTab) {
@@ -199,7 +200,7 @@ void TVadToolBarPager::SelectTabGroup(int group) {
     if (i != FData->FActivePageIndex) SetActivePageIndex(i);
     break;
   }
-  if (self && OnTabGroupClick) OnTabGroupClick(this, group);
+  if (self) Fire(OnTabGroupClick, this, group);
 }
 
 void TVadToolBarPager::PagerMouseLeave() {

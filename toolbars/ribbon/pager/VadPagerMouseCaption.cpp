@@ -12,6 +12,7 @@
 #include "toolbars/ribbon/pager/VadToolBarPager.h"
 #include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbarbase/VadToolBarUtils.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -34,8 +35,14 @@ bool TVadToolBarPager::ShowSystemMenuAt(int x, int y) {
   if (!onCaption || !form) return false;
   const TPoint screen = ClientToScreen(p);
   HMENU menu = GetSystemMenu(form->Handle(), false);
-  const int command =
-      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X, screen.Y, 0, form->Handle(), nullptr);
+  int command = 0;
+  const HWND owner = form->Handle();
+  if (!Serve(
+          [&] {
+            command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X, screen.Y, 0, owner, nullptr);
+          },
+          this, form))
+    return true;
   if (command != 0) SendMessage(form->Handle(), WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
   return true;
 }

@@ -5,6 +5,7 @@
 #include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/pager/VadPage.h"
 #include "toolbars/ribbon/pager/VadPagerInternal.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -136,7 +137,7 @@ void TVadToolBarPager::SetActivePageIndex(int value) {
   ChangeActivePage(value);
   if (!self) return;
   InvalidateTab(-1);
-  if (value != old && OnTabChanged) OnTabChanged(this);
+  if (value != old) Fire(OnTabChanged, this);
 }
 
 // The pages are held by guards across OnChanging, which may free the page being
@@ -147,7 +148,7 @@ void TVadToolBarPager::ChangeActivePage(int value) {
   const TGuard<TVadPage> leaving(ActivePage());
   const TGuard<TVadPage> target(VadPages(value));
   bool allowChange = true;
-  if (OnChanging) OnChanging(this, FData->FActivePageIndex, value, allowChange);
+  Fire(OnChanging, this, FData->FActivePageIndex, value, allowChange);
   if (!self || !allowChange || !target) return;
   // A page the handler chose itself while the page being left stays is kept.
   if (leaving && ActivePage() != leaving.Get()) return;
@@ -159,7 +160,7 @@ void TVadToolBarPager::ChangeActivePage(int value) {
   FData->FActivePageIndex = IndexOfPage(target.Get());
   target->SetVisible(true);
   target->BringToFront();
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TVadToolBarPager::SetActivePage(TVadPage* value) {

@@ -10,6 +10,7 @@
 #include "toolbars/ribbon/pager/VadToolBarPager.h"
 #include "toolbars/ribbon/pager/VadPage.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -95,7 +96,7 @@ void TMinimizedRibbonWindow::HideTimerTick() {
   const TGuard<TMinimizedRibbonWindow> self(this);
   bool canHide = true;
   FTicking = true;
-  if (FVadToolBarPager && FVadToolBarPager->OnFloatingRibbonHide) FVadToolBarPager->OnFloatingRibbonHide(this, canHide);
+  if (FVadToolBarPager) Fire(FVadToolBarPager->OnFloatingRibbonHide, this, canHide);
   if (!self) return;
   FTicking = false;
   // A refusing handler is asked again at the next tick.

@@ -10,6 +10,7 @@
 #include "platform/win/Messages.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/painting/VadToolBarPaintGlass.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -41,7 +42,7 @@ void TCaptionLayer::Paint() {
   String text = GetText();
   TRect r = ClientRect();
   TAlignment alignment = taLeftJustify;
-  if (OnTextPaint) OnTextPaint(this, text, r, alignment);
+  if (OnTextPaint) Fire(OnTextPaint, this, text, r, alignment);
   else DrawGlassCaption(this, text, r, false, TRect(), FBackColor, false);
   // Glass children are refreshed with every second paint.
   FRef = !FRef;
@@ -52,8 +53,7 @@ void TCaptionLayer::WMEraseBkgnd(TMessage& message) { message.Result = 1; }
 
 void TCaptionLayer::WMLButtonDblClk(TMessage& message) {
   TCustomControl::WMLButtonDblClk(message);
-  if (OnDoubleClick)
-    OnDoubleClick(this, static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam)));
+  Fire(OnDoubleClick, this, static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam)));
 }
 
 void TCaptionLayer::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -72,7 +72,7 @@ void TCaptionLayer::MouseDown(TMouseButton button, TShiftState shift, int x, int
     ReleaseCapture();
     SendMessage(form->Handle(), WM_NCLBUTTONDOWN, static_cast<WPARAM>(HTCAPTION), 0);
   }
-  if (self && OnMouseDown) OnMouseDown(this, button, shift, x, y);
+  if (self) Fire(OnMouseDown, this, button, shift, x, y);
 }
 
 bool TCaptionLayer::CanSizeForm() const {

@@ -5,6 +5,7 @@
 #include "platform/classes/Published.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/painting/VadToolBarPaintVista.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -67,7 +68,7 @@ void TVadPageScrollButton::CMMouseEnter(TMessage& message) {
   if (!self || ComponentState().Contains(csDesigning) || FMouseEnter) return;
   FMouseEnter = true;
   if (Enabled()) Invalidate();
-  if (OnMouseEnter) OnMouseEnter(this);
+  Fire(OnMouseEnter, this);
 }
 
 void TVadPageScrollButton::CMMouseLeave(TMessage& message) {
@@ -76,7 +77,7 @@ void TVadPageScrollButton::CMMouseLeave(TMessage& message) {
   if (!self || ComponentState().Contains(csDesigning) || !FMouseEnter) return;
   FMouseEnter = false;
   if (Enabled()) Invalidate();
-  if (OnMouseLeave) OnMouseLeave(this);
+  Fire(OnMouseLeave, this);
 }
 
 void TVadPageScrollButton::Paint() {

@@ -4,6 +4,7 @@
 #include "platform/classes/Published.h"
 #include "platform/rtl/Guard.h"
 #include "toolbarbase/VadToolBarUtils.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -65,7 +66,7 @@ void TVadVistaButton::CMMouseEnter(TMessage& message) {
   if (!self || Designing() || FMouseEnter) return;
   FMouseEnter = true;
   if (Enabled() && !FDown) Invalidate();
-  if (OnMouseEnter) OnMouseEnter(this);
+  Fire(OnMouseEnter, this);
 }
 
 void TVadVistaButton::CMMouseLeave(TMessage& message) {
@@ -74,7 +75,7 @@ void TVadVistaButton::CMMouseLeave(TMessage& message) {
   if (!self || Designing()) return;
   FMouseEnter = false;
   if (Enabled() && !FDown) Invalidate();
-  if (OnMouseLeave) OnMouseLeave(this);
+  Fire(OnMouseLeave, this);
   if (!self) return;
   if (auto* bar = dynamic_cast<IVadGlassBar*>(Parent()); bar && bar->IsAeroVista()) bar->InvalidateGlassReference();
 }

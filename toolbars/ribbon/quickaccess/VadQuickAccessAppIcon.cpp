@@ -13,6 +13,7 @@
 #include "platform/win/WindowStyles.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/ribbon/quickaccess/VadQuickAccessToolBar.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -97,7 +98,10 @@ void TVadCustomQuickAccessToolBar::ShowSystemMenu() {
   HMENU menu = owner ? GetSystemMenu(owner, FALSE) : nullptr;
   if (!menu || !FApp) return;
   const TPoint p = FApp->Parent()->ClientToScreen(TPoint(FApp->Left(), FApp->Top() + FApp->Height()));
-  const int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.X, p.Y, 0, owner, nullptr);
+  int command = 0;
+  if (!Serve([&] { command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.X, p.Y, 0, owner, nullptr); },
+             this))
+    return;
   if (command != 0) SendMessage(owner, WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/ribbon/quickaccess/VadQuickAccessToolBar.h"
+#include "platform/rtl/Fire.h"
 
 namespace vad_toolbar {
 
@@ -125,14 +126,13 @@ void TVadCustomQuickAccessToolBar::SetShowCustomizeOption(bool value) {
 // The handler and the menu's chosen item may free the toolbar or its button.
 void TVadCustomQuickAccessToolBar::CustomizeClick() {
   const TGuard<TVadCustomQuickAccessToolBar> self(this);
-  if (OnCustomizeClick) OnCustomizeClick(this);
+  Fire(OnCustomizeClick, this);
   if (!self || !FDropDownPopupMenu || !FCustomizeButton) return;
   const TGuard<TVadVistaButton> button(FCustomizeButton);
   TVadVistaButton& b = *FCustomizeButton;
   const TPoint p = b.Parent()->ClientToScreen(TPoint(b.Left(), b.Top() + b.Height()));
   b.SetDown(true);
-  FDropDownPopupMenu->Popup(p.X, p.Y);
-  if (!self || !button) return;
+  if (!Serve([&] { FDropDownPopupMenu->Popup(p.X, p.Y); }, this) || !button) return;
   b.SetDown(false);
   b.ResetHover();
   if (b.Enabled()) b.Invalidate();
