@@ -198,12 +198,6 @@ void TFrmBurnProgress::FormShow(TPersistent*) {
     });
   }
   if (job == 8) {
-    Host().SetEngineForJob([&burner] {
-      burner.Options()->SetWriteMethod(wmDAO);
-      TBurningOptionSwitches switches = burner.Options()->Switches();
-      switches.Exclude(osJolietFileSystem);
-      burner.Options()->SetSwitches(switches);
-    });
     for (TControl* part : std::initializer_list<TControl*>{cbWriteMethod, chJoilet, cbDataType, chFinalize})
       part->SetEnabled(false);
     for (TControl* part :

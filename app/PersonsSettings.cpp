@@ -3,23 +3,11 @@
 
 #include "engine/DiscBurnerSDKMain.h"
 
-namespace {
-
-void SetJoliet(TDiscBurnerSDK& burner, bool joliet) {
-  TBurningOptionSwitches switches = burner.Options()->Switches();
-  if (joliet) switches.Include(osJolietFileSystem);
-  else switches.Exclude(osJolietFileSystem);
-  burner.Options()->SetSwitches(switches);
-}
-
-}  // namespace
-
 void TPersonsSettings::SetForJob(TDiscBurnerSDK& burner, const std::function<void()>& set) {
   // A second start in the same window finds the job's own settings: the person's stay kept.
   if (!FKept) {
     const TUDFOptions& udf = *burner.UDFOptions();
-    FKept = TKept{burner.Options()->WriteMethod(), udf.Version(), udf.PartitionType(), udf.IsAvchdDisc(),
-                  burner.Options()->Switches().Contains(osJolietFileSystem)};
+    FKept = TKept{burner.Options()->WriteMethod(), udf.Version(), udf.PartitionType(), udf.IsAvchdDisc()};
   }
   set();
 }
@@ -33,5 +21,4 @@ void TPersonsSettings::PutBack(TDiscBurnerSDK& burner) {
   udf.SetVersion(kept.UdfVersion);
   udf.SetPartitionType(kept.Partition);
   udf.SetIsAvchdDisc(kept.Avchd);
-  SetJoliet(burner, kept.Joliet);
 }

@@ -78,6 +78,10 @@ void TFrmMain::StartTreeJob(int32_t code) {
   UpdateSizeBar();
   cmbDrivesChange(nullptr);
   if (audio) {
+    Burner->Options()->SetWriteMethod(wmDAO);
+    TBurningOptionSwitches switches = Burner->Options()->Switches();
+    switches.Exclude(osJolietFileSystem);
+    Burner->Options()->SetSwitches(switches);
     btnBurn->SetEnabled(true);
   } else {
     for (TVadMetroTile* tile : {btnOpen, btnSave, btnBurn}) tile->SetEnabled(true);

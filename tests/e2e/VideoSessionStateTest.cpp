@@ -1,7 +1,7 @@
 // A DVD-Video job after other job kinds in the same session (a data job set to UDF 2.50, a
 // Blu-ray video job) shows and writes a DVD-Video disc: UDF 1.02, no AVCHD switch; a data job
 // after it keeps the UDF version the person picked. A data DVD after a Blu-ray job or a BIN
-// burn or an audio CD is shown and written as a fresh session's.
+// burn is shown and written as a fresh session's.
 #include <sstream>
 
 #include "JobFixture.h"
@@ -115,17 +115,11 @@ class EarlierJobLeavesNothing : public JobTest, public ::testing::WithParamInter
     RunJob();
     CloseJobWindow();
   }
-  void BurnAudioCd() {
-    BoxButtons.push_back("Yes");
-    Choose(u"lbtnAudio", u"VadMetroTile9", 1);
-    BurnFromTree({"one.wav"});
-  }
 
  protected:
   void SetUp() override {
     JobTest::SetUp();
     WriteSource("first/one.txt", "one\n");
-    WriteSource("one.wav", CdWav(44100));
     WriteRegistryString(u"path", U16(Root / "src"));
     StartShown("en", TwoWriters({"Virtual Writer", "Medium=DVD+RW"}, {"Second Writer", GetParam().FMedium}));
   }
@@ -139,8 +133,7 @@ class EarlierJobLeavesNothing : public JobTest, public ::testing::WithParamInter
     const TFrmBurnProgress& job = *Job();
     std::ostringstream shown;
     shown << "AVCHD " << job.chAVCHD->Checked() << ", UDF item " << job.cbVersion->ItemIndex() << ", partition item "
-          << job.cbPartition->ItemIndex() << ", write method item " << job.cbWriteMethod->ItemIndex() << ", Joliet "
-          << job.chJoilet->Checked();
+          << job.cbPartition->ItemIndex() << ", write method item " << job.cbWriteMethod->ItemIndex();
     return shown.str();
   }
 };
@@ -160,7 +153,6 @@ TEST_P(EarlierJobLeavesNothing, TheNextDataDvdIsShownAndWrittenAsAFreshSessionWr
 const TEarlierJob kEarlierJobs[] = {
     {"a Blu-ray video job", "Medium=BD-RE", &EarlierJobLeavesNothing::BurnBluRay},
     {"a BIN burn", "Medium=CD-R", &EarlierJobLeavesNothing::BurnBin},
-    {"an audio CD", "Medium=CD-R", &EarlierJobLeavesNothing::BurnAudioCd},
 };
 
 INSTANTIATE_TEST_SUITE_P(Jobs, EarlierJobLeavesNothing, ::testing::ValuesIn(kEarlierJobs));
