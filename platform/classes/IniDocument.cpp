@@ -59,10 +59,13 @@ std::vector<std::pair<Text, Text>> SplitLines(const Text& text) {
   return lines;
 }
 
-// The file as its last save left it; none when there is no file. What is not a regular file
-// (a pipe would wait for a writer for good) is refused with the reason.
+// The file as its last save left it; none when there is no file, or a folder stands there (its
+// save then says it cannot write). Anything else that is not a regular file (a pipe would wait
+// for a writer for good) is refused with the reason.
 TBytes ReadAll(const String& fileName) {
   const std::string path = StringToFileName(fileName);
+  std::error_code folderError;
+  if (std::filesystem::is_directory(path, folderError)) return {};
   std::string content;
   const int error = ReadFileContent(path, content);
   if (error != 0 && error != ENOENT)

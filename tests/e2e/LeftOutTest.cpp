@@ -48,11 +48,6 @@ const Language kLanguages[] = {
      "Na disku chybí položky vynechané při přidávání: ", "Vypalování dokončeno"},
 };
 
-std::string Unbroken(std::string text) {
-  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 2);
-  return text;
-}
-
 std::string WithName(std::string words, const std::string& name) { return words.replace(words.find("%s"), 2, name); }
 
 // The thread's rights to read what its owner may not, taken away while it lives: root reads

@@ -225,6 +225,11 @@ void ProgramTest::DragToTree(const std::string& caption) {
   Pump();
 }
 
+std::string Unbroken(std::string text) {
+  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 2);
+  return text;
+}
+
 void ProgramTest::Pump(int rounds) const {
   for (int i = 0; i < rounds; ++i) ProcessMessages();
 }

@@ -31,6 +31,8 @@ TColor PixelOfPicture(const String& file, int x, int y);
 using kes_test::CdWav;
 // Every node of the tree, indented two blanks a level.
 std::vector<std::string> TreeLines(const TTreeView& tree);
+// A box's text without its line breaks: a box breaks a word too long for a line.
+std::string Unbroken(std::string text);
 
 // One blank BD-RE writer and one DVD+RW writer.
 inline constexpr const char* kTwoWriters =

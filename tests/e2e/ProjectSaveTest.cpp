@@ -311,7 +311,8 @@ TEST_F(ProjectSave, ASaveFailingForARarerCauseSaysWhyInTheProgramsLanguage) {
     EXPECT_THROW(Main->UlozProjekt(U16(project)), EAbort);
     ASSERT_FALSE(Boxes.empty());
     const std::string told = Boxes.back();
-    EXPECT_TRUE(told.starts_with("Soubor projektu nelze uložit: " + project.string() + "\r\n")) << told;
+    // The box breaks the long name over its lines.
+    EXPECT_TRUE(Unbroken(told).starts_with("Soubor projektu nelze uložit: " + project.string())) << told;
     EXPECT_TRUE(told.ends_with("\r\nSoubor zůstal beze změny.")) << told;
     EXPECT_EQ(told.find(StringToUtf8(SysErrorMessage(c.Error))), std::string::npos) << told;
     Restart();
