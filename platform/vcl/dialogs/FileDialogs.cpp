@@ -13,6 +13,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
@@ -297,28 +298,29 @@ class TFileDialogForm : public TDialogForm {
   TComboBox* FTypes;
 };
 
-void TCommonDialog::DoShow() {
-  if (OnShow) OnShow(this);
-}
+void TCommonDialog::DoShow() { Fire(OnShow, this); }
 
-void TCommonDialog::DoClose() {
-  if (OnClose) OnClose(this);
-}
+void TCommonDialog::DoClose() { Fire(OnClose, this); }
 
 TOpenDialog::TOpenDialog(TComponent* owner) : TCommonDialog(owner), FFiles(std::make_unique<TStringList>()) {}
 
 TOpenDialog::~TOpenDialog() = default;
 
+// OnShow and OnClose may free the dialog: a window whose dialog is gone closes as cancelled.
 bool TOpenDialog::Execute() {
   TFileDialogForm form(*this);
   form.OnShow = [this, &form](TPersistent*) {
     FHandle = form.Handle();
+    const TLives dialog(this);
     DoShow();
+    if (!dialog) form.SetModalResult(mrCancel);
   };
-  const bool chosen = form.ShowModal() == mrOk;
+  bool chosen = false;
+  if (!Serve([&] { chosen = form.ShowModal() == mrOk; }, this)) return false;
   FFilterIndex = form.ChosenFilterIndex();
+  const TLives dialog(this);
   DoClose();
-  FHandle = nullptr;
+  if (dialog) FHandle = nullptr;
   return chosen;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/classes/BuiltInTexts.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
@@ -136,7 +137,10 @@ int RunDialog(TForm* formPointer, int x, int y) {
     if (x >= 0) form->SetLeft(x);
     if (y >= 0) form->SetTop(y);
   }
-  return form->ShowModal();
+  // A handler may free the form while it shows: its result is kept all the same.
+  int result = mrNone;
+  if (!Serve([&] { result = form->ShowModal(); }, form.get())) form.release();
+  return result;
 }
 
 int IndexOfResult(const std::vector<TButtonSpec>& buttons, int result) {
@@ -293,7 +297,12 @@ bool InputQuery(const String& caption, const String& prompt, String& value) {
   form->SetClientWidth(clientWidth);
   form->SetClientHeight(buttonTop + buttonHeight + 13);
   form->SetInitialControl(edit);
-  if (form->ShowModal() != mrOk) return false;
+  int result = mrNone;
+  if (!Serve([&] { result = form->ShowModal(); }, form.get())) {
+    form.release();  // freed by a handler while it showed
+    return false;
+  }
+  if (result != mrOk) return false;
   value = edit->Text();
   return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/Guard.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/ControlsInternal.h"
@@ -294,7 +295,7 @@ void TApplication::Idle() {
   THandlerFrame frame;
   bool done = true;
   HintSourceGone();
-  if (OnIdle) OnIdle(this, done);
+  if (!Fire(OnIdle, this, done)) return;
   // Actions update themselves (OnUpdate) whenever the queue runs dry.
   for (int i = Screen->FormCount() - 1; i >= 0; --i)
     if (i < Screen->FormCount()) Screen->Forms(i)->UpdateActions();
@@ -307,11 +308,11 @@ void TApplication::HandleException(TPersistent* sender) {
     throw;
   } catch (const EAbort&) {
   } catch (const Exception& error) {
-    if (OnException) OnException(sender, error);
+    if (OnException) Fire(OnException, sender, error);
     else ShowException(error);
   } catch (const std::exception& error) {
     Exception wrapped(Utf8ToString(error.what()));
-    if (OnException) OnException(sender, wrapped);
+    if (OnException) Fire(OnException, sender, wrapped);
     else ShowException(wrapped);
   }
 }
@@ -421,7 +422,7 @@ void TApplication::ActivateHint(TPoint cursorPos) {
   info.HideTimeout = FHintHidePause;
   info.HintStr = ShortHint(control->Hint());
   bool canShow = control->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
-  if (canShow && OnShowHint) OnShowHint(info.HintStr, canShow, info);
+  if (canShow) Fire(OnShowHint, info.HintStr, canShow, info);
   FHintActive = canShow && !info.HintStr.empty();
   if (!FHintActive) return;
   if (!FHintWindow) FHintWindow = FHintWindowClass(this);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/classes/Published.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Application.h"
@@ -65,14 +66,12 @@ TCustomForm::~TCustomForm() {
   if (Application && Application->MainForm() == this) Application->ForgetMainForm();
 }
 
-void TCustomForm::AfterConstruction() {
-  if (OnCreate) OnCreate(this);
-}
+void TCustomForm::AfterConstruction() { Fire(OnCreate, this); }
 
 void TCustomForm::BeforeDestruction() {
   if (FDestroyed) return;
   FDestroyed = true;
-  if (OnDestroy) OnDestroy(this);
+  Fire(OnDestroy, this);
 }
 
 void TCustomForm::CreateParams(TCreateParams& params) {
@@ -295,13 +294,11 @@ void TCustomForm::Close() {
 
 bool TCustomForm::CloseQuery() {
   bool canClose = true;
-  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  Fire(OnCloseQuery, this, canClose);
   return canClose;
 }
 
-void TCustomForm::DoClose(TCloseAction& action) {
-  if (OnClose) OnClose(this, action);
-}
+void TCustomForm::DoClose(TCloseAction& action) { Fire(OnClose, this, action); }
 
 void TCustomForm::Release() {
   FReleaseFrame = OutermostLiveFrame(FReleaseFrame, CurrentHandlerFrame());
@@ -309,25 +306,15 @@ void TCustomForm::Release() {
   PostMessage(Handle(), CM_RELEASE, 0, 0);
 }
 
-void TCustomForm::DoShow() {
-  if (OnShow) OnShow(this);
-}
+void TCustomForm::DoShow() { Fire(OnShow, this); }
 
-void TCustomForm::DoHide() {
-  if (OnHide) OnHide(this);
-}
+void TCustomForm::DoHide() { Fire(OnHide, this); }
 
-void TCustomForm::Activate() {
-  if (OnActivate) OnActivate(this);
-}
+void TCustomForm::Activate() { Fire(OnActivate, this); }
 
-void TCustomForm::Deactivate() {
-  if (OnDeactivate) OnDeactivate(this);
-}
+void TCustomForm::Deactivate() { Fire(OnDeactivate, this); }
 
-void TCustomForm::Paint() {
-  if (OnPaint) OnPaint(this);
-}
+void TCustomForm::Paint() { Fire(OnPaint, this); }
 
 void TCustomForm::PaintWindow(HDC dc) {
   PaintThroughCanvas(*this, *FCanvas, dc, *Font(), [this] {
@@ -378,8 +365,12 @@ bool FormSysCommand(TCustomForm& form, TMessage& message) {
       if (HandKeyMenuToControl(form, message)) return true;
       // Alt+Space opens the window menu at the window's top-left corner.
       if (message.LParam == u' ') {
-        TrackPopupMenu(GetSystemMenu(form.Handle(), FALSE), TPM_LEFTALIGN, form.Left(), form.Top(), 0, form.Handle(),
-                       nullptr);
+        Serve(
+            [&] {
+              TrackPopupMenu(GetSystemMenu(form.Handle(), FALSE), TPM_LEFTALIGN, form.Left(), form.Top(), 0,
+                             form.Handle(), nullptr);
+            },
+            &form);
         return true;
       }
       TMenuBar* bar = MenuBarOf(form);

@@ -1,6 +1,7 @@
 #include "platform/vcl/forms/HintAction.h"
 
 #include "platform/classes/Published.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 
@@ -26,7 +27,7 @@ void SetApplicationHint(const String& value) {
   if (value == gApplicationHint) return;
   gApplicationHint = value;
   if (Application && Application->OnHint) {
-    Application->OnHint(Application);
+    Fire(Application->OnHint, Application);
     return;
   }
   THintAction action(nullptr);

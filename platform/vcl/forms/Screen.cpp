@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/forms/Application.h"
 
 TScreen* Screen = nullptr;
@@ -111,14 +112,14 @@ void TScreen::SetActiveForm(TCustomForm* form) {
   // The most recently active form comes first.
   FForms.erase(std::remove(FForms.begin(), FForms.end(), form), FForms.end());
   FForms.insert(FForms.begin(), form);
-  if (OnActiveFormChange) OnActiveFormChange(this);
+  Fire(OnActiveFormChange, this);
 }
 
 void TScreen::SetActiveControl(TWinControl* control, TCustomForm* form) {
   SetActiveForm(form);
   if (control == FActiveControl) return;
   FActiveControl = control;
-  if (OnActiveControlChange) OnActiveControlChange(this);
+  Fire(OnActiveControlChange, this);
 }
 
 void TScreen::DefocusControl(const TWinControl* control) {

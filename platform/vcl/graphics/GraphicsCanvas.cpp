@@ -1,6 +1,7 @@
 // TCanvas: lazy selection of the tools and the drawing calls.
 #include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/graphics/Graphics.h"
 
@@ -83,13 +84,9 @@ void TCanvas::SelectBrush() {
   FState.Include(csBrushValid);
 }
 
-void TCanvas::Changing() {
-  if (OnChanging) OnChanging(this);
-}
+void TCanvas::Changing() { Fire(OnChanging, this); }
 
-void TCanvas::Changed() {
-  if (OnChange) OnChange(this);
-}
+void TCanvas::Changed() { Fire(OnChange, this); }
 
 TPoint TCanvas::PenPos() const {
   POINT position;

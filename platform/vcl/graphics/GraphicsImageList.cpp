@@ -3,6 +3,7 @@
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/graphics/GraphicsInternal.h"
 
@@ -43,9 +44,7 @@ TChangeLink::~TChangeLink() {
   if (FSender != nullptr) FSender->UnRegisterChanges(this);
 }
 
-void TChangeLink::Change() {
-  if (OnChange) OnChange(FSender);
-}
+bool TChangeLink::Change() { return Fire(OnChange, FSender); }
 
 TCustomImageList::TCustomImageList(TComponent* owner) : TComponent(owner), FData(std::make_unique<TImageListData>()) {
   RegisterImageListHandle(this, true);
@@ -176,11 +175,11 @@ void TCustomImageList::EndUpdate() {
 void TCustomImageList::Change() {
   FChanged = FUpdateCount > 0;
   if (FChanged) return;
-  if (OnChange) OnChange(this);
-  // A link may unregister itself while it is told.
+  if (!Fire(OnChange, this)) return;
+  // A link may unregister itself while it is told; a handler may free the list.
   const std::vector<TChangeLink*> links = FLinks;
   for (TChangeLink* link : links)
-    if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end()) link->Change();
+    if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end() && !link->Change()) return;
 }
 
 KES_PUBLISHED_CPP(TCustomImageList) {}

@@ -33,7 +33,8 @@ class TChangeLink {
 
   TCustomImageList* Sender() const { return FSender; }
   void SetSender(TCustomImageList* value) { FSender = value; }
-  void Change();
+  // Tells OnChange; false once the handler has freed the image list.
+  bool Change();
   TNotifyEvent OnChange;
 
  private:

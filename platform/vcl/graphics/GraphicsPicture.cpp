@@ -1,5 +1,6 @@
 // TPicture: one picture of any kind, loaded by file extension or by its first bytes.
 #include "platform/rtl/FileStreams.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/vcl/graphics/Graphics.h"
@@ -37,11 +38,8 @@ TPicture::~TPicture() = default;
 
 void TPicture::Take(std::unique_ptr<TGraphic> graphic) {
   FGraphic = std::move(graphic);
-  if (FGraphic)
-    FGraphic->OnChange = [this](TPersistent*) {
-      if (OnChange) OnChange(this);
-    };
-  if (OnChange) OnChange(this);
+  if (FGraphic) FGraphic->OnChange = [this](TPersistent*) { Fire(OnChange, this); };
+  Fire(OnChange, this);
 }
 
 void TPicture::Assign(const TPersistent& source) {

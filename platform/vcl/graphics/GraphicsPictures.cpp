@@ -5,6 +5,7 @@
 #include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
 #include "platform/rtl/FileStreams.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/graphics/Graphics.h"
 #include "platform/vcl/graphics/GraphicsInternal.h"
 
@@ -114,7 +115,7 @@ void TGraphic::DefineProperties(TFiler& filer) {
 void TGraphic::Changed() {
   FModified = true;
   if (FHoldingChanges) FChangeHeld = true;
-  else if (OnChange) OnChange(this);
+  else Fire(OnChange, this);
 }
 
 void TGraphic::ChangeOnce(const std::function<void()>& steps) {

@@ -3,6 +3,7 @@
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/graphics/Graphics.h"
 
 namespace {
@@ -41,7 +42,7 @@ TGraphicsObject::~TGraphicsObject() { DeleteObject(FHandle); }
 void TGraphicsObject::Changed() {
   const HGDIOBJ old = FHandle;
   FHandle = nullptr;
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
   DeleteObject(old);
 }
 
@@ -84,7 +85,7 @@ HFONT TFont::Handle() const {
 void TFont::SetColor(TColor value) {
   if (FColor == value) return;
   FColor = value;
-  if (OnChange) OnChange(this);  // the colour is not part of the platform font
+  Fire(OnChange, this);  // the colour is not part of the platform font
 }
 
 void TFont::SetHeight(int value) { Store(FHeight, value); }

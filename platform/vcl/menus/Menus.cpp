@@ -6,6 +6,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/Guard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/Controls.h"
@@ -232,12 +233,12 @@ void TMenuItem::Click() {
   if (FAutoCheck && !(action && action->AutoCheck())) SetChecked(!FChecked || FRadioItem);
   if (!self) return;
   // The item's own OnClick wins over the action, as the action's handler is never copied into it.
-  if (OnClick) OnClick(this);
+  if (OnClick) Fire(OnClick, this);
   else if (Action()) Action()->Execute();
 }
 
 void TMenuItem::MeasureItem(TCanvas* canvas, int& width, int& height) {
-  if (OnMeasureItem) OnMeasureItem(this, canvas, width, height);
+  Fire(OnMeasureItem, this, canvas, width, height);
 }
 
 void TMenuItem::DrawItem(TCanvas* canvas, const TRect& rect, bool selected) {
@@ -246,8 +247,8 @@ void TMenuItem::DrawItem(TCanvas* canvas, const TRect& rect, bool selected) {
 }
 
 void TMenuItem::AdvancedDrawItem(TCanvas* canvas, const TRect& rect, TOwnerDrawState state, bool) {
-  if (OnAdvancedDrawItem) OnAdvancedDrawItem(this, canvas, rect, state);
-  else if (OnDrawItem) OnDrawItem(this, canvas, rect, state.Contains(odSelected));
+  if (OnAdvancedDrawItem) Fire(OnAdvancedDrawItem, this, canvas, rect, state);
+  else if (OnDrawItem) Fire(OnDrawItem, this, canvas, rect, state.Contains(odSelected));
   else DrawMenuItem(*this, *canvas, rect, state.Contains(odSelected));
 }
 
@@ -338,7 +339,7 @@ bool PopupForControl(TControl& control, TPoint screenPos) {
   TPopupMenu* menu = control.PopupMenu();
   if (!menu || !menu->AutoPopup()) return false;
   menu->SetPopupComponent(&control);
-  menu->Popup(screenPos.X, screenPos.Y);
+  Serve([&] { menu->Popup(screenPos.X, screenPos.Y); }, &control);
   return true;
 }
 
@@ -358,16 +359,14 @@ TPopupMenu::~TPopupMenu() { PopupList().Remove(this); }
 void TPopupMenu::Popup(int x, int y) {
   // OnPopup and the menu's loop run handlers, which may free the menu or the chosen item.
   TGuard<TPopupMenu> self(this);
-  if (OnPopup) OnPopup(this);
-  if (!self) return;
+  if (!Fire(OnPopup, this)) return;
   TMenuLoopOptions options;
   options.Owner = PopupListWindow();
   // A right-to-left menu opens towards the left of the point.
   TPopupAlignment alignment = FAlignment;
   if (IsRightToLeft() && alignment != paCenter) alignment = alignment == paLeft ? paRight : paLeft;
   TGuard<TMenuItem> chosen(RunMenu(*this, *Items(), Point(x, y), alignment, options));
-  if (!self) return;
-  if (OnClose) OnClose(this);
+  if (!self || !Fire(OnClose, this)) return;
   // The chosen item's OnClick runs last: it may free this menu and whatever popped it up.
   if (chosen) SendMessage(PopupListWindow(), WM_COMMAND, chosen->Command(), 0);
 }

@@ -1,6 +1,7 @@
 // A maximised MDI child hands its icon and caption buttons to the frame's menu
 // strip: the icon opens the child's window menu, the buttons act on the child.
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/menus/MenuHandles.h"
 #include "platform/vcl/menus/MenusInternal.h"
 #include "platform/win/Environment.h"
@@ -58,7 +59,8 @@ bool TMenuBar::ChildButtonPressed(int x, int y) {
   if (!child) return false;
   if (PtInRect(ChildButtonRect(0), Point(x, y))) {
     const TPoint below = ClientToScreen(Point(0, Height()));
-    TrackPopupMenu(GetSystemMenu(child, FALSE), TPM_LEFTALIGN, below.X, below.Y, 0, child, nullptr);
+    Serve([&] { TrackPopupMenu(GetSystemMenu(child, FALSE), TPM_LEFTALIGN, below.X, below.Y, 0, child, nullptr); },
+          this);
     return true;
   }
   const WPARAM commands[] = {SC_MINIMIZE, SC_RESTORE, SC_CLOSE};

@@ -2,6 +2,7 @@
 // its access key when the menu gives them out; and how the menu hears of changes.
 #include <set>
 
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/menus/MenuHandles.h"
 #include "platform/vcl/menus/Menus.h"
@@ -126,7 +127,7 @@ void TMenu::RethinkHotkeys() {
 }
 
 void TMenu::MenuChanged(TPersistent* sender, TMenuItem* source, bool rebuild) {
-  if (OnChange) OnChange(sender, source, rebuild);
+  Fire(OnChange, sender, source, rebuild);
 }
 
 void TMenu::UpdateItems() {

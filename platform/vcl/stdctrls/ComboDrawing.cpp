@@ -8,6 +8,7 @@
 
 #include "platform/gdi/DcInternal.h"
 #include "platform/gdi/GdiInternal.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
@@ -42,7 +43,7 @@ QImage DrawnItem(TCustomComboBox& combo, int index, QSize size, TOwnerDrawState 
   TCanvas& canvas = *combo.Canvas();
   return OwnerDrawnRow(combo, canvas, size, state, [&](const TRect& rect) {
     if (combo.OnDrawItem) {
-      combo.OnDrawItem(&combo, index, rect, state);
+      Fire(combo.OnDrawItem, &combo, index, rect, state);
     } else if (index >= 0 && index < combo.Items()->Count()) {
       canvas.FillRect(rect);
       canvas.TextOut(rect.Left + 2, rect.Top, combo.Items()->Get(index));
@@ -68,8 +69,7 @@ class TComboItemDelegate : public QStyledItemDelegate {
     if (!FGuard) return QStyledItemDelegate::sizeHint(option, index);
     TWidgetBusy busy(FWidget);  // OnMeasureItem may free the combo box while its list lays out its rows
     int height = FCombo.ItemHeight();
-    if (FCombo.Style() == csOwnerDrawVariable && FCombo.OnMeasureItem)
-      FCombo.OnMeasureItem(&FCombo, index.row(), height);
+    if (FCombo.Style() == csOwnerDrawVariable) Fire(FCombo.OnMeasureItem, &FCombo, index.row(), height);
     return QSize(option.rect.width(), height);
   }
 

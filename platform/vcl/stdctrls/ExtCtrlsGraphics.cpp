@@ -3,6 +3,7 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsInternal.h"
@@ -233,7 +234,7 @@ void TSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TGraphicControl::MouseUp(button, shift, x, y);
   if (!self || !FControl) return;
   FControl = TGuard<TControl>();
-  if (OnMoved) OnMoved(this);
+  Fire(OnMoved, this);
 }
 
 // ---- TTimer ----
@@ -258,7 +259,7 @@ void TTimer::WndProc(TMessage& message) {
     message.Result = DefWindowProc(FWindow, message.Msg, message.WParam, message.LParam);
     return;
   }
-  if (FEnabled && OnTimer) OnTimer(this);
+  if (FEnabled) Fire(OnTimer, this);
 }
 
 void TTimer::SetEnabled(bool value) {

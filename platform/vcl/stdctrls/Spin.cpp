@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/classes/Published.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 
 TSpinEdit::TSpinEdit(TComponent* owner) : TWidgetControl(owner) {
@@ -55,7 +56,7 @@ void TSpinEdit::SetValue(int value) {
   bool changed = value != FValue;
   FValue = value;
   RefreshWidget();
-  if (changed && OnChange && !ComponentState().Contains(csLoading)) OnChange(this);
+  if (changed && !ComponentState().Contains(csLoading)) Fire(OnChange, this);
 }
 
 void TSpinEdit::SetIncrement(int value) {

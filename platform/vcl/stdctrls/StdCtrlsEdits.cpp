@@ -11,6 +11,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/Published.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/stdctrls/MemoLayout.h"
@@ -138,9 +139,7 @@ void TCustomEdit::CMTextChanged(TMessage& message) {
   if (!ComponentState().Contains(csLoading)) Change();
 }
 
-void TCustomEdit::Change() {
-  if (OnChange) OnChange(this);
-}
+void TCustomEdit::Change() { Fire(OnChange, this); }
 
 void TCustomEdit::SetMaxLength(int value) {
   FMaxLength = std::max(0, value);

@@ -15,6 +15,7 @@
 #include "platform/gdi/DcInternal.h"
 #include "platform/gdi/GdiConsts.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/stdctrls/ComboDrawing.h"
@@ -180,8 +181,9 @@ class TListBoxDelegate : public QStyledItemDelegate {
     if (option.state & QStyle::State_Selected) state.Include(odSelected);
     if ((option.state & QStyle::State_HasFocus) && FList.Focused()) state.Include(odFocused);
     if (!FList.Enabled()) state.Include(odDisabled);
-    const QImage image = OwnerDrawnRow(FList, *FList.Canvas(), option.rect.size(), state,
-                                       [&](const TRect& rect) { FList.OnDrawItem(&FList, index.row(), rect, state); });
+    const QImage image = OwnerDrawnRow(FList, *FList.Canvas(), option.rect.size(), state, [&](const TRect& rect) {
+      Fire(FList.OnDrawItem, &FList, index.row(), rect, state);
+    });
     painter->drawImage(option.rect.topLeft(), image);
   }
 
@@ -189,7 +191,7 @@ class TListBoxDelegate : public QStyledItemDelegate {
     if (!FGuard) return QStyledItemDelegate::sizeHint(option, index);
     TWidgetBusy busy(FView);  // OnMeasureItem may free the list while the view lays out its rows
     int height = FList.ItemHeight();
-    if (FList.Style() == lbOwnerDrawVariable && FList.OnMeasureItem) FList.OnMeasureItem(&FList, index.row(), height);
+    if (FList.Style() == lbOwnerDrawVariable) Fire(FList.OnMeasureItem, &FList, index.row(), height);
     return QSize(option.rect.width(), height);
   }
 
@@ -402,7 +404,7 @@ class TComboPopupWatch : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::Hide || !FCombo || !FCombo->OnCloseUp) return false;
     TWidgetBusy busy(FBox);
-    FCombo->OnCloseUp(FCombo.Get());
+    Fire(FCombo->OnCloseUp, FCombo.Get());
     return false;
   }
 
@@ -439,8 +441,7 @@ class TFocusComboBox : public QComboBox {
   // combo box leaves the box to end this alone.
   void showPopup() override {
     TWidgetBusy busy(*this);
-    if (FGuard && FOwner.OnDropDown) FOwner.OnDropDown(&FOwner);
-    if (FGuard) QComboBox::showPopup();
+    if (FGuard && Fire(FOwner.OnDropDown, &FOwner)) QComboBox::showPopup();
   }
 
  protected:
@@ -552,13 +553,9 @@ void TCustomComboBox::UserTyped(const String& text) {
   Change();
 }
 
-void TCustomComboBox::Change() {
-  if (OnChange) OnChange(this);
-}
+void TCustomComboBox::Change() { Fire(OnChange, this); }
 
-void TCustomComboBox::Select() {
-  if (OnSelect) OnSelect(this);
-}
+void TCustomComboBox::Select() { Fire(OnSelect, this); }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle value) {
   FStyle = value;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
@@ -219,6 +223,40 @@ TEST_F(FileDialog, SeveralQuotedNamesAndCancel) {
   dialog.OnShow = [&](TPersistent*) { Press(Form(dialog), u"Cancel"); };
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(dialog.FileName(), u"");
+}
+
+// A handler may free the dialog. Freed as it shows, its window closes as cancelled: an OK the
+// person gives there would have no dialog to take the name. Freed as it closes, the name was
+// chosen. Execute leaves the freed dialog alone either way. Run under ASan.
+TEST_F(FileDialog, AHandlerThatFreesTheDialogLeavesItAlone) {
+  const struct {
+    const char* Name;
+    bool FreedAsItShows;
+  } cases[] = {{"OnShow", true}, {"OnClose", false}};
+  for (const auto& c : cases) {
+    auto* dialog = new TOpenDialog(nullptr);
+    dialog->SetInitialDir(Root);
+    const TGuard<TOpenDialog> alive(dialog);
+    // Kept by the step below, which may run after this case is over.
+    auto shown = std::make_shared<TGuard<TCustomForm>>();
+    dialog->OnShow = [&, shown](TPersistent*) {
+      *shown = TGuard<TCustomForm>(&Form(*dialog));
+      Child<TEdit>(*shown->Get(), u"FileName").SetText(u"a.kpj");
+      if (c.FreedAsItShows) delete alive.Get();
+      else Press(*shown->Get(), u"OK");
+    };
+    dialog->OnClose = [&](TPersistent*) { delete alive.Get(); };
+    WhileModal([] { return true; },
+               [shown] {
+                 if (*shown) Press(*shown->Get(), u"OK");
+               });
+    EXPECT_EQ(dialog->Execute(), !c.FreedAsItShows) << c.Name;
+    EXPECT_FALSE(alive) << c.Name;
+    for (int i = 0; i < 20 && while_modal::Step; ++i) {
+      Application->ProcessMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,30 @@ TEST(MessageDialogs, InputQueryChangesTheValueOnlyOnOk) {
 
   OnDialog([](TCustomForm& form) { Press(form, u"Cancel"); });
   EXPECT_EQ(InputBox(u"Label", u"Volume label:", u"DISC"), u"DISC");
+}
+
+// A handler (here a timer's) that frees the box while it shows ends it as cancelled, and the
+// call that showed it leaves the freed box alone. Run under ASan.
+TEST(MessageDialogs, ABoxFreedWhileItShowsEndsCancelled) {
+  String value = u"old";
+  const struct {
+    const char* Name;
+    std::function<int()> Show;
+    int Cancelled;
+  } cases[] = {
+      {"MessageDlg",
+       [] {
+         return MessageDlg(u"Erase the disc?", mtConfirmation, {mbYes, mbNo}, 0);
+       },
+       mrCancel},
+      {"InputQuery", [&value] { return static_cast<int>(InputQuery(u"Rename", u"New name:", value)); }, 0},
+  };
+  for (const auto& c : cases) {
+    OnDialog([](TCustomForm& form) { delete &form; });
+    EXPECT_EQ(c.Show(), c.Cancelled) << c.Name;
+    EXPECT_EQ(ModalForm(), nullptr) << c.Name;
+  }
+  EXPECT_EQ(value, u"old");
 }
 
 TEST(MessageDialogs, CtrlCCopiesTheDialogAsText) {

@@ -1,6 +1,7 @@
 // Image lists: adding with masks, drawing enabled and disabled, change links.
 #include <gtest/gtest.h>
 
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "tests/platform/gdi/Canvas.h"
 
@@ -103,6 +104,33 @@ TEST(ImageList, ChangeLinksHearEveryChangeOnce) {
   EXPECT_EQ(heard, 3);
   list.reset();
   EXPECT_EQ(link.Sender(), nullptr);  // the link outlives its list safely
+}
+
+// A handler told of a change may free the list: the telling stops there, and the links after
+// it hear nothing from a list that is gone. Run under ASan.
+TEST(ImageList, AHandlerThatFreesTheListEndsTheTelling) {
+  enum TFreer { fList, fFirstLink };
+  const struct {
+    const char* Name;
+    TFreer Freer;
+  } cases[] = {{"the list's OnChange", fList}, {"the first link's OnChange", fFirstLink}};
+  for (const auto& c : cases) {
+    auto* list = new TImageList(nullptr);
+    const TGuard<TImageList> alive(list);
+    TChangeLink first, second;
+    int heardBySecond = 0;
+    const auto freeList = [&](TPersistent*) { delete alive.Get(); };
+    if (c.Freer == fList) list->OnChange = freeList;
+    else first.OnChange = freeList;
+    second.OnChange = [&](TPersistent*) { ++heardBySecond; };
+    list->RegisterChanges(&first);
+    list->RegisterChanges(&second);
+    auto strip = Strip(16, {clRed});
+    list->Add(strip.get(), nullptr);
+    EXPECT_FALSE(alive) << c.Name;
+    EXPECT_EQ(heardBySecond, 0) << c.Name;
+    EXPECT_EQ(second.Sender(), nullptr) << c.Name;
+  }
 }
 
 }  // namespace
