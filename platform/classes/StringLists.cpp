@@ -6,6 +6,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/FileStreams.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/ScopeExit.h"
@@ -488,11 +489,11 @@ int TStringList::CompareStrings(const String& a, const String& b) const {
 }
 
 void TStringList::Changed() {
-  if (UpdateCount() == 0 && OnChange) OnChange(this);
+  if (UpdateCount() == 0) Fire(OnChange, this);
 }
 
 void TStringList::Changing() {
-  if (UpdateCount() == 0 && OnChanging) OnChanging(this);
+  if (UpdateCount() == 0) Fire(OnChanging, this);
 }
 
 KES_PUBLISHED_CPP(TStrings) {}

@@ -7,6 +7,7 @@
 #include "platform/gdi/GdiConsts.h"
 #include "platform/rawctl/RawClasses.h"
 #include "platform/rawctl/RawWindow.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/menus/MenuHandles.h"
 #include "platform/win/FrameMessages.h"
@@ -57,7 +58,7 @@ bool OpenWindowMenu(HWND dialog, WPARAM command, LPARAM key) {
   if (!menu) return false;
   RECT frame{};
   GetWindowRect(dialog, &frame);
-  TrackPopupMenu(menu, TPM_LEFTALIGN, int(frame.left), int(frame.top), 0, dialog, nullptr);
+  Serve([&] { TrackPopupMenu(menu, TPM_LEFTALIGN, int(frame.left), int(frame.top), 0, dialog, nullptr); });
   return true;
 }
 

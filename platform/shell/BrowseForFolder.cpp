@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/shell/FileSystem.h"
 #include "platform/shell/ShellFolders.h"
@@ -168,7 +169,9 @@ class TBrowseForm : public TDialogForm {
 LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* info) {
   if (!info) return nullptr;
   TBrowseForm form(*info);
-  if (form.ShowModal() != mrOk) return nullptr;
+  int result = mrNone;
+  Serve([&] { result = form.ShowModal(); }, &form);
+  if (result != mrOk) return nullptr;
   LPITEMIDLIST chosen = SHParseFileSystemPath(form.Chosen());
   if (chosen && info->pszDisplayName) *info->pszDisplayName = ExtractFileName(form.Chosen());
   return chosen;

@@ -3,6 +3,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/rtl/Fire.h"
 #include "platform/win/KernelObjects.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/QueueInternal.h"
@@ -91,7 +92,7 @@ void TThread::Run() {
     RunExecute();
     if (OnTerminate) {
       try {
-        Synchronize(this, [this] { OnTerminate(this); });
+        Synchronize(this, [this] { Fire(OnTerminate, this); });
       } catch (...) {
         HandleLoopException(std::current_exception());
       }

@@ -13,6 +13,7 @@
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/Guard.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
@@ -152,7 +153,7 @@ void TTrackBar::SetPosition(int value) {
   bool changed = value != FPosition;
   FPosition = value;
   RefreshWidget();
-  if (changed && OnChange && !ComponentState().Contains(csLoading)) OnChange(this);
+  if (changed && !ComponentState().Contains(csLoading)) Fire(OnChange, this);
 }
 
 void TTrackBar::SetFrequency(int value) {
@@ -199,13 +200,12 @@ void TUpDown::Paint() {
 void TUpDown::StepBy(TUDBtnType button) {
   TGuard<TUpDown> self(this);
   bool allow = true;
-  if (OnChanging) OnChanging(this, allow);
-  if (!self || !allow) return;
+  if (!Fire(OnChanging, this, allow) || !allow) return;
   int next = FPosition + (button == btNext ? FIncrement : -FIncrement);
   if (FWrap && next > FMax) next = FMin;
   else if (FWrap && next < FMin) next = FMax;
   SetPosition(next);
-  if (self && OnClick) OnClick(this, button);
+  if (self) Fire(OnClick, this, button);
 }
 
 void TUpDown::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -339,13 +339,13 @@ void TDateTimePicker::UpdateWidget() {
 void TDateTimePicker::UserChanged(TDateTime value) {
   // The widget may round to the shown parts; keep the other part as it was.
   FDateTime = FKind == dtkDate ? std::floor(value) + Time() : Date() + (value - std::floor(value));
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TDateTimePicker::UserChecked(bool value) {
   FChecked = value;
   RefreshWidget();
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TDateTimePicker::SetKind(TDateTimeKind value) {

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
@@ -210,11 +211,10 @@ bool TListItem::EditCaption() {
   TListView& view = *ListView();
   QTreeWidget* widget = ViewOf(view);
   if (view.ReadOnly() || !widget || Index() >= widget->topLevelItemCount()) return false;
-  TGuard<TListItem> self(this);
   bool allow = true;
-  if (view.OnEditing) view.OnEditing(&view, this, allow);
   // The handler may have freed the item, or the view with it, or rebuilt the rows.
-  widget = self ? ViewOf(view) : nullptr;
+  if (!Fire(view.OnEditing, &view, this, allow)) return false;
+  widget = ViewOf(view);
   if (!allow || !widget || Index() >= widget->topLevelItemCount()) return false;
   widget->editItem(widget->topLevelItem(Index()), 0);
   return true;
@@ -461,7 +461,7 @@ void TListView::ItemChanged(TListItem& item) {
 int TListView::CompareItems(TListItem* a, TListItem* b) const {
   if (OnCompare) {
     int result = 0;
-    OnCompare(const_cast<TListView*>(this), a, b, 0, result);
+    Fire(OnCompare, const_cast<TListView*>(this), a, b, 0, result);
     return result;
   }
   return AnsiCompareText(a->Caption(), b->Caption());
@@ -489,7 +489,7 @@ bool TListView::CustomSort(const TLVCompare& compare, intptr_t data) {
   const bool sorted = FItems->Sort([&](TListItem* a, TListItem* b) {
     if (compare) return compare(a, b, data);
     int result = 0;
-    if (OnCompare) OnCompare(this, a, b, static_cast<int>(data), result);
+    if (OnCompare) Fire(OnCompare, this, a, b, static_cast<int>(data), result);
     else result = AnsiCompareText(a->Caption(), b->Caption());
     return result;
   });
@@ -502,8 +502,9 @@ TListItem* TListView::FindCaption(int startIndex, const String& value, bool part
   int first = inclusive ? startIndex : startIndex + 1;
   if (FOwnerData) {
     int found = -1;
-    if (OnDataFind)
-      OnDataFind(this, partial ? ifPartialString : ifExactString, value, TPoint{}, nullptr, first, 0, wrap, found);
+    if (!Fire(OnDataFind, this, partial ? ifPartialString : ifExactString, value, TPoint{}, nullptr, first, 0, wrap,
+              found))
+      return nullptr;
     return found >= 0 && found < count ? FItems->Item(found) : nullptr;
   }
   int steps = wrap ? count : count - first;
@@ -528,7 +529,7 @@ TListItem* TListView::DataItem(int index) {
 void TListView::FetchDataItem(int index, TListItem& item) {
   item.FVirtualIndex = index;
   item.FSelected = FDataSelected[static_cast<size_t>(index)];
-  if (OnData) OnData(this, &item);
+  Fire(OnData, this, &item);
 }
 
 void TListView::Invalidate() {
@@ -700,13 +701,13 @@ void TListView::UserSelected() {
     bool selected = widget->topLevelItem(i)->isSelected();
     if (selected == RowSelected(i)) continue;
     SetRowSelected(i, selected);
+    // The handler may have freed the row, not only the view; a row of owner data is only read again.
     TGuard<TListView> self(this);
     TGuard<TListItem> item(FItems->Item(i));
-    if (OnSelectItem) OnSelectItem(this, item.Get(), selected);
+    Fire(OnSelectItem, this, item.Get(), selected);
     if (!self || ViewOf(*this) != widget) return;
-    // The handler may have freed the row; a row of owner data is only read again.
     if (!item && FOwnerData && i < FItems->Count()) item = TGuard<TListItem>(FItems->Item(i));
-    if (item && OnChange) OnChange(this, item.Get());
+    if (item) Fire(OnChange, this, item.Get());
     if (!self || ViewOf(*this) != widget) return;
   }
 }
@@ -714,22 +715,20 @@ void TListView::UserSelected() {
 void TListView::UserChecked(int row, bool checked) {
   TListItem* item = FItems->Item(row);
   item->FChecked = checked;
-  if (OnChange) OnChange(this, item);
+  Fire(OnChange, this, item);
 }
 
 void TListView::UserEdited(int row, const String& before, const String& text) {
   if (row >= FItems->Count()) return;
   TListItem* item = FItems->Item(row);
   if (item->Caption() != before) return;
-  TGuard<TListItem> edited(item);
   String caption = text;
-  if (OnEdited) OnEdited(this, item, caption);
   // A handler that freed the row or showed its own caption in it has had its say.
-  if (edited && item->Caption() == before) item->SetCaption(caption);
+  if (Fire(OnEdited, this, item, caption) && item->Caption() == before) item->SetCaption(caption);
 }
 
 void TListView::UserClickedColumn(int index) {
-  if (OnColumnClick && index >= 0 && index < FColumns->Count()) OnColumnClick(this, Column(index));
+  if (index >= 0 && index < FColumns->Count()) Fire(OnColumnClick, this, Column(index));
 }
 
 void TListView::WndProc(TMessage& message) {
@@ -799,7 +798,7 @@ void TListView::KeyPress(char16_t& key) {
   FFocused = index;
   SelectionToWidget();
   if (QTreeWidget* widget = ViewOf(*this)) widget->scrollToItem(widget->topLevelItem(index));
-  if (OnSelectItem) OnSelectItem(this, FItems->Item(index), true);
+  Fire(OnSelectItem, this, FItems->Item(index), true);
 }
 
 // While a label is edited, Enter and Escape end the edit instead of acting on the form.

@@ -6,6 +6,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/gdi/DcInternal.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/Guard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
@@ -322,14 +323,13 @@ void TPageControl::UserChoseTab(int index) {
   TGuard<TPageControl> self(this);
   TGuard<TTabSheet> chosen(index >= 0 && index < PageCount() ? FPages[static_cast<size_t>(index)] : nullptr);
   bool allow = true;
-  if (OnChanging) OnChanging(this, allow);
-  if (!self) return;
+  if (!Fire(OnChanging, this, allow)) return;
   if (!allow || !chosen || chosen->PageControl() != this) {
     RefreshWidget();
     return;
   }
   SetActivePage(chosen.Get());
-  if (self && OnChange) OnChange(this);
+  if (self) Fire(OnChange, this);
 }
 
 void TPageControl::Loaded() {

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/comctrls/ComCtrlsEditingView.h"
@@ -109,8 +110,7 @@ void TTreeNode::Expand(bool recurse) {
     if (allowed && !FExpanded && HasChildren()) {
       FExpanded = true;
       view.ShowExpansion(*this);
-      if (view.OnExpanded) view.OnExpanded(&view, this);
-      if (!self) return;
+      if (!Fire(view.OnExpanded, &view, this)) return;
     } else {
       view.ShowExpansion(*this);
     }
@@ -123,12 +123,10 @@ void TTreeNode::Collapse(bool recurse) {
   TGuard<TTreeNode> self(this);
   if (FExpanded) {
     bool allow = true;
-    if (view.OnCollapsing) view.OnCollapsing(&view, this, allow);
-    if (!self) return;
+    if (!Fire(view.OnCollapsing, &view, this, allow)) return;
     if (allow && FExpanded) {
       FExpanded = false;
-      if (view.OnCollapsed) view.OnCollapsed(&view, this);
-      if (!self) return;
+      if (!Fire(view.OnCollapsed, &view, this)) return;
     }
     view.ShowExpansion(*this);
   }
@@ -205,11 +203,9 @@ void TTreeNode::MakeVisible() {
 bool TTreeNode::EditText() {
   TTreeView& view = *TreeView();
   if (view.ReadOnly() || !TreeOf(view)) return false;
-  TGuard<TTreeNode> self(this);
   bool allow = true;
-  if (view.OnEditing) view.OnEditing(&view, this, allow);
   // The handler may have freed the node, or the tree's window with it.
-  QTreeWidget* widget = self ? TreeOf(view) : nullptr;
+  QTreeWidget* widget = Fire(view.OnEditing, &view, this, allow) ? TreeOf(view) : nullptr;
   if (!allow || !widget) return false;
   widget->editItem(RowOf(*widget, *this), 0);
   return true;
@@ -431,13 +427,13 @@ void TTreeView::ShowExpansion(TTreeNode& node) {
 
 bool TTreeView::CanExpand(TTreeNode* node) {
   bool allow = true;
-  if (OnExpanding) OnExpanding(this, node, allow);
+  Fire(OnExpanding, this, node, allow);
   return allow;
 }
 
 bool TTreeView::CanChange(TTreeNode* node) {
   bool allow = true;
-  if (OnChanging) OnChanging(this, node, allow);
+  Fire(OnChanging, this, node, allow);
   return allow;
 }
 
@@ -485,18 +481,16 @@ void TTreeView::Select(TTreeNode* node, bool show) {
   if (node) NodeChanged(*node);
   if (FAutoExpand && node) node->Expand(false);
   if (!self || (node && !target) || FSelected != node) return;
-  if (OnChange) OnChange(this, node);
+  Fire(OnChange, this, node);
 }
 
 void TTreeView::UserEdited(TTreeNode& node, const String& text) { Edit(node, text); }
 
 void TTreeView::Edit(TTreeNode& node, const String& text) {
-  TGuard<TTreeNode> edited(&node);
   const String before = node.Text();
   String caption = text;
-  if (OnEdited) OnEdited(this, &node, caption);
   // A handler that freed the node or wrote its own text into it has had its say.
-  if (edited && node.Text() == before) node.SetText(caption);
+  if (Fire(OnEdited, this, &node, caption) && node.Text() == before) node.SetText(caption);
 }
 
 // Selecting from code asks CanChange as a click does, since the window asks either way.
@@ -629,7 +623,7 @@ TNodeCompare TTreeView::NodeComparison(const TTVCompare& compare, intptr_t data)
   return [this, compare, data](TTreeNode* a, TTreeNode* b) {
     if (compare) return compare(a, b, data);
     int result = 0;
-    if (OnCompare) OnCompare(this, a, b, static_cast<int>(data), result);
+    if (OnCompare) Fire(OnCompare, this, a, b, static_cast<int>(data), result);
     else result = AnsiCompareText(a->Text(), b->Text());
     return result;
   };

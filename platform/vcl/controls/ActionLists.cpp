@@ -2,6 +2,7 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 
@@ -33,7 +34,7 @@ void TCustomActionList::AddAction(TBasicAction* action) {
   FActions.push_back(action);
   action->FActionList = this;
   action->FreeNotification(this);
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TCustomActionList::RemoveAction(TBasicAction* action) {
@@ -42,7 +43,7 @@ void TCustomActionList::RemoveAction(TBasicAction* action) {
   FActions.erase(FActions.begin() + index);
   action->FActionList = nullptr;
   action->RemoveFreeNotification(this);
-  if (OnChange) OnChange(this);
+  Fire(OnChange, this);
 }
 
 void TCustomActionList::SetImages(TCustomImageList* value) {
@@ -60,13 +61,14 @@ void TCustomActionList::Notification(TComponent* component, TOperation operation
 
 bool TCustomActionList::ExecuteAction(TBasicAction* action) {
   bool handled = false;
-  if (FState == asNormal && OnExecute) OnExecute(action, handled);
+  // An action the handler freed counts as handled: its own OnExecute must not run.
+  if (FState == asNormal && !Fire(OnExecute, action, handled)) return true;
   return handled;
 }
 
 bool TCustomActionList::UpdateAction(TBasicAction* action) {
   bool handled = false;
-  if (FState == asNormal && OnUpdate) OnUpdate(action, handled);
+  if (FState == asNormal && !Fire(OnUpdate, action, handled)) return true;
   return handled;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/classes/Published.h"
+#include "platform/rtl/Fire.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/Controls.h"
 
 TBasicAction::~TBasicAction() {
@@ -26,8 +28,11 @@ void TBasicAction::SetParentComponent(TComponent* parent) { SetActionList(dynami
 TCustomAction::TCustomAction(TComponent* owner)
     : TBasicAction(owner), FSecondaryShortCuts(std::make_unique<TShortCutList>()) {}
 
+// The update's handlers may free the action: a freed action counts as run.
 bool TCustomAction::Execute() {
+  const TGuard<TCustomAction> self(this);
   Update();
+  if (!self) return true;
   if (!FEnabled) return false;
   if (FAutoCheck && (!FChecked || FGroupIndex == 0)) SetChecked(!FChecked);
   if (ActionList() && ActionList()->ExecuteAction(this)) return true;
@@ -41,7 +46,7 @@ bool TCustomAction::Update() {
 
 bool TBasicAction::Execute() {
   if (!OnExecute) return false;
-  OnExecute(this);
+  Fire(OnExecute, this);
   return true;
 }
 
@@ -51,7 +56,7 @@ void TBasicAction::ExecuteTarget(TPersistent*) {}
 
 bool TBasicAction::Update() {
   if (!OnUpdate) return false;
-  OnUpdate(this);
+  Fire(OnUpdate, this);
   return true;
 }
 

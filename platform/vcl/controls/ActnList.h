@@ -7,6 +7,7 @@
 
 #include "platform/classes/Component.h"
 #include "platform/classes/StringLists.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/controls/ControlTypes.h"
 #include "platform/vcl/controls/ShortCuts.h"
 
@@ -194,9 +195,7 @@ class TBasicActionLink {
   virtual bool IsCaptionLinked() const;
   virtual bool IsCheckedLinked() const;
   virtual bool IsGroupIndexLinked() const;
-  void Changed() {
-    if (OnChange) OnChange(FAction);
-  }
+  void Changed() { Fire(OnChange, FAction); }
 
   std::function<void(TBasicAction*)> OnChange;
 

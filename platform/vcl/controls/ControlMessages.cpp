@@ -1,4 +1,5 @@
 // TControl's message handling: WndProc, Dispatch and the handlers.
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/controls/ControlsInternal.h"
@@ -158,9 +159,7 @@ void TControl::WMMouseWheel(TMessage& message) {
 void TControl::WMContextMenu(TMessage& message) {
   TPoint pos = PointFromLParam(message.LParam);
   bool handled = false;
-  TGuard<TControl> self(this);
-  if (OnContextPopup) OnContextPopup(this, ScreenToClient(pos), handled);
-  if (!self || handled || ShowControlPopupMenu(*this, pos)) {
+  if (!Fire(OnContextPopup, this, ScreenToClient(pos), handled) || handled || ShowControlPopupMenu(*this, pos)) {
     message.Result = 1;
     return;
   }
@@ -173,13 +172,13 @@ void TControl::WMWindowPosChanged(TMessage& message) { DefaultHandler(message); 
 void TControl::CMMouseEnter(TMessage& message) {
   const TGuard<TControl> self(this);
   if (FParent) FParent->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(this));
-  if (self && message.LParam == 0 && OnMouseEnter) OnMouseEnter(this);
+  if (self && message.LParam == 0) Fire(OnMouseEnter, this);
 }
 
 void TControl::CMMouseLeave(TMessage& message) {
   const TGuard<TControl> self(this);
   if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
-  if (self && message.LParam == 0 && OnMouseLeave) OnMouseLeave(this);
+  if (self && message.LParam == 0) Fire(OnMouseLeave, this);
 }
 
 void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/classes/Published.h"
+#include "platform/rtl/Fire.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/ControlsInternal.h"
@@ -66,9 +68,14 @@ void TSizeConstraints::Apply(int& width, int& height) const {
   if (FMaxHeight > 0 && height > FMaxHeight) height = FMaxHeight;
 }
 
+// The control's OnResize may free it, and these constraints with it.
 void TSizeConstraints::Change() {
-  if (FControl) FControl->SetBounds(FControl->Left(), FControl->Top(), FControl->Width(), FControl->Height());
-  if (OnChange) OnChange(this);
+  if (FControl) {
+    const TGuard<TControl> control(FControl);
+    FControl->SetBounds(FControl->Left(), FControl->Top(), FControl->Width(), FControl->Height());
+    if (!control) return;
+  }
+  Fire(OnChange, this);
 }
 
 // ---- TControl ----
@@ -187,9 +194,7 @@ void TControl::RequestAlign() {
   if (FParent) FParent->AlignControl(this);
 }
 
-void TControl::Resize() {
-  if (OnResize) OnResize(this);
-}
+void TControl::Resize() { Fire(OnResize, this); }
 
 TComponent* TControl::GetParentComponent() const { return FParent; }
 
@@ -378,7 +383,10 @@ void SetPopupMenuSupport(TPopupMenuSupport support) { gPopupMenuSupport = std::m
 
 bool ShowControlPopupMenu(TControl& control, TPoint screenPos) {
   if (!control.PopupMenu() || !gPopupMenuSupport.Popup) return false;
-  return gPopupMenuSupport.Popup(control, screenPos);
+  bool shown = false;
+  // A control its menu's handler freed counts as served.
+  if (!Serve([&] { shown = gPopupMenuSupport.Popup(control, screenPos); }, &control)) return true;
+  return shown;
 }
 
 bool TControl::MouseCapture() const { return GetCaptureControl() == this; }
@@ -449,13 +457,11 @@ void TControl::SetZOrder(bool topMost) {
 
 void TControl::Click() {
   // A handler of the control's own wins over the action's.
-  if (OnClick) OnClick(this);
+  if (OnClick) Fire(OnClick, this);
   else if (FActionLink && FActionLink->Action()) FActionLink->Execute(this);
 }
 
-void TControl::DblClick() {
-  if (OnDblClick) OnDblClick(this);
-}
+void TControl::DblClick() { Fire(OnDblClick, this); }
 
 void TControl::ChangeScale(int multiplier, int divider) {
   if (multiplier == divider || divider == 0) return;
@@ -471,15 +477,13 @@ void TControl::ChangeScale(int multiplier, int divider) {
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+  Fire(OnMouseDown, this, button, shift, x, y);
 }
 
-void TControl::MouseMove(TShiftState shift, int x, int y) {
-  if (OnMouseMove) OnMouseMove(this, shift, x, y);
-}
+void TControl::MouseMove(TShiftState shift, int x, int y) { Fire(OnMouseMove, this, shift, x, y); }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+  Fire(OnMouseUp, this, button, shift, x, y);
 }
 
 // ---- free functions ----

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/classes/Published.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/ScreenCursor.h"
@@ -189,24 +190,18 @@ void TControl::EndDrag(bool drop) {
 
 bool TControl::Dragging() const { return gDrag && gDrag->Source == this; }
 
-void TControl::DoStartDrag(TDragObject*& dragObject) {
-  if (OnStartDrag) OnStartDrag(this, dragObject);
-}
+void TControl::DoStartDrag(TDragObject*& dragObject) { Fire(OnStartDrag, this, dragObject); }
 
-void TControl::DoEndDrag(TPersistent* target, int x, int y) {
-  if (OnEndDrag) OnEndDrag(this, target, x, y);
-}
+void TControl::DoEndDrag(TPersistent* target, int x, int y) { Fire(OnEndDrag, this, target, x, y); }
 
 void TControl::DragOver(TPersistent* source, int x, int y, TDragState state, bool& accept) {
   accept = false;
   if (!OnDragOver) return;
   accept = true;
-  OnDragOver(this, source, x, y, state, accept);
+  Fire(OnDragOver, this, source, x, y, state, accept);
 }
 
-void TControl::DragDrop(TPersistent* source, int x, int y) {
-  if (OnDragDrop) OnDragDrop(this, source, x, y);
-}
+void TControl::DragDrop(TPersistent* source, int x, int y) { Fire(OnDragDrop, this, source, x, y); }
 
 void TControl::CMDrag(TMessage& message) {
   auto* record = reinterpret_cast<TDragRec*>(message.LParam);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/ParentForm.h"
@@ -114,13 +115,9 @@ void TWinControl::CMEnter(TMessage&) { DoEnter(); }
 
 void TWinControl::CMExit(TMessage&) { DoExit(); }
 
-void TWinControl::DoEnter() {
-  if (OnEnter) OnEnter(this);
-}
+void TWinControl::DoEnter() { Fire(OnEnter, this); }
 
-void TWinControl::DoExit() {
-  if (OnExit) OnExit(this);
-}
+void TWinControl::DoExit() { Fire(OnExit, this); }
 
 void TWinControl::CMFocusChanged(TMessage& message) { Broadcast(message); }
 
@@ -138,17 +135,11 @@ void TWinControl::WMGetDlgCode(TMessage& message) { message.Result = 0; }
 
 // ---- keys ----
 
-void TWinControl::KeyDown(WORD& key, TShiftState shift) {
-  if (OnKeyDown) OnKeyDown(this, key, shift);
-}
+void TWinControl::KeyDown(WORD& key, TShiftState shift) { Fire(OnKeyDown, this, key, shift); }
 
-void TWinControl::KeyUp(WORD& key, TShiftState shift) {
-  if (OnKeyUp) OnKeyUp(this, key, shift);
-}
+void TWinControl::KeyUp(WORD& key, TShiftState shift) { Fire(OnKeyUp, this, key, shift); }
 
-void TWinControl::KeyPress(char16_t& key) {
-  if (OnKeyPress) OnKeyPress(this, key);
-}
+void TWinControl::KeyPress(char16_t& key) { Fire(OnKeyPress, this, key); }
 
 bool TWinControl::DoKeyDown(TMessage& message) {
   const TGuard<TWinControl> self(this);
@@ -256,6 +247,6 @@ void TWinControl::CNSysChar(TMessage& message) {
 
 bool TWinControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
   bool handled = false;
-  if (OnMouseWheel) OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
+  Fire(OnMouseWheel, this, shift, wheelDelta, mousePos, handled);
   return handled;
 }

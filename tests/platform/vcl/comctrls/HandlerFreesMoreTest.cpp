@@ -10,11 +10,13 @@
 #include <chrono>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 #include <thread>
 
+#include "platform/rtl/Conversions.h"
 #include "platform/rtl/Guard.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
@@ -257,6 +259,19 @@ const TWalk kListWalks[] = {
     {"CustomSort", [](TWinControl&) {}, [](TWinControl& c) { AsList(c).CustomSort(nullptr, 0); }},
     {"SortTypeText", [](TWinControl&) {}, [](TWinControl& c) { AsList(c).SetSortType(stText); }},
     {"EditCaption", [](TWinControl&) {}, [](TWinControl& c) { AsList(c).Items()->Item(1)->EditCaption(); }},
+    // Typing in an owner-data list asks OnDataFind for the row.
+    {"OwnerDataTyped",
+     [](TWinControl& c) {
+       AsList(c).SetOwnerData(true);
+       AsList(c).Items()->SetCount(3);
+       AsList(c).OnData = [](TPersistent*, TListItem* item) { item->SetCaption(u"row " + IntToStr(item->Index())); };
+     },
+     [](TWinControl& c) {
+       c.SetFocus();
+       PumpAll();
+       InputText(u"r");
+     },
+     {rgFree}},
 };
 
 // Every handler the walks fire lists the rows anew or frees the control, once.
@@ -305,9 +320,10 @@ TEST_P(TreeWalkFreesRows, NothingFreedIsTouched) {
   });
   Hook = [t, act] {
     t->OnExpanded = t->OnCollapsed = t->OnChange = [act](TPersistent*, TTreeNode*) { act(); };
-    t->OnCompare = [act, calls = 0](TPersistent*, TTreeNode*, TTreeNode*, int, int& r) mutable {
+    // The count lives outside the handler, which each comparison runs from a copy.
+    t->OnCompare = [act, calls = std::make_shared<int>(0)](TPersistent*, TTreeNode*, TTreeNode*, int, int& r) {
       r = 0;
-      if (++calls == 2) act();  // once the sort has rows in hand
+      if (++*calls == 2) act();  // once the sort has rows in hand
     };
     t->OnEditing = [act](TPersistent*, TTreeNode*, bool&) { act(); };
   };
@@ -325,12 +341,16 @@ TEST_P(ListWalkFreesRows, NothingFreedIsTouched) {
     for (const char16_t* n : {u"one", u"two", u"three"}) v->Items()->Add()->SetCaption(n);
   });
   Hook = [v, act] {
-    v->OnCompare = [act, calls = 0](TPersistent*, TListItem*, TListItem*, int, int& r) mutable {
+    v->OnCompare = [act, calls = std::make_shared<int>(0)](TPersistent*, TListItem*, TListItem*, int, int& r) {
       r = 0;
-      if (++calls == 2) act();  // once the sort has rows in hand
+      if (++*calls == 2) act();  // once the sort has rows in hand
     };
     v->OnEditing = [act](TPersistent*, TListItem*, bool&) { act(); };
     v->OnSelectItem = [act](TPersistent*, TListItem*, bool) { act(); };
+    v->OnDataFind = [act](TPersistent*, TItemFind, const String&, TPoint, void*, int, int, bool, int& found) {
+      found = 1;
+      act();
+    };
   };
   Run(walk, *v);
   std::vector<String> rows;

@@ -9,6 +9,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -54,7 +55,9 @@ const String kActionsForm =
 
 class Actions : public testing::Test {
  protected:
-  Actions() : Form(ReadForm(kActionsForm)) {
+  Actions() { Build(); }
+  void Build() {
+    Form = ReadForm(kActionsForm);
     List = dynamic_cast<TActionList*>(Form->FindComponent(u"Actions"));
     Save = dynamic_cast<TAction*>(Form->FindComponent(u"SaveAction"));
     Bold = dynamic_cast<TAction*>(Form->FindComponent(u"BoldAction"));
@@ -119,6 +122,42 @@ TEST_F(Actions, TheListSeesEveryActionFirst) {
   InputKey('S', {ssCtrl});
   EXPECT_EQ(seen, std::vector<TBasicAction*>{Save});
   EXPECT_EQ(Runs, 0);
+}
+
+// A handler of the action run by its short cut may free the action or the form holding it:
+// nothing of them is touched after, and a freed action's own OnExecute does not run.
+TEST_F(Actions, AHandlerMayFreeTheActionItRunsOrItsForm) {
+  enum TFiredBy { fbListExecute, fbListUpdate, fbActionUpdate };
+  struct TCase {
+    const char* Name;
+    TFiredBy FiredBy;
+    bool FreesForm;
+  };
+  const TCase cases[] = {
+      {"the list's OnExecute frees the action", fbListExecute, false},
+      {"the list's OnUpdate frees the action", fbListUpdate, false},
+      {"the action's OnUpdate frees it", fbActionUpdate, false},
+      {"the list's OnExecute frees the form", fbListExecute, true},
+  };
+  for (const TCase& c : cases) {
+    Build();
+    Runs = 0;
+    TGuard<TAction> action(Save);
+    auto freeOnce = [this, &c, &action](TPersistent* about) {
+      if (about != action.Get()) return;
+      if (c.FreesForm) delete Form.release();
+      else delete action.Get();
+    };
+    auto listHandler = [freeOnce](TBasicAction* about, bool&) { freeOnce(about); };
+    if (c.FiredBy == fbListExecute) List->OnExecute = listHandler;
+    if (c.FiredBy == fbListUpdate) List->OnUpdate = listHandler;
+    if (c.FiredBy == fbActionUpdate) Save->OnUpdate = freeOnce;
+    InputKey('S', {ssCtrl});
+    Application->ProcessMessages();
+    EXPECT_FALSE(action) << c.Name;
+    EXPECT_EQ(Runs, 0) << c.Name;
+    EXPECT_EQ(Form == nullptr, c.FreesForm) << c.Name;
+  }
 }
 
 TEST_F(Actions, AutoCheckedActionsOfAGroupExcludeEachOther) {

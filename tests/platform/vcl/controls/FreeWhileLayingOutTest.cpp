@@ -186,6 +186,24 @@ TEST_F(FreeWhileLayingOut, AChildsOnResizeMayFreeThePanelBeingAligned) {
   }
 }
 
+// The button gives the details panel a least width; the panel's OnResize, fired as it widens to
+// it, frees the panel.
+TEST_F(FreeWhileLayingOut, AConstraintsOnResizeMayFreeTheControlItWidens) {
+  for (bool release : {false, true}) {
+    Build();
+    TGuard<TControl> details(Details());
+    bool freed = false;
+    Details()->OnResize = [&](TPersistent*) {
+      if (freed || !details) return;
+      freed = true;
+      freeing_fixture::DeleteOrRelease(details.Get(), release);
+    };
+    More()->OnClick = [&](TPersistent*) { Details()->Constraints()->SetMinWidth(360); };
+    ClickMore();
+    EXPECT_FALSE(details) << (release ? "released" : "deleted");
+  }
+}
+
 // A handler releasing a panel then asks what may take the focus, as a program moving the focus
 // away does: nothing inside the released panel can; the focus stays on the button.
 TEST_F(FreeWhileLayingOut, AReleasedControlAndItsChildrenCannotTakeTheFocus) {
