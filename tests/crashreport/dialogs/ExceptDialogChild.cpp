@@ -355,12 +355,14 @@ void FailUnderTheBox(HWND box, bool) {
 // Without the helper beside the program: the main thread reads a null pointer ("missing"), a
 // worker does while the main loop runs ("missingworker"), or a timer's handler throws
 // ("missingtimer"); the countdown closes a box shown. Or a worker's crash box is up and the
-// program's own timer reads null ("missingundernull") or throws ("missingunderthrow") under it.
+// program's own timer reads null ("missingundernull"), throws ("missingunderthrow") or ends the
+// program's loop ("missingunderquit") under it.
 int FailWithoutTheHelper(const IKEModuleSettings& settings, const std::string& script) {
   SetDialogHostPath(u"/nonexistent/kovExceptDialog");
   if (script.starts_with("missingunder")) {
     TForm form(nullptr);
     gUnderBoxTimer = OneShot(&form, 200, [script] {
+      if (script == "missingunderquit") return Application->Terminate();
       if (script == "missingunderthrow") ThrowOutOfAHandler();
       ReadNullPointer(nullptr);
     });
