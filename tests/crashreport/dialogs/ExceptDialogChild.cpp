@@ -15,6 +15,7 @@
 #include "crashreport/catching/kovExceptUnit.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -446,6 +447,8 @@ int SendPastTheFileLimitFromTheBoxHere(const IKEModuleSettings& settings) {
 
 // The report goes to the desktop's mail program: this folder's xdg-open, the test's helper.
 void SendThroughTheMailProgram(const IKEModuleSettings& settings, const char* helper) {
+  // A file left open without close-on-exec, as a library may leave one.
+  if (open("/proc/self/exe", O_RDONLY) < 0) std::_Exit(70);
   settings->SetPropBool("MailViaMapi", false);
   settings->SetPropBool("MailViaMailto", true);
   settings->SetPropStr("MailAddr", u"dev@example.com");

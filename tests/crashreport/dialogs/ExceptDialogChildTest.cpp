@@ -394,10 +394,14 @@ TEST(ExceptDialogChildTest, AQuitPostedUnderTheBoxInTheProgramWaitsForThePersons
 }
 
 // The person sends the report from the crash box through the desktop's mail program: that program
-// is the person's, started as any other, with none of the signals the crash's handling holds.
-TEST(ExceptDialogChildTest, TheMailProgramStartsWithNoSignalHeld) {
+// is the person's, started as any other, with none of the signals the crash's handling holds. It
+// and the helper get only the standard descriptors, though the program holds a file left open
+// without close-on-exec; both were given it.
+TEST(ExceptDialogChildTest, TheMailProgramAndTheHelperStartWithNothingTheProgramHolds) {
   const TRun run = RunChild("mailprogram");
   EXPECT_TRUE(Has(run.shown, "mail program SigBlk:\t0000000000000000\n")) << run.shown;
+  EXPECT_TRUE(Has(run.shown, "mail program descriptors 0 1 2\n")) << run.shown;
+  EXPECT_TRUE(Has(run.shown, "helper descriptors 0 1 2\n")) << run.shown;
   EXPECT_EQ(run.exitCode, 1) << "the program was closed";
 }
 
