@@ -1,12 +1,9 @@
 #include "crashreport/delivery/kovExceptMailto.h"
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include "crashreport/delivery/kovExceptSmtp.h"
-
-extern char** environ;
+#include "platform/rtl/ProgramStart.h"
 
 AnsiString MailtoLauncher = "xdg-open";
 AnsiString MailComposer = "xdg-email";
@@ -71,22 +68,11 @@ void SplitMailAddress(const String& address, AnsiString& name, AnsiString& mailb
   mailbox = "SMTP:" + mailbox;
 }
 
+// The desktop's program is the person's, started the platform's way: none of the signals the
+// crash's handling holds (the file-size limit's), nor any of the crashed program's files, go with it.
 bool LaunchProgram(const std::vector<AnsiString>& arguments) {
-  std::vector<char*> argv;
-  for (const AnsiString& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  // The desktop's program is the person's: none of the signals the crash's handling holds (the
-  // file-size limit's) are held in it.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  pid_t child = 0;
-  const int failed = posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  if (failed != 0) return false;
+  const pid_t child = StartProgram(arguments.front(), {arguments.begin() + 1, arguments.end()});
+  if (child < 0) return false;
   int status = 0;
   return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

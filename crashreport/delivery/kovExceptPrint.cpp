@@ -1,16 +1,19 @@
 #include "crashreport/delivery/kovExceptPrint.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/delivery/kovExceptMailto.h"
 #include "crashreport/delivery/kovExceptReportFile.h"
 #include "crashreport/foundation/kovStrings.h"
+#include "platform/rtl/ProgramStart.h"
 #include "platform/rtl/Unicode.h"
 
 AnsiString PrintCommand = "lp";
@@ -92,19 +95,36 @@ bool SentToPrinter(const AnsiString& pdf, const String& title, const String& pri
   return printed;
 }
 
-// The lines the printer list prints for one option.
-std::vector<String> ListedLines(const char* option) {
-  const AnsiString command = PrinterListCommand + " " + option + " 2>/dev/null";
+// The lines read from `descriptor` until its end; it is closed then.
+std::vector<String> LinesFrom(int descriptor) {
   std::vector<String> lines;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return lines;
+  FILE* input = fdopen(descriptor, "r");
+  if (!input) {
+    close(descriptor);
+    return lines;
+  }
   char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) {
+  while (fgets(buffer, sizeof buffer, input)) {
     AnsiString line = buffer;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (!line.empty()) lines.push_back(Utf8ToString(line));
   }
-  pclose(pipe);
+  fclose(input);
+  return lines;
+}
+
+// The lines the printer list prints for one option; what it says on its error stream is dropped.
+std::vector<String> ListedLines(const char* option) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return {};
+  const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const pid_t lister = StartProgram(PrinterListCommand, {option}, {.output = ends[1], .error = nothing});
+  close(ends[1]);
+  if (nothing >= 0) close(nothing);
+  const std::vector<String> lines = LinesFrom(ends[0]);
+  int status = 0;
+  while (lister > 0 && waitpid(lister, &status, 0) < 0 && errno == EINTR) {
+  }
   return lines;
 }
 

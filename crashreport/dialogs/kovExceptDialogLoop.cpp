@@ -67,7 +67,14 @@ void RunBoxes(const IKEException& exception, const TBoxRecord& first, const std:
     if (LibraryArmed()) boxHere.emplace(exception);
     TExceptionBox box(exception, first);
     MSG msg;
-    while (box.Handle() && IsWindow(box.Handle()) && GetMessage(msg, nullptr, 0, 0)) {
+    // A quit the program posts under the box waits for the person's answer, then goes to the
+    // program's own loop, as after any modal loop.
+    std::optional<int> quitCode;
+    while (box.Handle() && IsWindow(box.Handle())) {
+      if (!GetMessage(msg, nullptr, 0, 0)) {
+        quitCode = int(msg.wParam);
+        continue;
+      }
       try {
         if (!PreprocessBoxMessage(box, msg)) DispatchMessage(msg);
       } catch (...) {
@@ -77,6 +84,7 @@ void RunBoxes(const IKEException& exception, const TBoxRecord& first, const std:
       }
     }
     reshow = CanReshow(first) && box.Reshow();
+    if (quitCode) PostQuitMessage(*quitCode);
   }
   if (reshow) RunBoxes(exception, details(), details);
 }

@@ -29,7 +29,7 @@ THelperRun StartHelper(const std::string& path, const std::vector<std::string>& 
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw EHttpError(u"HTTP helper could not start", 0);
   THelperRun run;
-  run.pid = StartProgram(path, arguments, pipeFds[1]);
+  run.pid = StartProgram(path, arguments, {.output = pipeFds[1]});
   const bool failed = run.pid < 0;
   close(pipeFds[1]);
   if (failed) {

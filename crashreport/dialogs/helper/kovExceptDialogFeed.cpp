@@ -1,10 +1,10 @@
-// The crashed program's side of the dialog helper: starts it with a fixed argument vector and
-// no shell, hands it the box over a pipe, runs the actions the user asks for, and after the
-// helper has ended carries out continue, restart or close. It also has the helper show the
-// library's messages while the program's interface thread cannot.
+// The crashed program's side of the dialog helper: starts it the platform's way (no shell, no
+// arguments, none of the program's files but its two pipes), hands it the box over a pipe, runs
+// the actions the user asks for, and after the helper has ended carries out continue, restart or
+// close. It also has the helper show the library's messages while the program's interface thread
+// cannot.
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,12 +26,11 @@
 #include "crashreport/dialogs/helper/kovExceptAssistantWire.h"
 #include "crashreport/dialogs/helper/kovExceptDialogShow.h"
 #include "crashreport/dialogs/helper/kovExceptDialogWire.h"
+#include "platform/rtl/ProgramStart.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/win/HiddenWindow.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Threads.h"
-
-extern char** environ;
 
 namespace {
 
@@ -95,20 +94,12 @@ bool Spawn(TFeed& feed) {
     close(toHost[1]);
     return false;
   }
-  const std::string path = StringToUtf8(DialogHostPath());
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, toHost[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, fromHost[1], STDOUT_FILENO);
-  char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-  const int failed = posix_spawn(&feed.pid, path.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
+  feed.pid = StartProgram(StringToUtf8(DialogHostPath()), {}, {.input = toHost[0], .output = fromHost[1]});
   close(toHost[0]);
   close(fromHost[1]);
   feed.toHost = toHost[1];
   feed.fromHost = fromHost[0];
-  if (failed) feed.pid = -1;
-  return failed == 0;
+  return feed.pid > 0;
 }
 
 AnsiString Facts(const IKEException& exception) {

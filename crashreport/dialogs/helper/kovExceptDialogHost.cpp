@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "crashreport/core/kovFileLimit.h"
 #include "crashreport/dialogs/helper/kovExceptAssistantWire.h"
 #include "crashreport/dialogs/helper/kovExceptDialogWire.h"
 #include "crashreport/dialogs/kovExceptDialog.h"
@@ -160,6 +161,9 @@ int ShowProgramMessage(const AnsiString& payload) {
 }  // namespace
 
 int RunDialogHost(int in, int out) {
+  // The helper's writes are the handling's: past a file-size limit it was started under, they
+  // fail rather than end it, as on the crashed program's handling thread.
+  HoldFileLimitSignal();
   TIntroduction intro;
   if (!ReadIntroduction(in, intro)) return 1;
   if (intro.message) return ShowProgramMessage(*intro.message);

@@ -289,11 +289,19 @@ int FaultInTheProgramsOwnHandler(const std::string& scenario) {
   std::exit(0);
 }
 
-// The program ends by quick_exit while a worker's fault is being reported.
+// The program ends by quick_exit while a worker's fault is being reported: it begins its end once
+// the library runs its handler for that fault, which holds the report until the end has begun.
 [[noreturn]] void QuickExitWhileAWorkerFaults() {
+  static std::atomic<bool> reporting{false}, ending{false};
+  RegisterExceptHandler(
+      [](const IKEException&, bool&) {
+        reporting = true;
+        while (!ending) std::this_thread::yield();
+      },
+      stDontSync, epQuickFiltering);
+  std::at_quick_exit([] { ending = true; });  // runs before the library's, registered earlier
   StartWorker([] { ReadNullPointer(nullptr); });
-  // Soon enough that the report is still being made: one made already lets the program go on.
-  SleepFor(std::chrono::milliseconds(1));
+  while (!reporting) std::this_thread::yield();
   std::quick_exit(0);
 }
 

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -35,6 +36,7 @@ class PrintTest : public ::testing::Test {
   }
   void TearDown() override {
     PrintCommand = "lp";
+    PrinterListCommand = "lpstat";
     unsetenv("XDG_DESKTOP_DIR");
     fs::remove_all(FFolder);
   }
@@ -78,4 +80,24 @@ TEST_F(PrintTest, WithoutAPrinterTheDocumentIsKeptOnTheDesktop) {
   EXPECT_NE(PdfText(FFolder / "crash.pdf").find("line 42 (a)"), std::string::npos);
   // Like the report it prints, the document is the owner's only.
   EXPECT_EQ(fs::status(FFolder / "crash.pdf").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The printers are listed by a program that gets none of this program's files, though one is held
+// open without close-on-exec, as a library may leave one; what it says on its error stream goes
+// nowhere. The listing shell was handed the file.
+TEST_F(PrintTest, ThePrinterListIsGivenNoFileOfTheProgram) {
+  const int plain = open("/proc/self/exe", O_RDONLY);
+  const int unmarked = fcntl(plain, F_DUPFD, 100);  // above any a shell opens for itself
+  close(plain);
+  ASSERT_GE(unmarked, 100);
+  const fs::path held = FFolder / "held";
+  std::ofstream(FFolder / "lpstat") << "#!/bin/sh\n[ -e /proc/$$/fd/" << unmarked << " ] && echo held > '"
+                                    << held.string() << "'\n[ \"$1\" = -e ] && printf 'office\\nlab\\n'\n"
+                                    << "[ \"$1\" = -d ] && echo 'system default destination: lab'\n"
+                                    << "echo 'lpstat: a complaint' >&2\nexit 0\n";
+  fs::permissions(FFolder / "lpstat", fs::perms::owner_all);
+  PrinterListCommand = (FFolder / "lpstat").string();
+  EXPECT_EQ(InstalledPrinters(), (std::vector<String>{u"lab", u"office"}));
+  EXPECT_FALSE(fs::exists(held));
+  close(unmarked);
 }

@@ -15,6 +15,7 @@
 #include "crashreport/catching/kovExceptUnit.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -355,12 +356,14 @@ void FailUnderTheBox(HWND box, bool) {
 // Without the helper beside the program: the main thread reads a null pointer ("missing"), a
 // worker does while the main loop runs ("missingworker"), or a timer's handler throws
 // ("missingtimer"); the countdown closes a box shown. Or a worker's crash box is up and the
-// program's own timer reads null ("missingundernull") or throws ("missingunderthrow") under it.
+// program's own timer reads null ("missingundernull"), throws ("missingunderthrow") or ends the
+// program's loop ("missingunderquit") under it.
 int FailWithoutTheHelper(const IKEModuleSettings& settings, const std::string& script) {
   SetDialogHostPath(u"/nonexistent/kovExceptDialog");
   if (script.starts_with("missingunder")) {
     TForm form(nullptr);
     gUnderBoxTimer = OneShot(&form, 200, [script] {
+      if (script == "missingunderquit") return Application->Terminate();
       if (script == "missingunderthrow") ThrowOutOfAHandler();
       ReadNullPointer(nullptr);
     });
@@ -444,6 +447,8 @@ int SendPastTheFileLimitFromTheBoxHere(const IKEModuleSettings& settings) {
 
 // The report goes to the desktop's mail program: this folder's xdg-open, the test's helper.
 void SendThroughTheMailProgram(const IKEModuleSettings& settings, const char* helper) {
+  // A file left open without close-on-exec, as a library may leave one.
+  if (open("/proc/self/exe", O_RDONLY) < 0) std::_Exit(70);
   settings->SetPropBool("MailViaMapi", false);
   settings->SetPropBool("MailViaMailto", true);
   settings->SetPropStr("MailAddr", u"dev@example.com");

@@ -383,11 +383,25 @@ TEST(ExceptDialogChildTest, ACrashUnderTheBoxInTheProgramIsHandledAsASecondCrash
   }
 }
 
+// Without the helper, a worker's crash box is up in the program when the program's own timer ends
+// its loop: the box stays until the person presses close a second later, and the program closes.
+// The quit ended the box's loop: the box went unanswered and the program lived on.
+TEST(ExceptDialogChildTest, AQuitPostedUnderTheBoxInTheProgramWaitsForThePersonsAnswer) {
+  const TRun run = RunChild("missingunderquit");
+  EXPECT_NE(run.seen.find("close pressed "), std::string::npos) << run.seen;
+  EXPECT_TRUE(run.actions.ends_with(kClose)) << run.actions;
+  EXPECT_EQ(run.exitCode, 1) << run.seen;
+}
+
 // The person sends the report from the crash box through the desktop's mail program: that program
-// is the person's, started as any other, with none of the signals the crash's handling holds.
-TEST(ExceptDialogChildTest, TheMailProgramStartsWithNoSignalHeld) {
+// is the person's, started as any other, with none of the signals the crash's handling holds. It
+// and the helper get only the standard descriptors, though the program holds a file left open
+// without close-on-exec; both were given it.
+TEST(ExceptDialogChildTest, TheMailProgramAndTheHelperStartWithNothingTheProgramHolds) {
   const TRun run = RunChild("mailprogram");
   EXPECT_TRUE(Has(run.shown, "mail program SigBlk:\t0000000000000000\n")) << run.shown;
+  EXPECT_TRUE(Has(run.shown, "mail program descriptors 0 1 2\n")) << run.shown;
+  EXPECT_TRUE(Has(run.shown, "helper descriptors 0 1 2\n")) << run.shown;
   EXPECT_EQ(run.exitCode, 1) << "the program was closed";
 }
 

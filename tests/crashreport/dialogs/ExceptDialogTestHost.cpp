@@ -2,7 +2,9 @@
 // person in front of the dialog would ($KOV_DIALOG_SCRIPT) and writes what the dialog shows
 // to $KOV_DIALOG_RESULT: its title, its windows' classes and texts, the clipboard after
 // Ctrl+C, a message box's caption and text; a rendering goes to $KES_SCREENSHOT_DIR when set.
-// Started as xdg-open (the desktop's mail program) it notes the signals it was started with held.
+// Started as xdg-open (the desktop's mail program) it notes the signals it was started with held;
+// both note the descriptors they were given when the mail program is used ("mailprogram").
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -293,8 +295,17 @@ void Created(HWND box, bool) {
 
 }  // namespace
 
-// Started as the desktop's mail program: notes the signals it was started with held, and ends.
+// The descriptors this program was started with, asked of each number so that none is opened.
+void NoteDescriptors(const std::string& who) {
+  std::string held;
+  for (int descriptor = 0; descriptor < 1024; ++descriptor)
+    if (fcntl(descriptor, F_GETFD) != -1) held += " " + std::to_string(descriptor);
+  Note(who + " descriptors" + held);
+}
+
+// Started as the desktop's mail program: notes what it was started with, and ends.
 int NoteHeldSignals() {
+  NoteDescriptors("mail program");
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
     if (line.starts_with("SigBlk:")) Note("mail program " + line);
@@ -303,6 +314,7 @@ int NoteHeldSignals() {
 
 int main(int, char** argv) {
   if (std::filesystem::path(argv[0]).filename() == "xdg-open") return NoteHeldSignals();
+  if (std::string(std::getenv("KOV_DIALOG_SCRIPT")) == "mailprogram") NoteDescriptors("helper");
   TApplication application(nullptr);
   ExceptBoxCreatedHook = Created;
   ExceptBoxClosedHook = [](bool) { Note("closed box " + std::to_string(gBoxes)); };

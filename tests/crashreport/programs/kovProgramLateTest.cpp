@@ -104,7 +104,8 @@ TEST(ProgramLateTest, AFaultUnderTheLoaderOrInTheProgramsOwnEndGivesTheReportAnd
 }
 
 // The program ends by quick_exit while a worker's fault is being reported: the end went on at once,
-// with exit 0 and no report.
+// with exit 0 and no report. The program ends only once the report is under way: ended a moment
+// after starting the worker, it could end before a loaded machine ran the worker at all.
 TEST(ProgramLateTest, AWorkerFaultWhileTheProgramEndsByQuickExitIsReported) {
   const TChildRun run = RunLateProgram("quickexit", "0");
   EXPECT_GT(run.exitCode, 0);

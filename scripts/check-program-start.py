@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Checks that programs are started one way: StartProgram or StartDetachedProgram from
+platform/rtl/ProgramStart.h, which hands the program descriptors 0, 1 and 2 and no other. Any
+other way of starting or copying a process (posix_spawn, fork, vfork, clone, an exec call,
+system, popen, or the raw system calls behind them) is found outside platform/rtl/ProgramStart.
+Sites that cannot use it are listed in scripts/check-program-start-exceptions.txt
+("path name: why"); a listed site no longer found is reported too, so the list stays true.
+Tests and benchmarks, which start the programs they try out in their own ways, are not read.
+Prints file:line for each break and exits 1.
+
+  scripts/check-program-start.py
+"""
+import os
+import re
+import sys
+
+sys.dont_write_bytecode = True  # leaves no cache folder in the checkout
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from source_files import source_files  # noqa: E402
+
+EXCEPTIONS = "scripts/check-program-start-exceptions.txt"
+STARTS = (r"posix_spawnp?|pidfd_spawnp?|_?fork|vfork|clone3?|execl|execlp|execle|execv|execvp|execvpe|"
+          r"execve|execveat|fexecve|system|popen|g_spawn_\w+")
+# A call of the C library's function: not a member (after "." or "->"); other_scope leaves out
+# another scope's name of the same spelling (std:: and the global scope are the library's).
+CALL = re.compile(r"(?<![\w.>])(" + STARTS + r")\s*\(")
+RAW_CALL = re.compile(r"\bsyscall\s*\(\s*(?:SYS|__NR)_(clone3?|fork|vfork|execve|execveat)\b")
+PROCESS_CLASS = re.compile(r"\b(QProcess)\b")
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+STRING = re.compile(r'u?R"\((?:.|\n)*?\)"|(?:u8|u|U|L)?"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'')
+SKIPPED = ("tests/", "bench/", "platform/rtl/ProgramStart.")
+
+
+def read(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def blanked(text):
+    """The text with comments and literals blanked (newlines kept), so lines stay where they were."""
+    def blank(m):
+        return re.sub(r"[^\n]", " ", m.group(0))
+    return COMMENT.sub(blank, STRING.sub(blank, text))
+
+
+def other_scope(text, at):
+    """Whether the name at `at` is qualified by a scope other than std or the global one."""
+    before = text[max(0, at - 80):at]
+    m = re.search(r"([\w]*)\s*::\s*$", before)
+    return bool(m) and m.group(1) not in ("", "std")
+
+
+def findings(path, text):
+    found = []
+    for m in CALL.finditer(text):
+        if not other_scope(text, m.start()):
+            found.append((m.start(1), m.group(1)))
+    for pattern in (RAW_CALL, PROCESS_CLASS):
+        found.extend((m.start(1), m.group(1)) for m in pattern.finditer(text))
+    return [(path, text.count("\n", 0, at) + 1, name) for at, name in sorted(found)]
+
+
+def exceptions():
+    listed = {}
+    if not os.path.exists(EXCEPTIONS):
+        return listed
+    for number, line in enumerate(read(EXCEPTIONS).splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        place, _, why = line.partition(":")
+        parts = place.split()
+        if len(parts) != 2 or not why.strip():
+            listed[("?", str(number))] = "malformed"
+            continue
+        listed[(parts[0], parts[1])] = why.strip()
+    return listed
+
+
+def problems():
+    listed = exceptions()
+    used = set()
+    found = []
+    for path in source_files():
+        if path.startswith(SKIPPED):
+            continue
+        for path_, line, name in findings(path, blanked(read(path))):
+            if (path_, name) in listed:
+                used.add((path_, name))
+            else:
+                found.append(f"{path_}:{line}: {name}: starts a program another way; use StartProgram "
+                             "(platform/rtl/ProgramStart.h)")
+    for (path, name), why in sorted(listed.items()):
+        if why == "malformed":
+            found.append(f"{EXCEPTIONS}:{name}: not \"path name: why\"")
+        elif (path, name) not in used:
+            found.append(f"{EXCEPTIONS}:1: {path} {name} is listed but no longer found; take it out")
+    return found
+
+
+def main():
+    found = problems()
+    for p in found:
+        print(p)
+    if found:
+        print(f"check-program-start: {len(found)} breaks (docs/ARCHITECTURE.md, Conventions)", file=sys.stderr)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
