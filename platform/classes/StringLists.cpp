@@ -5,6 +5,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/Published.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlConsts.h"
@@ -263,7 +264,7 @@ void TStrings::LoadFromStream(TStream& stream) {
 }
 
 void TStrings::LoadFromFile(const String& fileName) {
-  TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+  TBytesStream stream(LoadFileBytes(fileName));
   LoadFromStream(stream);
 }
 
