@@ -134,7 +134,7 @@ TEST_F(KilledSave, EachReaderTakesTheContentBeforeOrAfterASaveKilledPartWay) {
       const String olderRead = reader.Read(file);
       ASSERT_NE(olderRead, newerRead);
 
-      ASSERT_EQ(test_support::SaveKilledAt(KES_CONTENT_SAVER, path, newerBytes, kill), 137);
+      ASSERT_EQ(test_support::SaveKilledAt(path, newerBytes, kill), 137);
       const std::string left = test_support::FileText(path);
       ASSERT_TRUE(left != olderBytes && left != newerBytes) << "the kill left no save part way";
       EXPECT_EQ(Utf8(reader.Read(file)), Utf8(kill.ReadsNewer ? newerRead : olderRead));

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -32,10 +33,15 @@ inline bool TracerRuns() {
   return WaitWithLimit(child, std::chrono::seconds(30)) == 0;
 }
 
+// The saver program beside the test program (tests/support/FileContentSaver.cpp).
+inline std::string ContentSaver() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "file_content_saver").string();
+}
+
 // Saves newer over the file (which must exist) by the saver program, given a second name so the
 // save is made over its own bytes, killed at kill's call: 137 when it was killed there.
-inline int SaveKilledAt(const std::string& saver, const std::string& file, const std::string& newer,
-                        const TSaveKill& kill) {
+inline int SaveKilledAt(const std::string& file, const std::string& newer, const TSaveKill& kill) {
+  const std::string saver = ContentSaver();
   const std::string source = file + ".newer", second = file + ".second";
   std::ofstream(source, std::ios::binary | std::ios::trunc) << newer;
   if (link(file.c_str(), second.c_str()) != 0) return -1;
