@@ -8,7 +8,6 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileReplace.h"
-#include "platform/rtl/FileStreams.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StrUtils.h"
@@ -21,11 +20,6 @@ TBytes ReadRest(TStream& stream) {
   TBytes bytes(static_cast<size_t>(rest));
   if (!bytes.empty()) bytes.resize(stream.Read(bytes.data(), static_cast<int32_t>(rest)));
   return bytes;
-}
-
-TBytes ReadFileBytes(const String& fileName) {
-  TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
-  return ReadRest(file);
 }
 
 // A byte-order mark selects UTF-8 or UTF-16; anything else is system-ANSI text.
@@ -250,7 +244,7 @@ void TlxMemIniFile::Reload() {
     return;
   }
   TStringList lines;
-  lines.SetText(DecodeWithBom(ReadFileBytes(FFileName)));
+  lines.SetText(DecodeWithBom(LoadFileBytes(FFileName)));
   SetStrings(lines);
 }
 
@@ -315,7 +309,7 @@ void TlxMemIniFile::GetStrings(TStrings& list) const {
 }
 
 void TlxMemIniFile::LoadFromFile(const String& fileName) {
-  TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
+  TBytesStream file(LoadFileBytes(fileName));
   LoadFromStream(file);
 }
 

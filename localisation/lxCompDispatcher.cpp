@@ -5,7 +5,8 @@
 #include "localisation/lxFileInternal.h"
 #include "localisation/lxLXB.h"
 #include "platform/classes/Published.h"
-#include "platform/rtl/FileStreams.h"
+#include "platform/rtl/FileReplace.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Conversions.h"
@@ -185,7 +186,7 @@ void TlxLangDispatcher::LoadAllFromFile(const String& fileName) {
 // One parse of the file serves every linked window.
 void TlxLangDispatcher::LoadSharedTextFile(const String& fileName) {
   if (!FileExists(fileName)) return;
-  TFileStream stream(fileName, fmOpenRead | fmShareDenyNone);
+  TBytesStream stream(LoadFileBytes(fileName));
   const std::unique_ptr<TlxMemIniFile> ini = lx_file::ParseBytes(lx_file::ReadFrom(stream, 0));
   {
     SharedTranslationIni = ini.get();

@@ -3,7 +3,8 @@
 
 #include "localisation/lxFileInternal.h"
 #include "platform/rtl/Conversions.h"
-#include "platform/rtl/FileStreams.h"
+#include "platform/rtl/FileReplace.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/FileUtils.h"
 
 using namespace lx_file;
@@ -11,7 +12,7 @@ using namespace lx_file;
 namespace {
 
 std::unique_ptr<TlxMemIniFile> ParseFile(const String& fileName) {
-  TFileStream stream(fileName, fmOpenRead | fmShareDenyNone);
+  TBytesStream stream(LoadFileBytes(fileName));
   return ParseBytes(ReadFrom(stream, 0));
 }
 

@@ -4,7 +4,8 @@
 
 #include "localisation/lxComp.h"
 #include "localisation/lxLXB.h"
-#include "platform/rtl/FileStreams.h"
+#include "platform/rtl/FileReplace.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -39,7 +40,7 @@ class TInsertedScratch {
 
 void TlxCustomLang::LoadExtendedFromFile(const String& fileName, bool canRewrite) {
   if (!FileExists(fileName)) return;
-  TFileStream stream(fileName, fmOpenRead | fmShareDenyNone);
+  TBytesStream stream(LoadFileBytes(fileName));
   LoadExtendedFromStream(&stream, canRewrite);
 }
 

@@ -3,7 +3,6 @@
 #include "localisation/lxComp.h"
 #include "localisation/lxLXB.h"
 #include "platform/rtl/FileReplace.h"
-#include "platform/rtl/FileStreams.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Streams.h"
@@ -18,7 +17,7 @@ namespace {
 // cannot be finished leaves the older file as it was. A file not there yet starts empty.
 void ReadInto(TMemoryStream& content, const String& fileName) {
   if (!FileExists(fileName)) return;
-  TFileStream file(fileName, fmOpenRead | fmShareDenyNone);
+  TBytesStream file(LoadFileBytes(fileName));
   content.CopyFrom(file, 0);
   content.SetPosition(0);
 }
@@ -31,7 +30,7 @@ void SaveWhole(const String& fileName, const TMemoryStream& content) {
 
 int32_t TlxCustomLang::LoadFromFile(TStringsType kind, const String& fileName, bool canRewrite) {
   if (!FileExists(fileName)) return -1;
-  TFileStream stream(fileName, fmOpenRead | fmShareDenyNone);
+  TBytesStream stream(LoadFileBytes(fileName));
   return LoadFromStream(kind, &stream, canRewrite);
 }
 
@@ -53,7 +52,7 @@ int32_t TlxCustomLang::SaveStringsToFile(const String& fileName, const String& d
 
 void TlxCustomLang::LoadAllFromFile(const String& fileName, bool canRewrite) {
   if (!FileExists(fileName)) return;
-  TFileStream stream(fileName, fmOpenRead | fmShareDenyNone);
+  TBytesStream stream(LoadFileBytes(fileName));
   LoadAllFromStream(&stream, canRewrite, false);
 }
 

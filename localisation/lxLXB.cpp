@@ -7,7 +7,6 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/FileReplace.h"
-#include "platform/rtl/FileStreams.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
@@ -219,7 +218,7 @@ void TLXBFileManager::SaveToFile(const String& fileName) {
 }
 
 void TLXBFileManager::ReadFile(const String& fileName) {
-  TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+  TBytesStream stream(LoadFileBytes(fileName));
   ReadAll(stream);
 }
 
@@ -334,7 +333,7 @@ void TLXBFileManager::LoadFromStream(TlxCustomLang* comp, const String& ownerCla
 }
 
 void TLXBFileManager::LoadFromFile(TlxCustomLang* comp, const String& ownerClassName, const String& fileName) {
-  TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+  TBytesStream stream(LoadFileBytes(fileName));
   LoadFromStream(comp, ownerClassName, stream);
 }
 

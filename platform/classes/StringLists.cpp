@@ -5,6 +5,7 @@
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/Published.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/Fire.h"
 #include "platform/rtl/Format.h"
@@ -264,7 +265,7 @@ void TStrings::LoadFromStream(TStream& stream) {
 }
 
 void TStrings::LoadFromFile(const String& fileName) {
-  TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+  TBytesStream stream(LoadFileBytes(fileName));
   LoadFromStream(stream);
 }
 

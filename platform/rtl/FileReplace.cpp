@@ -307,6 +307,11 @@ std::string LoadFileContent(const String& fileName) {
   return content;
 }
 
+TBytes LoadFileBytes(const String& fileName) {
+  const std::string content = LoadFileContent(fileName);
+  return TBytes(content.begin(), content.end());
+}
+
 std::string FileRefusalReason(const std::string& path, int error) {
   if (error == ENOLCK)
     return "another program has held the lock on it for " + std::to_string(kFileLockSeconds) + " seconds";

@@ -55,6 +55,8 @@ void SaveFileContent(const String& fileName, const void* data, size_t size);
 int ReadFileContent(const std::string& path, std::string& content, struct stat* read = nullptr);
 // A person's file read by ReadFileContent. Raises EFOpenError naming the file and the cause.
 std::string LoadFileContent(const String& fileName);
+// The same as bytes, for a reader that parses a stream.
+TBytes LoadFileBytes(const String& fileName);
 // Why a read or save of path answered error, where the system's text would not tell: a lock
 // held too long, what is not a regular file, a link not followed. Empty otherwise.
 std::string FileRefusalReason(const std::string& path, int error);

@@ -262,3 +262,50 @@ class FiringTest(CheckTest):
         self.assert_fails("check-firing.py", {**self.TREE, **listed}, "scripts/check-firing-exceptions.txt:1")
         unexplained = {"scripts/check-firing-exceptions.txt": "lib/Button.cpp ProcessMessages:\n"}
         self.assert_fails("check-firing.py", {**tree, **unexplained}, "scripts/check-firing-exceptions.txt:1")
+
+
+class FileReadsTest(CheckTest):
+    """In the folders that read files saved in place, a file is read only through ReadFileContent
+    and its siblings, except at the sites the exception list names with a reason; elsewhere the
+    tree is not read."""
+
+    TREE = {
+        "localisation/Lang.cpp": ('#include "localisation/Lang.h"\n#include <fstream>\n'
+                                  "void TLang::Load(const String& name) {\n"
+                                  "  TBytesStream stream(LoadFileBytes(name));\n  Parse(stream);\n"
+                                  "  std::ofstream(\"x\") << 1;\n}\n"),
+        "engine/Disc.cpp": "void Read() { std::ifstream image(\"disc.iso\"); }\n",
+        "scripts/check-file-reads-exceptions.txt": "# none\n",
+    }
+    FAULTS = [
+        ("a file stream opened for reading", "  TFileStream raw(name, fmOpenRead | fmShareDenyWrite);\n"),
+        ("an input file stream", "  std::ifstream raw(StringToUtf8(name));\n"),
+        ("fopen", "  FILE* raw = fopen(StringToUtf8(name).c_str(), \"rb\");\n"),
+        ("a Qt file", "  QFile raw(Qt(name)); raw.open(QIODevice::ReadOnly);\n"),
+        ("open() for reading", "  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);\n"),
+        ("the raw bytes", "  ReadRegularFile(name, 1 << 20, bytes);\n"),
+    ]
+
+    def with_line(self, line):
+        text = self.TREE["localisation/Lang.cpp"].replace("  Parse(stream);\n", "  Parse(stream);\n" + line)
+        return {**self.TREE, "localisation/Lang.cpp": text}
+
+    def test_a_file_read_another_way_is_found(self):
+        self.assert_passes("check-file-reads.py", self.TREE)
+        for what, line in self.FAULTS:
+            with self.subTest(what):
+                self.assert_fails("check-file-reads.py", self.with_line(line), "localisation/Lang.cpp:6")
+
+    def test_a_folder_opened_or_bytes_in_memory_are_no_file_read(self):
+        for what, line in [("a folder opened to watch it", "  const int fd = open(dir, O_RDONLY | O_DIRECTORY);\n"),
+                           ("bytes in memory as a device", "  QBuffer buffer(&bytes); buffer.open(QIODevice::ReadOnly);\n")]:
+            with self.subTest(what):
+                self.assert_passes("check-file-reads.py", self.with_line(line))
+
+    def test_a_listed_site_passes_and_a_stale_one_fails(self):
+        tree = self.with_line("  std::ifstream table(\"/proc/locks\");\n")
+        listed = {"scripts/check-file-reads-exceptions.txt": "localisation/Lang.cpp ifstream: the system's table\n"}
+        self.assert_passes("check-file-reads.py", {**tree, **listed})
+        self.assert_fails("check-file-reads.py", {**self.TREE, **listed}, "scripts/check-file-reads-exceptions.txt:1")
+        unexplained = {"scripts/check-file-reads-exceptions.txt": "localisation/Lang.cpp ifstream:\n"}
+        self.assert_fails("check-file-reads.py", {**tree, **unexplained}, "scripts/check-file-reads-exceptions.txt:1")

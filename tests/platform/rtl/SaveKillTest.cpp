@@ -14,6 +14,7 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/classes/StringLists.h"
 #include "platform/rtl/FileReplace.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/support/ChildWait.h"
 
@@ -61,6 +62,20 @@ std::string ReadBack(const std::string& file) {
   ini.ReadSection(u"Bars", keys);
   ini.ReadSectionValues(u"Bars", values);
   return StringToUtf8(keys.Text() + values.Text());
+}
+
+// The file's lines as a list of strings loads them.
+String Lines(const std::string& file) {
+  TStringList lines;
+  lines.LoadFromFile(FileNameToString(file));
+  return lines.Text();
+}
+
+String LinesOf(const std::string& content) {
+  TStringList lines;
+  TBytesStream bytes(TBytes(content.begin(), content.end()));
+  lines.LoadFromStream(bytes);
+  return lines.Text();
 }
 
 std::string Leftovers(const std::string& folder) {
@@ -115,6 +130,8 @@ TEST_F(SaveKillTest, AFileSavedInPlaceKilledAtAnyStepReadsAsBeforeOrAfter) {
         std::string content;
         ASSERT_EQ(ReadFileContent(name, content), 0);
         EXPECT_TRUE(content == kBefore || content == kAfter) << name << " holds\n" << content;
+        const String lines = Lines(name);
+        EXPECT_TRUE(lines == LinesOf(kBefore) || lines == LinesOf(kAfter)) << name << " lists\n" << StringToUtf8(lines);
       }
       if (outcome == 137) continue;
       EXPECT_EQ(ReadBack(FFile), after);

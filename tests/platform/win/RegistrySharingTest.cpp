@@ -135,15 +135,19 @@ std::chrono::milliseconds SharingTime() {
 }
 
 // A store the program cannot replace by a new file, so it is saved over its own bytes: one of two
-// names (the second by hard link), or in a folder the person may not add files to. Another
-// process reads it all the while: it never takes a save under way for damage, a setting held
-// before stays, no value written is lost, and both names hold the last save.
+// names (the second by hard link), or in a folder the person may not add files to. One or two
+// processes write it while another reads it all the while: the reader never takes a save under
+// way for damage, a setting held before stays, no value written is lost, and both names hold the
+// last save.
 TEST_F(RegistrySharingTest, AStoreSavedInPlaceWhileAnotherProcessReadsLosesNothing) {
   const struct {
     const char* Trace;
     bool SecondName;
     bool AsPerson;
-  } cases[] = {{"a store of two names", true, false}, {"a folder the person may not add files to", false, true}};
+    int Writers;
+  } cases[] = {{"a store of two names", true, false, 1},
+               {"a folder the person may not add files to", false, true, 1},
+               {"a store of two names with two writers", true, false, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Trace);
     fs::remove_all(folder_);
@@ -156,23 +160,28 @@ TEST_F(RegistrySharingTest, AStoreSavedInPlaceWhileAnotherProcessReadsLosesNothi
       ASSERT_EQ(chown(StoreFile().c_str(), kPerson, kPerson), 0);
       ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
     }
-    int counts[2];
-    ASSERT_EQ(pipe(counts), 0);
     const auto time = SharingTime();
-    const pid_t writer = ChildRunning(c.AsPerson, [&] {
-      SetRegistryFolder(folder_.string());
-      int written = 0;
-      try {
-        TRegistry registry;
-        if (!registry.OpenKey(u"Software\\Share", false)) return 1;
-        for (const auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;
-             ++written)
-          registry.WriteInteger(u"W-" + IntToStr(written), written);
-      } catch (const Exception&) {
-        return 2;
-      }
-      return write(counts[1], &written, sizeof written) == sizeof written ? 0 : 3;
-    });
+    std::vector<std::pair<pid_t, int>> writers;
+    for (int index = 0; index < c.Writers; ++index) {
+      int counts[2];
+      ASSERT_EQ(pipe(counts), 0);
+      const pid_t writer = ChildRunning(c.AsPerson, [&] {
+        SetRegistryFolder(folder_.string());
+        int written = 0;
+        try {
+          TRegistry registry;
+          if (!registry.OpenKey(u"Software\\Share", false)) return 1;
+          for (const auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;
+               ++written)
+            registry.WriteInteger(u"W" + IntToStr(index) + u"-" + IntToStr(written), written);
+        } catch (const Exception&) {
+          return 2;
+        }
+        return write(counts[1], &written, sizeof written) == sizeof written ? 0 : 3;
+      });
+      close(counts[1]);
+      writers.emplace_back(writer, counts[0]);
+    }
     const pid_t reader = ChildRunning(c.AsPerson, [&] {
       SetRegistryFolder(folder_.string());
       TRegistry registry;
@@ -186,21 +195,26 @@ TEST_F(RegistrySharingTest, AStoreSavedInPlaceWhileAnotherProcessReadsLosesNothi
       }
       return RegistryStoreProblem().empty() ? 0 : 5;
     });
-    close(counts[1]);
-    int written = -1;
-    EXPECT_EQ(read(counts[0], &written, sizeof written), static_cast<ssize_t>(sizeof written));
-    close(counts[0]);
-    EXPECT_EQ(test_support::WaitWithLimit(writer, std::chrono::seconds(120)), 0);
+    std::vector<int> written;
+    for (const auto& [writer, counts] : writers) {
+      int count = -1;
+      EXPECT_EQ(read(counts, &count, sizeof count), static_cast<ssize_t>(sizeof count));
+      close(counts);
+      EXPECT_EQ(test_support::WaitWithLimit(writer, std::chrono::seconds(120)), 0);
+      written.push_back(count);
+    }
     EXPECT_EQ(test_support::WaitWithLimit(reader, std::chrono::seconds(120)), 0)
         << "4: a setting held before was gone, 5: the reader reported the store damaged";
     for (const auto& entry : fs::directory_iterator(folder_))
       EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
     EXPECT_EQ(Reread(u"Held"), 7);
-    int lost = 0;
-    for (int i = 0; i < written; ++i) lost += Reread(u"W-" + IntToStr(i)) != i;
-    EXPECT_EQ(lost, 0) << "of " << written;
-    RecordProperty(c.SecondName ? "written to a store of two names" : "written in a folder taking no new file",
-                   written);
+    for (int index = 0; index < c.Writers; ++index) {
+      const int count = written[static_cast<size_t>(index)];
+      int lost = 0;
+      for (int i = 0; i < count; ++i) lost += Reread(u"W" + IntToStr(index) + u"-" + IntToStr(i)) != i;
+      EXPECT_EQ(lost, 0) << "of " << count << " written by writer " << index;
+      RecordProperty(std::string(c.Trace) + ", writer " + std::to_string(index), count);
+    }
     if (c.SecondName) {
       EXPECT_EQ(fs::hard_link_count(StoreFile()), 2u);
       EXPECT_EQ(test_support::FileText(second.string()), test_support::FileText(StoreFile().string()));
