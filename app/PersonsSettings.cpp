@@ -7,7 +7,9 @@ void TPersonsSettings::SetForJob(TDiscBurnerSDK& burner, const std::function<voi
   // A second start in the same window finds the job's own settings: the person's stay kept.
   if (!FKept) {
     const TUDFOptions& udf = *burner.UDFOptions();
-    FKept = TKept{burner.Options()->WriteMethod(), udf.Version(), udf.PartitionType(), udf.IsAvchdDisc()};
+    const TBurningOptions& options = *burner.Options();
+    FKept = TKept{options.WriteMethod(), udf.Version(), udf.PartitionType(), udf.IsAvchdDisc(),
+                  options.Switches().Contains(osJolietFileSystem)};
   }
   set();
 }
@@ -16,7 +18,12 @@ void TPersonsSettings::PutBack(TDiscBurnerSDK& burner) {
   if (!FKept) return;
   const TKept kept = *FKept;
   FKept.reset();
-  burner.Options()->SetWriteMethod(kept.WriteMethod);
+  TBurningOptions& options = *burner.Options();
+  options.SetWriteMethod(kept.WriteMethod);
+  TBurningOptionSwitches switches = options.Switches();
+  if (kept.Joliet) switches.Include(osJolietFileSystem);
+  else switches.Exclude(osJolietFileSystem);
+  options.SetSwitches(switches);
   TUDFOptions& udf = *burner.UDFOptions();
   udf.SetVersion(kept.UdfVersion);
   udf.SetPartitionType(kept.Partition);

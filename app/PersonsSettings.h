@@ -1,8 +1,9 @@
 #pragma once
 // The engine settings a job sets for its own kind (a Blu-ray disc's UDF and write method, a
-// DVD-Video disc's UDF, a BIN image's raw layout) are kept as the person had them before the
-// job's first change and put back when its window goes, however the job ended: the next job
-// starts from what the person chose.
+// DVD-Video disc's UDF, a BIN image's raw layout, an audio CD's write method and Joliet names)
+// are kept as the person had them before the job's first change and put back when its window
+// goes, however the job ended, or when its project is left: the next job starts from what the
+// person chose.
 #include <functional>
 #include <optional>
 
@@ -23,6 +24,7 @@ class TPersonsSettings {
     TUDFVersion UdfVersion;
     TUDFPartition Partition;
     bool Avchd;
+    bool Joliet;
   };
   std::optional<TKept> FKept;
 };

@@ -304,6 +304,7 @@ class TFrmMain : public TForm, public IJobHost {
   void ShowMenuPanel(TVadMetroTile* tab, TPanel* panel);
   void CloseMenu();
   void StartTreeJob(int32_t code);
+  void SetAudioCdEngine();
   // While a job window is open or a job runs, a command that would start another job or replace
   // the project only brings the job window forward (true then): the window may take such input
   // although the job window disabled it.

@@ -58,6 +58,8 @@ bool TFrmMain::AskJobFile(int32_t code) {
 }
 
 void TFrmMain::ResetJob() {
+  // The project left gives back what it set for its kind.
+  FPersonsSettings.PutBack(*Burner);
   pnlMain->SetVisible(false);
   if (!Burner->ClearAll()) ShowError();
   FLeftOut.clear();
@@ -78,10 +80,7 @@ void TFrmMain::StartTreeJob(int32_t code) {
   UpdateSizeBar();
   cmbDrivesChange(nullptr);
   if (audio) {
-    Burner->Options()->SetWriteMethod(wmDAO);
-    TBurningOptionSwitches switches = Burner->Options()->Switches();
-    switches.Exclude(osJolietFileSystem);
-    Burner->Options()->SetSwitches(switches);
+    SetAudioCdEngine();
     btnBurn->SetEnabled(true);
   } else {
     for (TVadMetroTile* tile : {btnOpen, btnSave, btnBurn}) tile->SetEnabled(true);
@@ -92,6 +91,15 @@ void TFrmMain::StartTreeJob(int32_t code) {
   for (const char16_t* folder : {u"BDMV", u"CERTIFICATE"})
     if (!Burner->CreateDir(folder, CurrentDiscDir)) ShowError();
   UpdateFileList();
+}
+
+// An audio CD is written at once, with no Joliet names, as its project is chosen.
+void TFrmMain::SetAudioCdEngine() {
+  SetEngineForJob([this] {
+    TBurningOptions& options = *Burner->Options();
+    options.SetWriteMethod(wmDAO);
+    options.SetSwitches(options.Switches().Exclude(osJolietFileSystem));
+  });
 }
 
 void TFrmMain::StartFileJob(int32_t code) {
@@ -158,6 +166,8 @@ void TFrmMain::btnBurnClick(TPersistent*) {
     ShowBox(Text(u"IDS_35"));
     return;
   }
+  // The last audio CD job gave the person's settings back; this one is an audio CD again.
+  if (FOperationWhat == 8) SetAudioCdEngine();
   FJobView = CreateBurnProgressForm(this);
   ShowJobWindow();
 }

@@ -190,38 +190,50 @@ std::string Text(const TRect& rect) {
 }
 
 // Twelve links that lead nowhere at the end of a path of 1,350 characters without blanks: the
-// add's warning and the burn's end box each stand on the screen with their OK.
+// add's warning and the burn's end box each stand on the screen with their OK, in each language.
+// Each box is rendered to PNG as it stands.
 TEST_F(LeftOutBoxes, OnASmallScreen) {
   const char* dir = std::getenv(kSmallScreenVariable);
   if (!dir) GTEST_SKIP() << "run by LeftOutBoxes.FitTheScreenWithTheirOkReachable";
   ASSERT_EQ(Screen->Width(), 1024);
   ASSERT_EQ(Screen->Height(), 768);
-  const std::string link = "/link01";
-  fs::path folder = Root / "src" / "long";
-  while (folder.string().size() + link.size() < 1350)
-    folder /= std::string(std::min<size_t>(200, 1350 - link.size() - folder.string().size() - 1), 'p');
-  fs::create_directories(folder);
-  for (int i = 1; i <= 12; ++i)
-    fs::create_symlink(Root / "nowhere.txt", folder / ((i < 10 ? "link0" : "link") + std::to_string(i)));
-  ASSERT_EQ((folder / "link01").string().size(), 1350u);
-  WriteRegistryString(u"path", U16(Root / "src"));
-  StartShown("en");
-  Choose(u"lbtnData", u"VadMetroTile1", 0);
-  BoxButtons.push_back("OK");
-  DragToTree("long");
-  ASSERT_EQ(Boxes.size(), 1u);
-  InputClick(*Main->btnBurn, TPoint(20, 20));
-  Pump();
-  ASSERT_NE(Job(), nullptr);
-  BoxButtons.push_back("OK");
-  RunJob();
-  CloseJobWindow();
-  ASSERT_EQ(BoxPlaces.size(), 2u);
-  EXPECT_NE(Boxes.back().find("The disc lacks entries"), std::string::npos) << Boxes.back();
-  const TRect screen = Screen->WorkAreaRect();
-  for (const auto& [box, ok] : BoxPlaces) {
-    EXPECT_TRUE(Inside(box, screen)) << Text(box) << " on " << Text(screen);
-    EXPECT_TRUE(Inside(ok, box)) << "OK " << Text(ok) << " in " << Text(box);
+  for (const Language& lang : kLanguages) {
+    SCOPED_TRACE(lang.Code);
+    const std::string link = "/link01";
+    fs::path folder = Root / "src" / "long";
+    while (folder.string().size() + link.size() < 1350)
+      folder /= std::string(std::min<size_t>(200, 1350 - link.size() - folder.string().size() - 1), 'p');
+    fs::create_directories(folder);
+    for (int i = 1; i <= 12; ++i)
+      fs::create_symlink(Root / "nowhere.txt", folder / ((i < 10 ? "link0" : "link") + std::to_string(i)));
+    ASSERT_EQ((folder / "link01").string().size(), 1350u);
+    WriteRegistryString(u"path", U16(Root / "src"));
+    SeeBox = [this, &lang](TCustomForm& box) {
+      box.RenderToPng(PictureFile(Root, "left-out-box-" + std::to_string(Boxes.size()) + "-" + lang.Code + ".png"));
+    };
+    StartShown(lang.Code);
+    Choose(u"lbtnData", u"VadMetroTile1", 0);
+    BoxButtons.push_back("OK");
+    DragToTree("long");
+    ASSERT_EQ(Boxes.size(), 1u);
+    InputClick(*Main->btnBurn, TPoint(20, 20));
+    Pump();
+    ASSERT_NE(Job(), nullptr);
+    BoxButtons.push_back("OK");
+    RunJob();
+    CloseJobWindow();
+    ASSERT_EQ(BoxPlaces.size(), 2u);
+    EXPECT_NE(Boxes.back().find(lang.Lacks), std::string::npos) << Boxes.back();
+    const TRect screen = Screen->WorkAreaRect();
+    for (const auto& [box, ok] : BoxPlaces) {
+      EXPECT_TRUE(Inside(box, screen)) << Text(box) << " on " << Text(screen);
+      EXPECT_TRUE(Inside(ok, box)) << "OK " << Text(ok) << " in " << Text(box);
+    }
+    SeeBox = nullptr;
+    Boxes.clear();
+    BoxPlaces.clear();
+    TearDown();
+    SetUp();
   }
   std::ofstream(fs::path(dir) / "ran.txt") << "ran\n";
 }

@@ -122,6 +122,7 @@ void ProgramTest::AnswerDialog(TCustomForm& form) {
     ok = Bounds(button->ClientToScreen(TPoint(0, 0)).X, button->ClientToScreen(TPoint(0, 0)).Y, button->Width(),
                 button->Height());
   BoxPlaces.push_back({form.BoundsRect(), ok});
+  if (SeeBox) SeeBox(form);
   auto* value = dynamic_cast<TEdit*>(form.FindComponent(u"Value"));
   if (!value) value = dynamic_cast<TEdit*>(form.FindComponent(u"edVstup"));
   // The program's input box is made once and shown again: it is answered at every showing.

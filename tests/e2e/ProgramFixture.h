@@ -85,6 +85,8 @@ class ProgramTest : public ::testing::Test {
   std::deque<std::optional<std::string>> InputAnswers;
   // Buttons ("Yes", "No", "Cancel", "OK") pressed in the coming message boxes; none: Escape.
   std::deque<std::string> BoxButtons;
+  // Looks at each box as it stands, before it is answered.
+  std::function<void(TCustomForm&)> SeeBox;
   fs::path Root;
   TFrmMain* Main = nullptr;
 

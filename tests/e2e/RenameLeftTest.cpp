@@ -1,18 +1,22 @@
 // A name edited in place on the PC side and left by a click elsewhere, not by Enter: the typed
 // name goes to the file or folder the editor was opened for, in both languages, even when the
-// click shows another folder holding files of the same names. The editor's keys are its own.
+// click shows another folder holding files of the same names or goes to another window. The
+// editor's keys are its own.
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "ProgramFixture.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
+#include "platform/vcl/forms/Forms.h"
 
 namespace e2e {
 namespace {
 
-enum TLeftBy { lbOtherFolder, lbOtherRow, lbDiscTree };
+enum TLeftBy { lbOtherFolder, lbOtherRow, lbDiscTree, lbOtherWindow };
 
 struct TLeaveCase {
   const char* Name;
@@ -26,9 +30,11 @@ const TLeaveCase kCases[] = {
     {"list, another folder", false, lbOtherFolder, "dirA/a.txt", "renamed.txt"},
     {"list, another row", false, lbOtherRow, "dirA/a.txt", "renamed.txt"},
     {"list, the disc tree", false, lbDiscTree, "dirA/a.txt", "renamed.txt"},
+    {"list, another window", false, lbOtherWindow, "dirA/a.txt", "renamed.txt"},
     {"tree, another folder", true, lbOtherFolder, "dirA", "renamed"},
     {"tree, a row of the list", true, lbOtherRow, "dirA", "renamed"},
     {"tree, the disc tree", true, lbDiscTree, "dirA", "renamed"},
+    {"tree, another window", true, lbOtherWindow, "dirA", "renamed"},
 };
 
 class RenameLeft : public ProgramTest {
@@ -70,8 +76,20 @@ class RenameLeft : public ProgramTest {
       case lbOtherFolder: return Click(*Main->lbDir, NodePoint("dirB"));
       case lbOtherRow: return Click(*Main->lbFiles, RowPoint(*Main->lbFiles, "c.txt"));
       case lbDiscTree: return Click(*Main->FileList, TPoint(60, Main->FileList->Height() - 30));
+      case lbOtherWindow: return ClickAnotherWindow();
     }
   }
+
+  // Another program's window, say, taken to the front by a click on it.
+  void ClickAnotherWindow() {
+    Other = std::make_unique<TForm>(nullptr);
+    Other->SetBounds(Main->Left() + Main->Width() + 10, Main->Top(), 200, 150);
+    Other->Show();
+    Pump();
+    Click(*Other, TPoint(50, 50));
+  }
+
+  std::unique_ptr<TForm> Other;
 };
 
 TEST_F(RenameLeft, AClickElsewhereRenamesWhatTheEditorWasOpenedFor) {
@@ -88,6 +106,7 @@ TEST_F(RenameLeft, AClickElsewhereRenamesWhatTheEditorWasOpenedFor) {
       for (const char* file : {"a.txt", "b.txt", "c.txt"}) EXPECT_TRUE(fs::exists(src / "dirB" / file)) << where;
       EXPECT_FALSE(fs::exists(src / "dirB" / c.Typed)) << where;
       EXPECT_EQ(Boxes, std::vector<std::string>{}) << where;
+      Other.reset();
       TearDown();
       SetUp();
     }
@@ -133,6 +152,10 @@ TEST_F(RenameLeft, TheEditorTakesTheNameWhole) {
     InputText(u"x.txt");
     InputKey(VK_RETURN);
     Pump(10);
+    std::string picture = std::string("renamed-") + way.Name + ".png";
+    std::replace_if(
+        picture.begin(), picture.end(), [](char c) { return c == ' ' || c == ','; }, '-');
+    ASSERT_TRUE(Main->RenderToPng(PictureFile(Root, picture)));
     const fs::path edited = Root / "src" / way.Edited;
     EXPECT_TRUE(fs::exists(edited.parent_path() / "x.txt")) << way.Name;
     EXPECT_FALSE(fs::exists(edited)) << way.Name;

@@ -74,6 +74,11 @@ TEST_F(Screenshots, TheMainWindowInEnglishAndCzech) {
     EXPECT_EQ(Utf8(Main->lbDir->Path()), (Root / "src").string());
     EXPECT_EQ(Utf8(Main->ShellFolder()), (Root / "src").string());
     EXPECT_EQ(PixelOfPicture(file, 5, 40), TColor(11955518)) << "the toolbar";
+    // The slide-out menu over it.
+    InputClick(*Main->btnFile, TPoint(10, 10));
+    Pump();
+    ASSERT_TRUE(Main->FrameMainMenu1->Visible());
+    ASSERT_TRUE(Main->RenderToPng(PictureFile(Root, std::string("menu-") + lang + ".png")));
     delete Main;
     Main = nullptr;
   }

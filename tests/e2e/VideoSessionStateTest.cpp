@@ -1,7 +1,7 @@
 // A DVD-Video job after other job kinds in the same session (a data job set to UDF 2.50, a
 // Blu-ray video job) shows and writes a DVD-Video disc: UDF 1.02, no AVCHD switch; a data job
-// after it keeps the UDF version the person picked. A data DVD after a Blu-ray job or a BIN
-// burn is shown and written as a fresh session's.
+// after it keeps the UDF version the person picked. A data DVD after a Blu-ray job, a BIN burn
+// or an audio CD, burnt or only chosen, is shown and written as a fresh session's.
 #include <sstream>
 
 #include "JobFixture.h"
@@ -115,11 +115,27 @@ class EarlierJobLeavesNothing : public JobTest, public ::testing::WithParamInter
     RunJob();
     CloseJobWindow();
   }
+  void ChooseAudioCd() {
+    BoxButtons.push_back("Yes");
+    Choose(u"lbtnAudio", u"VadMetroTile9", 1);
+  }
+  // Burnt, then its job window opened again: that job is an audio CD's as the first was.
+  void BurnAudioCd() {
+    ChooseAudioCd();
+    BurnFromTree({"one.wav"});
+    InputClick(*Main->btnBurn, TPoint(20, 20));
+    Pump();
+    ASSERT_NE(Job(), nullptr);
+    EXPECT_EQ(Job()->cbWriteMethod->ItemIndex(), 1);
+    EXPECT_FALSE(Job()->chJoilet->Checked());
+    CloseJobWindow();
+  }
 
  protected:
   void SetUp() override {
     JobTest::SetUp();
     WriteSource("first/one.txt", "one\n");
+    WriteSource("one.wav", CdWav(44100));
     WriteRegistryString(u"path", U16(Root / "src"));
     StartShown("en", TwoWriters({"Virtual Writer", "Medium=DVD+RW"}, {"Second Writer", GetParam().FMedium}));
   }
@@ -133,7 +149,8 @@ class EarlierJobLeavesNothing : public JobTest, public ::testing::WithParamInter
     const TFrmBurnProgress& job = *Job();
     std::ostringstream shown;
     shown << "AVCHD " << job.chAVCHD->Checked() << ", UDF item " << job.cbVersion->ItemIndex() << ", partition item "
-          << job.cbPartition->ItemIndex() << ", write method item " << job.cbWriteMethod->ItemIndex();
+          << job.cbPartition->ItemIndex() << ", write method item " << job.cbWriteMethod->ItemIndex() << ", Joliet "
+          << job.chJoilet->Checked();
     return shown.str();
   }
 };
@@ -148,11 +165,15 @@ TEST_P(EarlierJobLeavesNothing, TheNextDataDvdIsShownAndWrittenAsAFreshSessionWr
   CloseJobWindow();
   const std::string udf = ToolOutput("udfinfo '" + Sectors('E').string() + "'");
   EXPECT_NE(udf.find("udfrev=1.50"), std::string::npos) << udf;
+  const std::string iso = ToolOutput("isoinfo -d -i '" + Sectors('E').string() + "'");
+  EXPECT_NE(iso.find("Joliet with UCS"), std::string::npos) << iso;
 }
 
 const TEarlierJob kEarlierJobs[] = {
     {"a Blu-ray video job", "Medium=BD-RE", &EarlierJobLeavesNothing::BurnBluRay},
     {"a BIN burn", "Medium=CD-R", &EarlierJobLeavesNothing::BurnBin},
+    {"an audio CD burnt twice", "Medium=CD-R", &EarlierJobLeavesNothing::BurnAudioCd},
+    {"an audio CD chosen and left unburnt", "Medium=CD-R", &EarlierJobLeavesNothing::ChooseAudioCd},
 };
 
 INSTANTIATE_TEST_SUITE_P(Jobs, EarlierJobLeavesNothing, ::testing::ValuesIn(kEarlierJobs));
