@@ -320,10 +320,11 @@ void TControl::SetText(const String& value) {
   Perform(CM_TEXTCHANGED, 0, 0);
 }
 
+// The message carries the tail, so that a window need not copy the whole text again.
 void TControl::AddToText(const String& tail) {
   if (tail.empty()) return;
   FText += tail;
-  Perform(CM_TEXTCHANGED, 0, 0);
+  Perform(CM_TEXTCHANGED, 0, reinterpret_cast<LPARAM>(&tail));
 }
 
 TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }

@@ -1,10 +1,26 @@
 // TWinControl's message handling: routing, window notifications and the
 // changes it passes on to its children.
+#include <algorithm>
+
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/NonClient.h"
 #include "platform/vcl/controls/ScreenCursor.h"
 #include "platform/vcl/controls/WidgetBacking.h"
+
+namespace {
+
+// WM_GETTEXT's answer: at most size - 1 characters and the closing zero; the characters copied.
+LRESULT CopyText(const String& text, WPARAM size, LPARAM buffer) {
+  if (size == 0 || !buffer) return 0;
+  const size_t count = std::min(text.size(), static_cast<size_t>(size) - 1);
+  auto* target = reinterpret_cast<char16_t*>(buffer);
+  std::copy_n(text.begin(), count, target);
+  target[count] = 0;
+  return static_cast<LRESULT>(count);
+}
+
+}  // namespace
 
 void TWinControl::WndProc(TMessage& message) {
   if (DragInterceptsMessage(*this, message)) return;
@@ -106,6 +122,7 @@ void TWinControl::Dispatch(TMessage& message) {
 void TWinControl::DefaultHandler(TMessage& message) {
   switch (message.Msg) {
     case WM_GETTEXTLENGTH: message.Result = static_cast<LRESULT>(GetText().size()); return;
+    case WM_GETTEXT: message.Result = CopyText(GetText(), message.WParam, message.LParam); return;
     case WM_CLOSE:
     case WM_PAINT: return;
     default: break;
@@ -226,9 +243,11 @@ void TWinControl::CMColorChanged(TMessage& message) {
   NotifyControls(CM_PARENTCOLORCHANGED);
 }
 
+// Text that only grew by a tail (its LParam) is not copied whole into the window: the window's
+// text is read from the control, so adding a line to a long text costs as much as the line.
 void TWinControl::CMTextChanged(TMessage& message) {
   TControl::CMTextChanged(message);
-  if (FHandle) SetWindowText(FHandle, GetText());
+  if (FHandle && !message.LParam) SetWindowText(FHandle, GetText());
 }
 
 void TWinControl::CMSysColorChange(TMessage& message) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/rtl/Unicode.h"
+#include "platform/win/MessageLoop.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/platform/vcl/support/StdControlsFixture.h"
@@ -106,6 +107,117 @@ TEST_F(StdControls, LinesAddedLeaveTheCaretWhereItWas) {
   Type(u"X");
   EXPECT_EQ(memo->Text(), u"aXb\r\ncd\r\none\r\ntwo\r\nthree\r\n");
   EXPECT_EQ(LinesOf(*memo), (std::vector<String>{u"aXb", u"cd", u"one", u"two", u"three"}));
+  delete memo;
+}
+
+// The memo's window text, as another program asking the window reads it.
+String WindowTextOf(TMemo& memo) {
+  String text(static_cast<size_t>(SendMessage(memo.Handle(), WM_GETTEXTLENGTH, 0, 0)) + 1, u'\0');
+  text.resize(
+      static_cast<size_t>(SendMessage(memo.Handle(), WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
+// Lines added between other changes of the text and its lines: the text, the lines, the window's
+// text and what the widget shows (a key typed at the end lands after the last line) all agree.
+TEST_F(StdControls, LinesAddedAmongOtherChangesKeepTextLinesAndWindowAlike) {
+  struct TCase {
+    const char* name;
+    std::function<void(TMemo&)> change;
+    String text;
+    std::vector<String> lines;
+  };
+  const TCase cases[] = {
+      {"added to an empty memo",
+       [](TMemo& m) {
+         m.Lines()->Add(u"a");
+         m.Lines()->Add(u"b");
+       },
+       u"a\r\nb\r\n",
+       {u"a", u"b"}},
+      {"added after text set in code",
+       [](TMemo& m) {
+         m.SetText(u"x\ny");
+         m.Lines()->Add(u"z");
+       },
+       u"x\r\ny\r\nz",
+       {u"x", u"y", u"z"}},
+      {"text set between lines added",
+       [](TMemo& m) {
+         m.Lines()->Add(u"a");
+         m.SetText(u"q");
+         m.Lines()->Add(u"r");
+       },
+       u"q\r\nr",
+       {u"q", u"r"}},
+      {"a line replaced between lines added",
+       [](TMemo& m) {
+         m.Lines()->Add(u"a");
+         m.Lines()->Add(u"b");
+         m.Lines()->SetStrings(0, u"A");
+         m.Lines()->Add(u"c");
+       },
+       u"A\r\nb\r\nc\r\n",
+       {u"A", u"b", u"c"}},
+      {"added after the last line deleted",
+       [](TMemo& m) {
+         m.Lines()->Add(u"a");
+         m.Lines()->Add(u"b");
+         m.Lines()->Delete(1);
+         m.Lines()->Add(u"c");
+       },
+       u"a\r\nc\r\n",
+       {u"a", u"c"}},
+      {"added after an update",
+       [](TMemo& m) {
+         m.Lines()->BeginUpdate();
+         m.Lines()->Add(u"a");
+         m.Lines()->Add(u"b");
+         m.Lines()->EndUpdate();
+         m.Lines()->Add(u"c");
+       },
+       u"a\r\nb\r\nc\r\n",
+       {u"a", u"b", u"c"}},
+      {"added after cleared",
+       [](TMemo& m) {
+         m.Lines()->Add(u"a");
+         m.Lines()->Clear();
+         m.Lines()->Add(u"b");
+       },
+       u"b\r\n",
+       {u"b"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* memo = Place<TMemo>(10, 10, 200, 100);
+    Focus(*memo);
+    c.change(*memo);
+    EXPECT_EQ(memo->Text(), c.text);
+    EXPECT_EQ(LinesOf(*memo), c.lines);
+    EXPECT_EQ(WindowTextOf(*memo), c.text);
+    memo->SetSelStart(static_cast<int>(c.text.size()));
+    Type(u"!");
+    EXPECT_EQ(memo->Text(), c.text + u"!");
+    delete memo;
+  }
+}
+
+// A line added sends the memo's window no copy of the whole text, however long the text: a log
+// window of thousands of lines takes each new line at the cost of that line.
+TEST_F(StdControls, ALineAddedSendsTheWindowNoCopyOfTheWholeText) {
+  auto* memo = Place<TMemo>(10, 10, 200, 100);
+  memo->SetText(u"first");
+  int wholeTexts = 0;
+  const TWndMethod kept = memo->WindowProc();
+  memo->SetWindowProc([&wholeTexts, kept](TMessage& message) {
+    if (message.Msg == WM_SETTEXT) ++wholeTexts;
+    kept(message);
+  });
+  for (int i = 0; i < 100; ++i) memo->Lines()->Add(u"line " + Utf8ToString(std::to_string(i)));
+  EXPECT_EQ(wholeTexts, 0);
+  EXPECT_EQ(memo->Lines()->Count(), 101);
+  EXPECT_EQ(memo->Lines()->Strings(100), u"line 99");
+  memo->SetWindowProc(kept);
   delete memo;
 }
 
