@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,13 +16,17 @@
 namespace qel {
 
 class JobControl;
+struct FolderListing;
+
+// Why an entry of a folder cannot be taken.
+enum class LeftOut { None, Unreadable, LeadsNowhere, NotFileOrFolder, LeadsBack, NameMet };
 
 struct SourceItem {
-  std::string Path;         // the entry's own path
-  std::u16string Name;      // its name in the tree
-  struct stat Info {};      // of what it leads to
-  mode_t Own = 0;           // the entry's own kind: a link, or what Info says
-  std::u16string Fault;     // why it cannot be taken; empty when it can
+  std::string Path;     // the entry's own path
+  std::u16string Name;  // its name in the tree
+  struct stat Info {};  // of what it leads to
+  mode_t Own = 0;       // the entry's own kind: a link, or what Info says
+  LeftOut Fault = LeftOut::None;
   bool Renamed = false;     // its own name is not one the tree carries
   uint32_t Attributes = 0;  // the attribute bits it has on the PC
   bool IsDir() const { return S_ISDIR(Info.st_mode); }
@@ -38,7 +43,10 @@ uint32_t SourceAttributes(const std::string& path, bool dir);
 // One walk over the folder being added, in bounded time: no folder is entered
 // twice, and a link that leads back into the folder being added is not followed.
 // The folders are listed and their entries looked at through bounded calls (see
-// BoundedCall.h): on a share that stopped answering an abort ends the walk.
+// BoundedCall.h): on a share that stopped answering an abort ends the walk. The
+// calls fill what this thread made for them: memory a call's thread took for a
+// listing would stay in that thread's own malloc pool once given back, where what
+// this thread makes next (the tree, the image's layout) cannot use it again.
 class SourceWalk {
  public:
   using Warn = std::function<void(const std::u16string& text)>;
@@ -58,6 +66,11 @@ class SourceWalk {
 
  private:
   std::optional<std::vector<SourceItem>> Enter(const std::string& folder, int flags, const struct stat* examined);
+  // Runs `work` through a bounded call; false, and the walk aborted, when the wait was aborted.
+  template <typename Work>
+  bool Bounded(Work work);
+  bool Admits(const FolderListing& listing, const std::string& folder, const struct stat* examined);
+  std::optional<std::vector<std::string>> NamesIn(const std::shared_ptr<FolderListing>& listing);
   void LeaveOutNamesMet(std::vector<SourceItem>& items) const;
   void Tell(const std::u16string& why, const std::string& path);
 

@@ -64,12 +64,9 @@ SourceLook SourceLooks::LookOf(const Kept& kept) {
   return look;
 }
 
-SourceLooks SourceLooks::Take(const std::vector<std::string>& paths) {
-  SourceLooks looks;
-  looks.looks_.reserve(paths.size());
-  for (const std::string& path : paths) looks.looks_.push_back(KeptOf(path, LookAt(path)));
-  std::sort(looks.looks_.begin(), looks.looks_.end(), [](const Kept& a, const Kept& b) { return a.Path < b.Path; });
-  return looks;
+void SourceLooks::Take(const std::vector<std::string>& paths) {
+  for (std::size_t i = 0; i < paths.size(); ++i) looks_[i] = KeptOf(paths[i], LookAt(paths[i]));
+  std::sort(looks_.begin(), looks_.end(), [](const Kept& a, const Kept& b) { return a.Path < b.Path; });
 }
 
 SourceLook SourceLooks::Of(const std::string& path) const {
@@ -84,8 +81,13 @@ std::optional<SourceLooks> LookAtSources(const JobControl& wait, const Project& 
   std::vector<std::string> sources;
   CollectSources(project.Root(), sources);
   if (!bootImage.empty()) sources.push_back(bootImage);
-  return BoundedCall(wait,
-                     [sources = std::move(sources), held = std::move(held)] { return SourceLooks::Take(sources); });
+  const auto looks = std::make_shared<SourceLooks>(sources.size());
+  const bool taken = BoundedCall(wait, [looks, sources = std::move(sources), held = std::move(held)] {
+                       looks->Take(sources);
+                       return true;
+                     }).has_value();
+  if (!taken) return std::nullopt;
+  return std::move(*looks);
 }
 
 }  // namespace qel

@@ -4,6 +4,7 @@
 // lock, where a share that stopped answering since would hold it for good.
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,8 +24,13 @@ struct SourceLook {
 
 class SourceLooks {
  public:
-  // Looks at each path through links: the disc holds the file or folder a link leads to.
-  static SourceLooks Take(const std::vector<std::string>& paths);
+  // Room for a look at each of this many paths, made on the thread that keeps the looks: a
+  // bounded call that takes them fills it without allocating, so none of it is left in the
+  // call thread's own malloc pool once given back.
+  explicit SourceLooks(std::size_t paths) : looks_(paths) {}
+  // Looks at each path through links (one a path the room was made for): the disc holds the file
+  // or folder a link leads to.
+  void Take(const std::vector<std::string>& paths);
 
   // The look at `path`; one not taken before is taken now (a layout only measured looks as it goes).
   SourceLook Of(const std::string& path) const;
