@@ -4,6 +4,7 @@
 #include "controls/VadMetroTile.h"
 #include "engine/DiscBurnerSDKMain.h"
 #include "localisation/lxComp.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Application.h"
@@ -14,11 +15,12 @@
 void TFrmBurnProgress::LogText(const String& id) { Host().Log(u"*", Text(id)); }
 
 // Lets the window repaint before the engine call, then starts the clock; false when the start
-// was cut meanwhile.
+// was cut meanwhile or the window closed.
 bool TFrmBurnProgress::MarkStart() {
-  ProcessMessages();
-  Host().SetBurnStart(GetTickCount());
-  return Host().StartGoesOn();
+  IJobHost& host = Host();
+  if (!Serve([] { ProcessMessages(); }, this)) return false;
+  host.SetBurnStart(GetTickCount());
+  return host.StartGoesOn();
 }
 
 void TFrmBurnProgress::JobStarted() {
@@ -28,21 +30,24 @@ void TFrmBurnProgress::JobStarted() {
 
 // The job is busy from here on, before anything serves a message: a second click served while
 // this one waits finds it so and starts nothing.
+// The window may close while the start serves messages: from then on only the host is told.
 void TFrmBurnProgress::btnBurnClick(TPersistent*) {
-  if (!Host().BeginJobStart()) return;
+  IJobHost& host = Host();
+  if (!host.BeginJobStart()) return;
+  const TGuard<TFrmBurnProgress> self(this);
   // The last job's progress is no part of this one, which may be refused before any progress.
   ShowTitle(kProgramTitle);
   UpdateButtons();
   bool failed = false;
   {
-    const TScopeExit settle([this] {
-      Host().EndJobStart();
-      UpdateButtons();
+    const TScopeExit settle([this, &host, &self] {
+      host.EndJobStart();
+      if (self) UpdateButtons();
     });
     SetBurnSpeedAndLog(FJobState.RequestedBurnSpeed, u"pred zahajenim");
-    failed = !StartJob() && Host().StartGoesOn();
+    failed = !StartJob() && self && host.StartGoesOn();
   }
-  if (failed) Host().ShowJobStartError();
+  if (failed) host.ShowJobStartError();
 }
 
 // False when an engine call failed; the caller shows its error.
@@ -61,7 +66,7 @@ bool TFrmBurnProgress::StartJob() {
       if (!StartOnWriters(
               [&burner, image] { return burner.CallServing([&burner, image] { return burner.BurnISO(image); }); }))
         return false;
-      ProcessMessages();
+      Serve([] { ProcessMessages(); });  // the last step: nothing of the window is touched after it
       return true;
     }
     case 6: return StartErase();
@@ -96,7 +101,7 @@ bool TFrmBurnProgress::StartProject() {
         if (!burner.CallServing([&burner] { return burner.Prepare(); })) return false;
         SetBurnSpeedAndLog(speed, u"po Prepare");
         host.Log(u"*", starting);
-        ProcessMessages();
+        if (!Serve([] { ProcessMessages(); }, this)) return false;
         host.SetBurnStart(GetTickCount());
         return host.StartGoesOn() && burner.CallServing([&burner] { return burner.Burn(); });
       },
@@ -120,7 +125,11 @@ bool TFrmBurnProgress::StartErase() {
 // The engine burns an image and erases on one writer: with several chosen, on each in turn. A
 // project it writes to all at once; with passingOver a writer that refuses it is passed over.
 bool TFrmBurnProgress::StartOnWriters(const std::function<bool()>& start, bool passingOver) {
-  switch (passingOver ? Host().StartPassingOver(start) : Host().StartOnEachWriter(start)) {
+  const TGuard<TFrmBurnProgress> self(this);
+  IJobHost& host = Host();
+  const TWriterStart started = passingOver ? host.StartPassingOver(start) : host.StartOnEachWriter(start);
+  if (!self) return true;
+  switch (started) {
     case wsRunning: JobStarted(); return true;
     case wsFailed: return false;
     case wsNoneStarted: return true;
@@ -154,7 +163,7 @@ bool TFrmBurnProgress::StartCopyBurn() {
 bool TFrmBurnProgress::StartBinBurn() {
   if (!MarkStart()) return true;
   StartBin(Host().JobFile());
-  ProcessMessages();
+  Serve([] { ProcessMessages(); });  // the last step: nothing of the window is touched after it
   return true;
 }
 

@@ -317,6 +317,8 @@ class TFrmMain : public TForm, public IJobHost {
   void StartFileJob(int32_t code);
   void OpenJobWindow(bool applyDrive);
   void ShowJobWindow();
+  // Serves the messages waiting; false when this window closed and was freed meanwhile.
+  bool ServeWhileOpen();
   void SetProjectTilesEnabled(bool enabled);
   void RunFirstPaintWork();
   void ReadShownSettings();

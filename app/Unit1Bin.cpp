@@ -79,11 +79,11 @@ std::vector<String> TFrmMain::PersonsWriterNames() const {
 // A BIN job burnt through the engine's image device: the drives come back as they were.
 void TFrmMain::SwitchOffImageDevice() {
   Burner->SetActive(false);
-  ProcessMessages();
+  if (!ServeWhileOpen()) return;
   Burner->SetEnableImageDevice(false);
-  ProcessMessages();
+  if (!ServeWhileOpen()) return;
   Burner->SetActive(true);
-  ProcessMessages();
+  if (!ServeWhileOpen()) return;
   Burner->GetDevices();
   RestoreWriters(SavedBinWriters);
 }
@@ -91,18 +91,18 @@ void TFrmMain::SwitchOffImageDevice() {
 // The engine restarts with its image device; the start goes on only if nothing cut it meanwhile.
 bool TFrmMain::SwitchToImageDevice() {
   Burner->SetActive(false);
-  Application->ProcessMessages();
+  if (!ServeWhileOpen()) return false;
   Burner->SetEnableImageDevice(true);
   Burner->SetProjectType(ptRaw);
   SetEngineForJob([this] {
     Burner->Options()->SetWriteMethod(wmDefault);
     Burner->UDFOptions()->SetVersion(uv102);
   });
-  Application->ProcessMessages();
+  if (!ServeWhileOpen()) return false;
   Burner->SetEnableImageDevice(true);
-  Application->ProcessMessages();
+  if (!ServeWhileOpen()) return false;
   Burner->SetActive(true);
-  Application->ProcessMessages();
+  if (!ServeWhileOpen()) return false;
   Burner->GetDevices();
   Burner->SetProjectType(ptRaw);
   return StartGoesOn();
@@ -146,8 +146,7 @@ bool TFrmMain::BurnRawTracks(const String& dataFile, const std::vector<TRawTrack
   }
   const auto start = [this] {
     if (!Burner->CallServing([this] { return Burner->Prepare(); })) return false;
-    Application->ProcessMessages();
-    return StartGoesOn() && Burner->CallServing([this] { return Burner->Burn(); });
+    return ServeWhileOpen() && StartGoesOn() && Burner->CallServing([this] { return Burner->Burn(); });
   };
   switch (StartPassingOver(start)) {
     case wsRunning: JobRunning(); return true;

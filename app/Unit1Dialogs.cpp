@@ -7,6 +7,7 @@
 #include "app/UnitDiscInfo.h"
 #include "app/UnitMainMenu.h"
 #include "controls/VadMetroTile.h"
+#include "platform/rtl/Fire.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -27,7 +28,7 @@ void TFrmMain::BindDialogs() {
 }
 
 void TFrmMain::FrameMainMenu1mnuAboutClick(TPersistent*) {
-  if (FrmAbout) FrmAbout->ShowModal();
+  if (FrmAbout) Serve([] { FrmAbout->ShowModal(); });
 }
 
 void TFrmMain::FrameMainMenu1mnuWWWClick(TPersistent*) {
@@ -35,7 +36,7 @@ void TFrmMain::FrameMainMenu1mnuWWWClick(TPersistent*) {
 }
 
 void TFrmMain::FrameMainMenu1mnuDiskInformationClick(TPersistent*) {
-  if (FrmDiscInfo) FrmDiscInfo->ShowModal();
+  if (FrmDiscInfo) Serve([] { FrmDiscInfo->ShowModal(); });
 }
 
 void TFrmMain::btnSessionClick(TPersistent*) {
@@ -45,9 +46,13 @@ void TFrmMain::btnSessionClick(TPersistent*) {
     ShowImportSession();
 }
 
+// The window closing while the box shows frees the box, its own, with it.
 void TFrmMain::ShowImportSession() {
-  const std::unique_ptr<TFrmImportSession> form(CreateImportSessionForm(this));
-  form->ShowModal();
+  std::unique_ptr<TFrmImportSession> form(CreateImportSessionForm(this));
+  if (!Serve([&form] { form->ShowModal(); }, form.get())) {
+    static_cast<void>(form.release());
+    return;
+  }
   if (!form->OK()) return;
   // A UDF volume is written only as a disc's first session: a continued disc gets an ISO 9660 one.
   const TProjectType type = Burner->ProjectType();

@@ -403,7 +403,7 @@ void TFrmMain::FormCloseQuery(TPersistent*, bool& canClose) {
   FAbortingToClose = true;
   CutJob();
   while (FBurning) {
-    ProcessMessages();
+    if (!ServeWhileOpen()) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   FAbortingToClose = false;

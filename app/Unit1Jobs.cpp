@@ -7,6 +7,7 @@
 #include "app/UnitMainMenu.h"
 #include "app/UnitWriters.h"
 #include "controls/VadMetroTile.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Application.h"
@@ -155,9 +156,14 @@ void TFrmMain::OpenJobWindow(bool applyDrive) {
   FJobView->HideMediumPage();
 }
 
+// Serves the window's first paint and touches nothing after it, so the windows may close meanwhile.
 void TFrmMain::ShowJobWindow() {
   FJobView->BringForward();
-  ProcessMessages();
+  Serve([] { ProcessMessages(); });
+}
+
+bool TFrmMain::ServeWhileOpen() {
+  return Serve([] { Application->ProcessMessages(); }, this);
 }
 
 void TFrmMain::btnBurnClick(TPersistent*) {

@@ -5,6 +5,7 @@
 #include "controls/VadMetroButton.h"
 #include "controls/VadSmoothLabel.h"
 #include "localisation/lxComp.h"
+#include "platform/rtl/Fire.h"
 #include "platform/classes/Published.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
@@ -50,7 +51,7 @@ String ShowInputBox(const String& prompt, const String& defaultText) {
   if (!FrmInputBox) return defaultText;
   FrmInputBox->txDotaz->Caption()->SetText(prompt);
   FrmInputBox->edVstup->SetText(defaultText);
-  FrmInputBox->ShowModal();
+  if (!Serve([] { FrmInputBox->ShowModal(); }, FrmInputBox)) return defaultText;
   return FrmInputBox->GetOKPress() ? FrmInputBox->edVstup->Text() : defaultText;
 }
 

@@ -5,6 +5,7 @@
 #include "app/UnitDiscInfo.h"
 #include "controls/VadMetroTile.h"
 #include "localisation/lxComp.h"
+#include "platform/rtl/Fire.h"
 #include "platform/classes/Published.h"
 #include "platform/shell/ShellExecute.h"
 #include "controls/VadSmoothTabPager.h"
@@ -83,7 +84,7 @@ void TFrmNewProject::JobTileClick(TPersistent* sender) {
 }
 
 void TFrmNewProject::VadMetroTileinfoClick(TPersistent*) {
-  if (FrmDiscInfo) FrmDiscInfo->ShowModal();
+  if (FrmDiscInfo) Serve([] { FrmDiscInfo->ShowModal(); });
 }
 
 void TFrmNewProject::cmbDrivesChange(TPersistent*) {
@@ -105,7 +106,7 @@ void TFrmNewProject::Image2Click(TPersistent*) {
 
 int32_t ChooseJobInWindow() {
   if (!FrmNewProject) return -1;
-  FrmNewProject->ShowModal();
+  if (!Serve([] { FrmNewProject->ShowModal(); }, FrmNewProject)) return -1;
   return FrmNewProject->GetBtnClick();
 }
 

@@ -7,6 +7,7 @@
 #include "controls/VadMetroTile.h"
 #include "engine/DiscBurnerSDKMain.h"
 #include "localisation/lxComp.h"
+#include "platform/rtl/Fire.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
@@ -75,9 +76,10 @@ void TFrmWriters::btnCancelClick(TPersistent*) { Close(); }
 // belongs to the active one: a window owned by one that a modal window disabled takes no input.
 void ChooseWriters(TComponent* owner, TDiscBurnerSDK& burner) {
   TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
-  const std::unique_ptr<TFrmWriters> form(CreateLinkedWindow<TFrmWriters>(active ? active : owner));
+  std::unique_ptr<TFrmWriters> form(CreateLinkedWindow<TFrmWriters>(active ? active : owner));
   form->SetBurner(&burner);
-  form->ShowModal();
+  // The owner closing while the box shows frees the box with it.
+  if (!Serve([&form] { form->ShowModal(); }, form.get())) static_cast<void>(form.release());
 }
 
 KES_PUBLISHED_CPP(TFrmWriters) {

@@ -462,16 +462,17 @@ class TCustomShellListView : public TListView, public IShellCommandVerb, public 
                                 LPCITEMIDLIST oldID, LPCITEMIDLIST newID);
   void FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID, const String& oldPath, const String& newPath);
   TRefreshAfterEdit& RefreshAfterEdit();
-  // Lists the folder again, or with list false shows the listing it holds.
-  void Repopulate(bool list = true);
+  // Lists the folder again, or with list false shows the listing it holds. Listing fires
+  // OnAddFolder, which may free the list: these and the callers below are false then.
+  bool Repopulate(bool list = true);
   void SyncLinkedControls();
-  void Populate();
+  bool Populate();
   void EnumColumns();
   bool AddShellColumn(SHELLDETAILS& details, std::vector<String>& added);
   void AddColumn(const String& caption, TAlignment alignment, int chars);
   void ClearFolders();
-  void NavigateToID(LPCITEMIDLIST id);
-  void OpenItem(TShellFolder* folder);
+  bool NavigateToID(LPCITEMIDLIST id);
+  bool OpenItem(TShellFolder* folder);
   void ItemData(TListItem* item);
   int FindItem(TItemFind find, const String& text, int start, bool wrap) const;
   void ItemEdited(TListItem* item, String& text);

@@ -6,6 +6,7 @@
 #include "controls/ShellControls.h"
 #include "controls/ShellControlsInternal.h"
 #include "platform/classes/Published.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
@@ -130,7 +131,10 @@ void TCustomShellListView::CreateWnd() {
   Perform(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(SystemImageList(true)));
   // A listing made before the window (read with the form) is the window's; a re-created
   // window lists its folder again.
-  if (FRootFolder && std::exchange(FListedWithoutWindow, false)) return Repopulate(false);
+  if (FRootFolder && std::exchange(FListedWithoutWindow, false)) {
+    Repopulate(false);
+    return;
+  }
   // A folder shown before the window existed goes on being shown.
   std::unique_ptr<TShellFolder> shown = FRootFolder ? std::move(FRootFolder) : CreateRootFolder(FRoot);
   ClearFolders();
@@ -177,18 +181,26 @@ void TCustomShellListView::ClearFolders() {
   FFolders.clear();
 }
 
-void TCustomShellListView::Repopulate(bool list) {
-  WhileUpdating(FUpdating, [&] {
-    // The watch is on the folder before it is listed: a change right after the listing is seen.
-    SetAutoRefresh(FAutoRefresh);
-    SyncLinkedControls();
-    // The rows and the columns reach the window together, in one rebuild.
-    Items()->BeginUpdate();
-    TScopeExit unlock([&] { Items()->EndUpdate(); });
-    if (list) Populate();
-    else Items()->SetCount(static_cast<int>(FFolders.size()));
-    if (ViewStyle() == vsReport) EnumColumns();
+bool TCustomShellListView::Repopulate(bool list) {
+  if (FUpdating) return true;
+  const TGuard<TCustomShellListView> self(this);
+  FUpdating = true;
+  const TScopeExit settle([&] {
+    if (self) FUpdating = false;
   });
+  // The watch is on the folder before it is listed: a change right after the listing is seen.
+  SetAutoRefresh(FAutoRefresh);
+  SyncLinkedControls();
+  if (!self) return false;
+  // The rows and the columns reach the window together, in one rebuild.
+  Items()->BeginUpdate();
+  const TScopeExit unlock([&] {
+    if (self) Items()->EndUpdate();
+  });
+  if (list && !Populate()) return false;
+  if (!list) Items()->SetCount(static_cast<int>(FFolders.size()));
+  if (ViewStyle() == vsReport) EnumColumns();
+  return true;
 }
 
 void TCustomShellListView::SyncLinkedControls() {
@@ -202,8 +214,8 @@ void TCustomShellListView::SyncLinkedControls() {
   FRootJustSet = false;
 }
 
-void TCustomShellListView::Populate() {
-  if (ComponentState().Contains(csLoading) && !HandleAllocated()) return;
+bool TCustomShellListView::Populate() {
+  if (ComponentState().Contains(csLoading) && !HandleAllocated()) return true;
   Items()->BeginUpdate();
   ClearFolders();
   THourGlass hourGlass;
@@ -218,7 +230,7 @@ void TCustomShellListView::Populate() {
       auto folder = std::make_unique<TShellFolder>(FRootFolder.get(), item, TShellFolder::TBindWhenAsked{});
       FreeItemIDList(item);
       bool canAdd = true;
-      if (OnAddFolder) OnAddFolder(this, folder.get(), canAdd);
+      if (!Fire(OnAddFolder, this, folder.get(), canAdd)) return false;
       if (canAdd) found.emplace_back(folder->IsFolder(), std::move(folder));
     }
   }
@@ -230,6 +242,7 @@ void TCustomShellListView::Populate() {
   FListedWithoutWindow = !HandleAllocated();
   Items()->SetCount(static_cast<int>(FFolders.size()));
   Items()->EndUpdate();
+  return true;
 }
 
 void TCustomShellListView::ItemData(TListItem* item) {
@@ -315,16 +328,16 @@ void TCustomShellListView::AddColumn(const String& caption, TAlignment alignment
 }
 
 // A folder that another control shows may be gone since it was listed there.
-void TCustomShellListView::NavigateToID(LPCITEMIDLIST id) {
-  if (FUpdating) return;
+bool TCustomShellListView::NavigateToID(LPCITEMIDLIST id) {
+  if (FUpdating) return true;
   LPITEMIDLIST there = FolderStillThere(id);
   TScopeExit freeThere([&] { FreeItemIDList(there); });
-  if (FRootFolder && SameItemIDList(FRootFolder->AbsoluteID(), there)) return;
+  if (FRootFolder && SameItemIDList(FRootFolder->AbsoluteID(), there)) return true;
   std::unique_ptr<TShellFolder> root = CreateRootFolderFromID(there);
   ClearFolders();
   FRootFolder = std::move(root);
   FRootJustSet = false;
-  Repopulate();
+  return Repopulate();
 }
 
 void TCustomShellListView::SyncToID(LPCITEMIDLIST id) { NavigateToID(id); }
@@ -335,8 +348,9 @@ void TCustomShellListView::Back() {
   const String cameFrom = FRootFolder->PathName();
   LPITEMIDLIST parent = DuplicateItemIDList(FRootFolder->AbsoluteID());
   DropLastItemID(parent);
-  NavigateToID(parent);
+  const bool listed = NavigateToID(parent);
   FreeItemIDList(parent);
+  if (!listed) return;
   const auto found = std::find_if(FFolders.begin(), FFolders.end(),
                                   [&cameFrom](const auto& folder) { return folder && folder->PathName() == cameFrom; });
   if (found == FFolders.end()) return;
@@ -361,11 +375,14 @@ void TCustomShellListView::Refresh() {
   FRootFolder.reset();
   // The rows reach the emptied window once, with their selection: chosen one by one in a window
   // that shows them, each would have every row looked at again.
+  const TGuard<TCustomShellListView> self(this);
   Items()->BeginUpdate();
-  TScopeExit showRows([&] { Items()->EndUpdate(); });
-  NavigateToID(current);
+  TScopeExit showRows([&] {
+    if (self) Items()->EndUpdate();
+  });
+  const bool listed = NavigateToID(current);
   FreeItemIDList(current);
-  ChooseByName(*this, std::move(chosen));
+  if (listed) ChooseByName(*this, std::move(chosen));
 }
 
 void TCustomShellListView::SetRoot(const String& value) {
@@ -410,14 +427,15 @@ void TCustomShellListView::SetShellComboBox(TCustomShellComboBox* value) {
   LinkShellPartner(this, FComboBox, value, FRoot, &TCustomShellComboBox::SetShellListView);
 }
 
-void TCustomShellListView::OpenItem(TShellFolder* folder) {
-  if (folder->IsFolder()) {
-    LPITEMIDLIST target = DuplicateItemIDList(folder->AbsoluteID());
-    NavigateToID(target);
-    FreeItemIDList(target);
-  } else {
+bool TCustomShellListView::OpenItem(TShellFolder* folder) {
+  if (!folder->IsFolder()) {
     folder->ExecuteDefault();
+    return true;
   }
+  LPITEMIDLIST target = DuplicateItemIDList(folder->AbsoluteID());
+  const bool listed = NavigateToID(target);
+  FreeItemIDList(target);
+  return listed;
 }
 
 void TCustomShellListView::KeyDown(WORD& key, TShiftState shift) {
@@ -432,8 +450,8 @@ void TCustomShellListView::KeyDown(WORD& key, TShiftState shift) {
         InvokeItemVerb(SelectedFolder(), u"properties");
         key = 0;
       } else if (!IsEditing() && SelectedFolder()) {
-        OpenItem(SelectedFolder());
         key = 0;
+        if (!OpenItem(SelectedFolder())) return;
       }
       break;
     case VK_F5: Refresh(); break;
@@ -445,7 +463,7 @@ void TCustomShellListView::DblClick() {
   if (FAutoNavigate && SelectedFolder()) {
     TShellFolder* folder = SelectedFolder();
     if (folder->IsFolder()) {
-      OpenItem(folder);
+      if (!OpenItem(folder)) return;
     } else {
       // Opening shows the program normally, never hidden.
       const String path = folder->PathName();

@@ -90,16 +90,17 @@ void TDiscBurnerSDK::RepeatCutUntil(const std::atomic<bool>& returned) {
   Engine().Abort();
 }
 
-// In the order raised; a handler that calls again holds the rest until that call ends.
-void TDiscBurnerSDK::RaiseHeldEvents() {
+// In the order raised; a handler that calls again holds the rest until that call ends. False
+// when a handler freed this.
+bool TDiscBurnerSDK::RaiseHeldEvents() {
   for (;;) {
-    std::function<void()> event;
+    std::function<bool()> event;
     {
       const std::lock_guard lock(FHeldLock);
-      if (FCallsOut > 0 || FHeldEvents.empty()) return;
+      if (FCallsOut > 0 || FHeldEvents.empty()) return true;
       event = std::move(FHeldEvents.front());
       FHeldEvents.pop_front();
     }
-    event();
+    if (!event()) return false;
   }
 }

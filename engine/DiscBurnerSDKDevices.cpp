@@ -7,6 +7,7 @@
 #include "engine/DiscBurnerSDKMain.h"
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Fire.h"
 
 namespace rec = engine_records;
 
@@ -80,8 +81,9 @@ bool TDiscBurnerSDK::GetDeviceInfo(int32_t index) {
   return ok;
 }
 
+// False, touching nothing more, when the handler freed this.
 bool TDiscBurnerSDK::ReadDeviceInfo(int32_t index) {
-  if (OnGetDeviceInfo) OnGetDeviceInfo(this, index);
+  if (!Fire(OnGetDeviceInfo, this, index)) return false;
   Engine().SetReadDevice(DeviceLetter(index));
   TDeviceInfo& info = FDeviceInfo[index - 1];
   char16_t vendor[rec::device_identity::VendorChars + 1] = {};

@@ -5,6 +5,7 @@
 #include "engine/DiscBurnerSDKExports.h"
 #include "engine/DiscBurnerSDKMain.h"
 #include "engine/EngineRecords.h"
+#include "platform/rtl/Fire.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Window.h"
 
@@ -76,16 +77,16 @@ const T& Data(WPARAM data) {
   return *reinterpret_cast<const T*>(data);
 }
 
-using TRaise = std::function<void(WPARAM data)>;
+using TRaise = std::function<bool(WPARAM data)>;
 
 // The record lives on its sender's stack: a held event keeps a copy of it.
 template <typename T>
-std::function<void()> Kept(WPARAM data, const TRaise& raise) {
+std::function<bool()> Kept(WPARAM data, const TRaise& raise) {
   auto copy = std::make_shared<const T>(Data<T>(data));
-  return [raise, copy] { raise(reinterpret_cast<WPARAM>(copy.get())); };
+  return [raise, copy] { return raise(reinterpret_cast<WPARAM>(copy.get())); };
 }
 
-std::function<void()> KeptEvent(UINT message, WPARAM data, const TRaise& raise) {
+std::function<bool()> KeptEvent(UINT message, WPARAM data, const TRaise& raise) {
   switch (message) {
     case WM_SDK_INFOTEXT: return Kept<TInfoTextEventData>(data, raise);
     case WM_SDK_PROCESS: return Kept<TProcessEventData>(data, raise);
@@ -98,7 +99,7 @@ std::function<void()> KeptEvent(UINT message, WPARAM data, const TRaise& raise) 
     case WM_SDK_VERIFYFILE: return Kept<TVerifyFileEventData>(data, raise);
     case WM_SDK_VERIFYERROR: return Kept<TVerifyErrorEventData>(data, raise);
     case WM_SDK_VERIFYDONE: return Kept<int32_t>(data, raise);
-    default: return [raise] { raise(0); };
+    default: return [raise] { return raise(0); };
   }
 }
 }  // namespace
@@ -205,25 +206,26 @@ struct TEngineCallbacks {
                       double dateTime, double fileSize, void* user) {
     TDiscBurnerSDK& sdk = Sdk(user);
     if (!Wanted(sdk, sdk.OnAddFile)) return;
-    sdk.OnAddFile(&sdk, TextOf(fullPath), TextOf(jolietName), TextOf(isoName), TextOf(udfName), dateTime, fileSize);
+    Fire(sdk.OnAddFile, &sdk, TextOf(fullPath), TextOf(jolietName), TextOf(isoName), TextOf(udfName), dateTime,
+         fileSize);
   }
   static void CreateDir(EngineText fullName, EngineText jolietName, EngineText isoName, EngineText udfName,
                         void* user) {
     TDiscBurnerSDK& sdk = Sdk(user);
     if (!Wanted(sdk, sdk.OnCreateDir)) return;
-    sdk.OnCreateDir(&sdk, TextOf(fullName), TextOf(jolietName), TextOf(isoName), TextOf(udfName));
+    Fire(sdk.OnCreateDir, &sdk, TextOf(fullName), TextOf(jolietName), TextOf(isoName), TextOf(udfName));
   }
   static void RemoveFile(EngineText fullPath, EngineText destinationPath, EngineText file, void* user) {
     TDiscBurnerSDK& sdk = Sdk(user);
     if (!Wanted(sdk, sdk.OnRemoveFile)) return;
-    sdk.OnRemoveFile(&sdk, TextOf(fullPath), TextOf(destinationPath), TextOf(file));
+    Fire(sdk.OnRemoveFile, &sdk, TextOf(fullPath), TextOf(destinationPath), TextOf(file));
   }
   static int32_t CompareFiles(EngineRecord entry1, EngineRecord entry2, void* user) {
     TDiscBurnerSDK& sdk = Sdk(user);
     if (!sdk.OnCompareFilesForArrangement || entry1 == nullptr || entry2 == nullptr) return 0;
     bool firstGoesBefore = false;
-    sdk.OnCompareFilesForArrangement(&sdk, EngineEntryToFileEntry(entry1), EngineEntryToFileEntry(entry2),
-                                     firstGoesBefore);
+    Fire(sdk.OnCompareFilesForArrangement, &sdk, EngineEntryToFileEntry(entry1), EngineEntryToFileEntry(entry2),
+         firstGoesBefore);
     return firstGoesBefore ? -1 : 0;
   }
 };
@@ -264,8 +266,7 @@ void TDiscBurnerSDK::MessageWindowProc(TMessage& message) {
   if (message.Msg >= WM_SDK_INFOTEXT && message.Msg <= WM_SDK_RAWDATA) {
     // Sent before a call began, it arrives while the call runs; else the events held come first.
     if (HoldEvent(message.Msg, message.WParam)) return;
-    RaiseHeldEvents();
-    DispatchEventMessage(message.Msg, message.WParam);
+    if (RaiseHeldEvents()) DispatchEventMessage(message.Msg, message.WParam);
   } else if (message.Msg == WM_SDK_HELDEVENTS) {
     RaiseHeldEvents();
   } else if (message.Msg != WM_SDK_CALLENDED)
@@ -280,71 +281,48 @@ bool TDiscBurnerSDK::HoldEvent(UINT message, WPARAM data) {
   const std::lock_guard lock(FHeldLock);
   if (FCallsOut == 0) return false;
   FHeldEvents.push_back(
-      KeptEvent(message, data, [this, message](WPARAM kept) { DispatchEventMessage(message, kept); }));
+      KeptEvent(message, data, [this, message](WPARAM kept) { return DispatchEventMessage(message, kept); }));
   return true;
 }
 
-void TDiscBurnerSDK::DispatchEventMessage(UINT message, WPARAM data) {
+bool TDiscBurnerSDK::DispatchEventMessage(UINT message, WPARAM data) {
   switch (message) {
     case WM_SDK_INFOTEXT: {
       const auto& d = Data<TInfoTextEventData>(data);
-      if (OnInfoText) OnInfoText(this, d.InfoText, d.Level);
-      break;
+      return Fire(OnInfoText, this, d.InfoText, d.Level);
     }
     case WM_SDK_PROCESS: {
       const auto& d = Data<TProcessEventData>(data);
-      if (OnProcess) OnProcess(this, d.Percent, d.DeviceBuffer, d.Cache, d.BytesWritten, d.ImageSize);
-      break;
+      return Fire(OnProcess, this, d.Percent, d.DeviceBuffer, d.Cache, d.BytesWritten, d.ImageSize);
     }
-    case WM_SDK_BURNFILE:
-      if (OnBurnFile) OnBurnFile(this, Data<TBurnFileEventData>(data).FileName);
-      break;
-    case WM_SDK_ERASEDONE:
-      if (OnEraseDone) OnEraseDone(this, Data<TEraseDoneEventData>(data).Error);
-      break;
-    case WM_SDK_FINALIZE:
-      if (OnFinalize) OnFinalize(this);
-      break;
-    case WM_SDK_BURNDONE:
-      if (OnBurnDone) OnBurnDone(this, Data<TBurnDoneEventData>(data).Error);
-      break;
-    case WM_SDK_JOBDONE:
-      if (OnJobDone) OnJobDone(this);
-      break;
+    case WM_SDK_BURNFILE: return Fire(OnBurnFile, this, Data<TBurnFileEventData>(data).FileName);
+    case WM_SDK_ERASEDONE: return Fire(OnEraseDone, this, Data<TEraseDoneEventData>(data).Error);
+    case WM_SDK_FINALIZE: return Fire(OnFinalize, this);
+    case WM_SDK_BURNDONE: return Fire(OnBurnDone, this, Data<TBurnDoneEventData>(data).Error);
+    case WM_SDK_JOBDONE: return Fire(OnJobDone, this);
     case WM_SDK_AUDIODECODEDONE: {
       const auto& d = Data<TAudioDecodeDoneEventData>(data);
-      if (OnAudioDecodeDone) OnAudioDecodeDone(this, d.FileName, d.Error, d.ErrorCode);
-      break;
+      return Fire(OnAudioDecodeDone, this, d.FileName, d.Error, d.ErrorCode);
     }
     case WM_SDK_VIDEOSCANNER: {
       const auto& d = Data<TVideoScannerEventData>(data);
-      if (OnVideoScanner) OnVideoScanner(this, d.Percent, d.FileName);
-      break;
+      return Fire(OnVideoScanner, this, d.Percent, d.FileName);
     }
     case WM_SDK_VIDEOSCANDONE: {
       const auto& d = Data<TVideoScanDoneEventData>(data);
-      if (OnVideoScanDone) OnVideoScanDone(this, d.FileName, d.Error, d.ErrorCode, d.CurrentFormat);
-      break;
+      return Fire(OnVideoScanDone, this, d.FileName, d.Error, d.ErrorCode, d.CurrentFormat);
     }
-    case WM_SDK_STARTVERIFY:
-      if (OnStartVerify) OnStartVerify(this);
-      break;
-    case WM_SDK_VERIFYFILE:
-      if (OnVerifyFile) OnVerifyFile(this, Data<TVerifyFileEventData>(data).FileName);
-      break;
+    case WM_SDK_STARTVERIFY: return Fire(OnStartVerify, this);
+    case WM_SDK_VERIFYFILE: return Fire(OnVerifyFile, this, Data<TVerifyFileEventData>(data).FileName);
     case WM_SDK_VERIFYERROR: {
       const auto& d = Data<TVerifyErrorEventData>(data);
-      if (OnVerifyError) OnVerifyError(this, d.FileName, d.Error);
-      break;
+      return Fire(OnVerifyError, this, d.FileName, d.Error);
     }
-    case WM_SDK_VERIFYDONE:
-      if (OnVerifyDone) OnVerifyDone(this, Data<int32_t>(data));
-      break;
+    case WM_SDK_VERIFYDONE: return Fire(OnVerifyDone, this, Data<int32_t>(data));
     case WM_SDK_RAWDATA: {
       auto& d = *reinterpret_cast<TRawDataEventData*>(data);
-      if (OnRawData) OnRawData(this, d.LBA, d.Buffer, d.BufferSize, d.Read, d.ReturnCode);
-      break;
+      return Fire(OnRawData, this, d.LBA, d.Buffer, d.BufferSize, d.Read, d.ReturnCode);
     }
-    default: break;
+    default: return true;
   }
 }

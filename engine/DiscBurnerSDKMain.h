@@ -364,11 +364,12 @@ class TDiscBurnerSDK : public TComponent {
   void RegisterCallbacks();
   bool RunDialog(const std::function<int32_t()>& dialog);
   void MessageWindowProc(TMessage& message);
-  void DispatchEventMessage(UINT message, WPARAM data);
+  // Each fires a handler, which may free this: false then.
+  bool DispatchEventMessage(UINT message, WPARAM data);
   LRESULT SendEventMessage(UINT message, const void* data);
   // Keeps a copy of the event while a call runs; false when it is raised now.
   bool HoldEvent(UINT message, WPARAM data);
-  void RaiseHeldEvents();
+  bool RaiseHeldEvents();
   // Marks the calls out cut; false when none is out.
   bool CutCallsOut();
   // Once the calls out are cut, asks the engine to abort again and again until `returned`, and once more then.
@@ -434,7 +435,7 @@ class TDiscBurnerSDK : public TComponent {
   HWND FMessageWindow = nullptr;
   // Written by the engine's threads and the interface thread.
   std::mutex FHeldLock;
-  std::deque<std::function<void()>> FHeldEvents;
+  std::deque<std::function<bool()>> FHeldEvents;  // each false when its handler freed this
   int FCallsOut = 0;
   // An Abort that reaches the engine before a call does finds nothing to end: the calls out are
   // marked cut and asked again until they return.

@@ -21,6 +21,7 @@
 #include "crashreport/core/kovLibraryWork.h"
 #include "crashreport/foundation/kovStrings.h"
 #include "crashreport/foundation/kovZip.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SystemClock.h"
@@ -213,7 +214,7 @@ void AwaitBackgroundSends() {
       continue;
     }
     lock.unlock();
-    ProcessMessages();
+    Serve([] { ProcessMessages(); });
     lock.lock();
     gSendEnded.wait_for(lock, std::chrono::milliseconds(50));
   }

@@ -8,6 +8,7 @@
 #include "crashreport/core/kovSettings.h"
 #include "crashreport/delivery/kovExceptPrint.h"
 #include "crashreport/delivery/kovExceptReportFile.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/vcl/forms/Forms.h"
@@ -79,7 +80,11 @@ bool AskForPrinter(HWND, const String&, const std::vector<String>& printers, Str
     choice->SetItemIndex(int(chosen - printers.begin()));
     AddButton(form, u"OK", u"OK", 164, mrOk)->SetDefault(true);
     AddButton(form, u"Cancel", u"Cancel", 252, mrCancel)->SetCancel(true);
-    confirmed = form.ShowModal() == mrOk;
+    // The choice is read only while the box still holds it.
+    if (!Serve([&] { confirmed = form.ShowModal() == mrOk; }, choice)) {
+      confirmed = false;
+      return;
+    }
     const size_t index = size_t(std::max(choice->ItemIndex(), 0));
     if (confirmed) printer = index < printers.size() ? printers[index] : String();
   });

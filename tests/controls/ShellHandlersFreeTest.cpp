@@ -1,6 +1,6 @@
 // The shell controls fire the program's handlers while they fill themselves: the combo box asks
 // OnGetImageIndex for each folder it lists, the tree tells OnAddFolder of each folder a node
-// opens onto. A handler that frees its control or the form ends the filling. Run under ASan: a
+// opens onto, the list of each item in the folder it opens. A handler that frees its control or the form ends the filling. Run under ASan: a
 // read of what the handler freed is the failure.
 #include <gtest/gtest.h>
 
@@ -32,24 +32,31 @@ class ShellHandlersFree : public shell_rename_fixture::ShellRenameFixture {
     InputKey(VK_RIGHT);
     Application->ProcessMessages();
   }
+  // The list shows the folder's alpha, beta and gamma; beta, holding "inside", opens by a double click.
+  void OpenAListFolderByDoubleClick(const std::function<void()>& free) {
+    List->OnAddFolder = [free](TPersistent*, TShellFolder*, bool&) { free(); };
+    InputDoubleClick(*List, ItemPoint(*List, u"beta"));
+    Application->ProcessMessages();
+  }
 };
+
+enum TFilled { kCombo, kTree, kList };
 
 TEST_F(ShellHandlersFree, AHandlerFreeingItsControlOrTheFormEndsTheFilling) {
   const struct {
     const char* Name;
-    bool Tree, WholeForm;  // the tree's handler, else the combo box's; the form, else the control
+    TFilled Filled;
+    bool WholeForm;  // the form, else the control filled
   } cases[] = {
-      {"combo box image index frees the box", false, false},
-      {"combo box image index frees the form", false, true},
-      {"tree folder added frees the tree", true, false},
-      {"tree folder added frees the form", true, true},
+      {"combo box image index frees the box", kCombo, false}, {"combo box image index frees the form", kCombo, true},
+      {"tree folder added frees the tree", kTree, false},     {"tree folder added frees the form", kTree, true},
+      {"list folder added frees the list", kList, false},     {"list folder added frees the form", kList, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     ShowForm(true, shell_rename_fixture::kLinkedForm);
-    TComponent* victim = c.WholeForm ? static_cast<TComponent*>(Form.get())
-                         : c.Tree    ? static_cast<TComponent*>(Tree)
-                                     : Combo;
+    TComponent* const filled[] = {Combo, Tree, List};
+    TComponent* victim = c.WholeForm ? Form.get() : filled[c.Filled];
     const TGuard<TComponent> gone(victim);
     int runs = 0;
     const std::function<void()> free = [&] {
@@ -57,7 +64,8 @@ TEST_F(ShellHandlersFree, AHandlerFreeingItsControlOrTheFormEndsTheFilling) {
       if (c.WholeForm) Form.reset();
       else delete victim;
     };
-    if (c.Tree) OpenATreeNodeByKey(free);
+    if (c.Filled == kTree) OpenATreeNodeByKey(free);
+    else if (c.Filled == kList) OpenAListFolderByDoubleClick(free);
     else FillComboWithANewRoot(free);
     Application->ProcessMessages();
     EXPECT_EQ(runs, 1);

@@ -2,6 +2,7 @@
 // while the engine's thread waits, values handed back, direct tree events.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -92,6 +93,27 @@ TEST_F(EventsTest, EventsRaisedWhileACallRunsComeOnTheInterfaceThreadAfterIt) {
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events[events.size() - 2], "burndone");
   EXPECT_EQ(events.back(), "jobdone");
+}
+
+// A handler of an event held while a call ran frees the engine: the events held behind it go
+// with the engine, and nothing of it is touched after (run under ASan). The burn's progress is
+// held while a call that outlasts some of it runs.
+TEST_F(EventsTest, AHeldEventsHandlerFreeingTheEngineEndsTheEvents) {
+  ActivateOnFirstDrive(ptData);
+  ASSERT_TRUE(sdk->AddFile(U16(WriteSource("a.txt", std::string(400000, 'a'))), u"\\", u"", false, spDontSavePath));
+  int raised = 0;
+  sdk->OnProcess = [&](TComponent*, float, float, float, double, double) {
+    ++raised;
+    sdk.reset();
+  };
+  ASSERT_TRUE(sdk->CallServing([this] { return sdk->Prepare(); }));
+  ASSERT_TRUE(sdk->CallServing([this] { return sdk->Burn(); }));
+  sdk->CallServing([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return true;
+  });
+  RunNestedLoop([&] { return !sdk; });
+  EXPECT_EQ(raised, 1);
 }
 
 // The engine verifies only after its start-verify call returned: a source

@@ -40,7 +40,8 @@ class TVadCustomGlowButton : public TCustomControl, public IVadStyle, public IVa
   // The keyboard click: opens the menu of a menu button, else toggles a check button and clicks.
   void PerformClick();
   void DoDropDown();
-  void ShowShortCutHint();
+  // False when its handler freed the button or what holds it.
+  bool ShowShortCutHint();
   void HideShortCutHint();
   void SetColorTones(const TColorTones& tones) override;
   // One palette per style; tsCustom only resets the text colours, hover transparency and rounding.

@@ -78,20 +78,22 @@ TPoint ShortCutHintOrigin(TShortCutHintPos pos, TPoint origin, TSize buttonSize,
   }
 }
 
-// The badge is a popup owned by the button (freed with it), placed in screen coordinates.
-void TVadCustomGlowButton::ShowShortCutHint() {
+// The badge is a popup owned by the button (freed with it), placed in screen coordinates. The
+// handler placing it may free the button, its toolbar, page or ribbon: false then.
+bool TVadCustomGlowButton::ShowShortCutHint() {
   if (!FShortCutHintWindow) {
     FShortCutHintWindow = new TShortCutHintWindow(this);
     FShortCutHintWindow->SetVisible(false);
     RecolourShortCutHint();
   }
   TShortCutHintPos pos = FShortCutHintPos;
-  if (!Fire(OnGetShortCutHintPos, this, FButtonSizeState, pos)) return;
+  if (!Fire(OnGetShortCutHintPos, this, FButtonSizeState, pos)) return false;
   const TRect need = FShortCutHintWindow->CalcHintRect(200, FShortCutHint, nullptr);
   const int w = std::max(need.Right - need.Left, MinShortCutHintWidth(FShortCutHintWindow->Font()));
   const TSize hint{w, need.Bottom - need.Top};
   const TPoint at = ShortCutHintOrigin(pos, ClientToScreen(TPoint(0, 0)), TSize{Width(), Height()}, hint);
   FShortCutHintWindow->ActivateHint(TRect(at.X, at.Y, at.X + hint.cx, at.Y + hint.cy), FShortCutHint);
+  return true;
 }
 
 // Hidden, never freed: showing again reuses the window.

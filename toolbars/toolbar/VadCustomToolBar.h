@@ -329,7 +329,7 @@ class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClien
   bool FitLargeButtonHeights();
 
   // ---- ribbon keyboard, key tips and hover glow (VadCustomToolBarRibbonKeys*.cpp) ----
-  void ShowShortCutHints();
+  bool ShowShortCutHints();  // false when a handler freed the toolbar
   void HideShortCutHints();
   // Offers typed key-tip text; `partial` counts the tips that begin with it.
   bool MatchShortCutHint(const String& text, int& partial);

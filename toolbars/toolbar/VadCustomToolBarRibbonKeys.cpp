@@ -25,9 +25,11 @@ std::function<void()>& BeepHook() {
 
 bool Shown(const TControl& c) { return c.Enabled() && c.Visible(); }
 
+// theDo may run a handler that frees parent: the walk ends then.
 template <class Each>
 void ForEachGlowButtonIn(TWinControl& parent, bool showingOnly, Each theDo) {
-  for (int i = 0; i < parent.ControlCount(); ++i) {
+  const TGuard<TWinControl> alive(&parent);
+  for (int i = 0; alive && i < parent.ControlCount(); ++i) {
     TControl* c = parent.Controls(i);
     if (showingOnly && (!Shown(*c) || !c->Showing())) continue;
     if (auto* glow = dynamic_cast<TVadCustomGlowButton*>(c)) theDo(*glow);
@@ -91,14 +93,19 @@ IVadRibbonKeysPage* KeysPage(const TVadCustomToolBar& toolBar, const TToolBarFie
   return h ? h->RibbonKeysPage() : nullptr;
 }
 
-void TVadCustomToolBar::ShowShortCutHints() {
-  for (int i = 0; i < FData->FVTBControls->Count(); ++i) {
+// A button's handler placing its tip may free the button or this toolbar: false for the toolbar.
+bool TVadCustomToolBar::ShowShortCutHints() {
+  const TGuard<TVadCustomToolBar> self(this);
+  for (int i = 0; self && i < FData->FVTBControls->Count(); ++i) {
     auto* c = static_cast<TControl*>(FData->FVTBControls->Get(i));
     if (!Shown(*c)) continue;
     if (auto* glow = dynamic_cast<TVadCustomGlowButton*>(c)) glow->ShowShortCutHint();
     else if (auto* w = dynamic_cast<TWinControl*>(c))
-      ForEachGlowButtonIn(*w, true, [](TVadCustomGlowButton& g) { g.ShowShortCutHint(); });
+      ForEachGlowButtonIn(*w, true, [&self](TVadCustomGlowButton& g) {
+        if (self) g.ShowShortCutHint();
+      });
   }
+  return self.Alive();
 }
 
 void TVadCustomToolBar::HideShortCutHints() {
@@ -155,10 +162,11 @@ void TVadCustomToolBar::PressByKeyTip(TVadCustomGlowButton& glow) {
     if (IVadRibbonKeysPage* page = KeysPage(*this, *FData)) page->HideFloatingRibbon();
   if (!self) return;
   if (FData->FCompact && FData->FSelfClone && OnRibbonPage()) {
-    FData->FSelfClone->ShowShortCutHints();
-    FData->FSelfClone->FData->FCompactShortCutHintShowing = true;
-    if (FData->FCompactWindow && FData->FCompactWindow->Visible() && FData->FSelfClone->CanFocus())
-      FData->FSelfClone->SetFocus();
+    TVadCustomToolBar* clone = FData->FSelfClone;
+    if (clone->ShowShortCutHints() && self) {
+      clone->FData->FCompactShortCutHintShowing = true;
+      if (FData->FCompactWindow && FData->FCompactWindow->Visible() && clone->CanFocus()) clone->SetFocus();
+    }
   } else {
     EndKeyTips();
   }

@@ -6,12 +6,15 @@
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/dialogs/kovAssistantForms.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/win/InputQueue.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/win/Environment.h"
 #include "platform/win/Registry.h"
@@ -56,7 +59,14 @@ class AssistantFormTest : public testing::Test {
 
   void Pump() {
     MSG msg;
-    while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) Form->ProcessMessage(msg);
+    while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (Form) {
+        Form->ProcessMessage(msg);
+      } else {
+        TranslateMessage(msg);
+        DispatchMessage(msg);
+      }
+    }
   }
 
   void Key(WORD key, WORD modifier = 0) {
@@ -306,28 +316,47 @@ TEST_F(AssistantFormTest, AFaultInAHandlerGoesToTheHookAndTheFormGoesOn) {
 }
 
 INVAssistant gOwner;
+std::function<void()> gFree;
 
-void FreeTheAssistant(TNVForm&, TNVAction action, TNVItem* item, const IKEException&) {
-  if (action == nvaItemEvent && item) gOwner.reset();
+void FreeOnAnItemsEvent(TNVForm&, TNVAction action, TNVItem* item, const IKEException&) {
+  if (action == nvaItemEvent && item && gFree) std::exchange(gFree, nullptr)();
 }
 
-// The form's handler frees the assistant the form belongs to, whose handler would be told next:
-// the form goes on alone.
-TEST_F(AssistantFormTest, AHandlerFreeingItsAssistantLeavesTheFormGoingOnAlone) {
-  gOwner = std::make_shared<TNVAssistant>();
-  gOwner->SetOnAction(RecordActions);
-  Form =
-      NewForm(gOwner.get(), u"t", Description("object F: TForm\nobject Box: TNVCheckBox\nend\nend\n"), nullptr, 1, 1);
-  Form->SetOnAction(FreeTheAssistant);
-  ASSERT_TRUE(Form->Open(nullptr));
-  MoveWindow(Form->Handle(), 40, 40, Form->Width() + 8, Form->Height() + 30, TRUE);
-  Pump();
-  Click(Form->CheckBoxNamed(u"Box")->Handle());
-  EXPECT_EQ(gOwner, nullptr);
-  EXPECT_EQ(Form->Assistant(), nullptr);
-  EXPECT_TRUE(Form->CheckBoxNamed(u"Box")->Checked());
-  EXPECT_TRUE(IsWindow(Form->Handle()));
-  Form->FinishRun();
+// The form's handler frees the assistant the form belongs to, whose handler would be told next,
+// or the form itself: the form goes on alone, or the click ends with it (run under ASan).
+TEST_F(AssistantFormTest, AHandlerFreeingItsAssistantOrItsFormEndsWhatItFreed) {
+  const struct {
+    const char* Name;
+    bool WholeForm;
+  } cases[] = {{"frees the assistant", false}, {"frees the form", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    gOwner = std::make_shared<TNVAssistant>();
+    gOwner->SetOnAction(RecordActions);
+    Form =
+        NewForm(gOwner.get(), u"t", Description("object F: TForm\nobject Box: TNVCheckBox\nend\nend\n"), nullptr, 1, 1);
+    Form->SetOnAction(FreeOnAnItemsEvent);
+    ASSERT_TRUE(Form->Open(nullptr));
+    MoveWindow(Form->Handle(), 40, 40, Form->Width() + 8, Form->Height() + 30, TRUE);
+    Pump();
+    const HWND window = Form->Handle();
+    gFree = [this, whole = c.WholeForm] {
+      if (whole) Form.reset();
+      else gOwner.reset();
+    };
+    Click(Form->CheckBoxNamed(u"Box")->Handle());
+    EXPECT_EQ(gFree, nullptr) << "the handler ran";
+    if (c.WholeForm) {
+      EXPECT_FALSE(IsWindow(window));
+      gOwner.reset();
+      continue;
+    }
+    EXPECT_EQ(gOwner, nullptr);
+    EXPECT_EQ(Form->Assistant(), nullptr);
+    EXPECT_TRUE(Form->CheckBoxNamed(u"Box")->Checked());
+    EXPECT_TRUE(IsWindow(Form->Handle()));
+    Form->FinishRun();
+  }
 }
 
 TEST_F(AssistantFormTest, CzechDescriptionReadsAndShows) {

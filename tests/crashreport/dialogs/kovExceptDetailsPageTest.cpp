@@ -44,12 +44,15 @@ class DetailsPageTest : public testing::Test {
     Previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(Dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Forward)));
     Font1 = CreateFont(-11, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, u"Tahoma");
     Font2 = CreateFont(-12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, u"Courier New");
+    MakePage();
+    ShowWindow(Dialog, SW_SHOW);
+    PumpDialog(Dialog);
+  }
+  void MakePage() {
     Page = std::make_unique<TExceptDetailsPage>(
         Dialog, RECT{8, 8, 552, 292}, [this] { return Report; }, Font1, Font2);
     Page->OnCopy = [this] { ++Copies; };
     Page->OnJumpToSource = [this](const String& line) { Jumps.push_back(line); };
-    ShowWindow(Dialog, SW_SHOW);
-    PumpDialog(Dialog);
   }
   void TearDown() override {
     Page.reset();
@@ -160,6 +163,38 @@ TEST_F(DetailsPageTest, CtrlCInTheViewCopies) {
   SetFocus(Page->View());
   PressKey(Dialog, 'C', VK_CONTROL);
   EXPECT_EQ(Copies, 1);
+}
+
+// A host may close its dialog from either handler, freeing the page: the view's message is
+// answered without it (run under ASan).
+TEST_F(DetailsPageTest, AHandlerFreeingThePageLeavesTheDialogAnswering) {
+  const struct {
+    const char* Name;
+    bool Copy;  // Ctrl+C, else a double click on a call-stack row
+  } cases[] = {{"Ctrl+C frees the page", true}, {"a jump to source frees the page", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!Page) MakePage();
+    PumpDialog(Dialog);
+    int fired = 0;
+    const auto free = [this, &fired] {
+      ++fired;
+      Page.reset();
+    };
+    Page->OnCopy = free;
+    Page->OnJumpToSource = [free](const String&) { free(); };
+    if (c.Copy) {
+      SetFocus(Page->View());
+      PressKey(Dialog, 'C', VK_CONTROL);
+    } else {
+      ChooseTab(1);
+      const RECT data = Row(2);
+      ClickAt(Dialog, Page->View(), {data.left + 20, data.top + 4}, true);
+    }
+    PumpDialog(Dialog);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(Page, nullptr);
+  }
 }
 
 TEST_F(DetailsPageTest, TextThatFitsNoTableIsAReadOnlyEdit) {

@@ -188,7 +188,7 @@ const std::vector<TRoute>& Routes() {
                                                                          TShortCutHintPos&) { free(); };
        },
        [](TScene& s) { s.Type({'H'}); },
-       {u"Paste"}},
+       {u"Paste", u"Clipboard", u"Home", u"Ribbon"}},
       // One Alt tap: the key tips' timer takes the focus from the edit, whose OnExit runs inside.
       {"one Alt tap, the focused edit's exit",
        [](TScene& s, auto free) {

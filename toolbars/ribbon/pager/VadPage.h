@@ -165,7 +165,7 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
   void ShowShortCutHint();
   void HideShortCutHint();
   TShortCutHintWindow* ShortCutHintWindow() const { return FShortCutHint; }
-  void ShowToolBarShortCutHints();
+  bool ShowToolBarShortCutHints();  // false when a handler freed the page
   void HideToolBarShortCutHints();
   // Offers typed key-tip text to the visible toolbars; nothing matched, not
   // even partly, ends the toolbars' key tips with a beep.

@@ -114,14 +114,18 @@ void TVadPage::HideShortCutHint() {
   FShortCutHint = nullptr;
 }
 
-void TVadPage::ShowToolBarShortCutHints() {
+// The handlers placing the buttons' tips may free a toolbar, this page or the pager.
+bool TVadPage::ShowToolBarShortCutHints() {
+  const TGuard<TVadPage> self(this);
   if (!FToolBarShortCutShowing && HandleAllocated()) SetCaptureControl(this);
-  ForEachVisibleToolBar(*this, [](TVadToolBar& bar) {
+  ForEachVisibleToolBar(*this, [&self](TVadToolBar& bar) {
     if (bar.Enabled()) bar.ShowShortCutHints();
-    return false;
+    return !self;
   });
+  if (!self) return false;
   FToolBarShortCutShowing = true;
   FShortCutChars.clear();
+  return true;
 }
 
 void TVadPage::HideToolBarShortCutHints() {
