@@ -2,7 +2,8 @@
 """Checks that programs are started one way: StartProgram or StartDetachedProgram from
 platform/rtl/ProgramStart.h, which hands the program descriptors 0, 1 and 2 and no other. Any
 other way of starting or copying a process (posix_spawn, fork, vfork, clone, an exec call,
-system, popen, or the raw system calls behind them) is found outside platform/rtl/ProgramStart.
+system, popen, wordexp, the raw system calls behind them, or a pointer to any of them) is found
+outside platform/rtl/ProgramStart.
 Sites that cannot use it are listed in scripts/check-program-start-exceptions.txt
 ("path name: why"); a listed site no longer found is reported too, so the list stays true.
 Tests and benchmarks, which start the programs they try out in their own ways, are not read.
@@ -19,12 +20,16 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from source_files import source_files  # noqa: E402
 
 EXCEPTIONS = "scripts/check-program-start-exceptions.txt"
-STARTS = (r"posix_spawnp?|pidfd_spawnp?|_?fork|vfork|clone3?|execl|execlp|execle|execv|execvp|execvpe|"
-          r"execve|execveat|fexecve|system|popen|g_spawn_\w+")
-# A call of the C library's function: not a member (after "." or "->"); other_scope leaves out
-# another scope's name of the same spelling (std:: and the global scope are the library's).
-CALL = re.compile(r"(?<![\w.>])(" + STARTS + r")\s*\(")
-RAW_CALL = re.compile(r"\bsyscall\s*\(\s*(?:SYS|__NR)_(clone3?|fork|vfork|execve|execveat)\b")
+# Names no program uses for anything else, and the two (clone, system) that are common words.
+SPELLED = (r"posix_spawnp?|pidfd_spawnp?|_{0,2}fork|_Fork|__libc_fork|vfork|__clone2?|execl|execlp|execle|execv|"
+           r"execvp|execvpe|execve|execveat|fexecve|popen|wordexp|g_spawn_\w+")
+WORDS = r"clone3?|system"
+# A use of the C library's function: not a member (after "." or "->"); other_scope leaves out
+# another scope's name of the same spelling (std:: and the global scope are the library's). A
+# distinct name counts wherever it stands (a pointer to it, a macro for it); a common word only
+# when called or named in the global scope.
+CALL = re.compile(r"(?<![\w.>])(" + SPELLED + r")\b|(?<![\w.>])(" + WORDS + r")\s*\(|(?<![\w:])::\s*(" + WORDS + r")\b")
+RAW_CALL = re.compile(r"\b(?:SYS|__NR)_(clone3?|fork|vfork|execve|execveat)\b")
 PROCESS_CLASS = re.compile(r"\b(QProcess)\b")
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 STRING = re.compile(r'u?R"\((?:.|\n)*?\)"|(?:u8|u|U|L)?"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'')
@@ -54,7 +59,7 @@ def findings(path, text):
     found = []
     for m in CALL.finditer(text):
         if not other_scope(text, m.start()):
-            found.append((m.start(1), m.group(1)))
+            found.append((m.start(m.lastindex), m.group(m.lastindex)))
     for pattern in (RAW_CALL, PROCESS_CLASS):
         found.extend((m.start(1), m.group(1)) for m in pattern.finditer(text))
     return [(path, text.count("\n", 0, at) + 1, name) for at, name in sorted(found)]

@@ -7,10 +7,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 
+#include "crashreport/delivery/kovSendDeadline.h"
 #include "crashreport/foundation/kovStrings.h"
 
 std::vector<AnsiString> DnsServers;
@@ -166,8 +168,9 @@ bool DnsExchange(const AnsiString& name, const std::vector<AnsiString>& servers,
         ssize_t(query.size()))
       asked.push_back(address);
   }
-  // The time-out bounds the whole exchange: datagrams that answer nothing do not prolong it.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(DnsTimeout);
+  // The time-out bounds the whole exchange: datagrams that answer nothing do not prolong it; nor
+  // does it outlast the send it serves.
+  const auto deadline = std::min(std::chrono::steady_clock::now() + std::chrono::seconds(DnsTimeout), SendDeadline());
   for (size_t pending = asked.size(); pending > 0 && answers.empty() && authorities.empty();) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();

@@ -56,6 +56,8 @@ pid_t CopyWithoutForkHandlers() { return pid_t(syscall(SYS_clone, SIGCHLD, nullp
   sigset_t none;
   sigemptyset(&none);
   syscall(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, _NSIG / 8);
+  // Nor are the crashed program's open files, those not marked close-on-exec among them.
+  syscall(SYS_close_range, 3u, ~0u, 0u);
   if (plan.own) syscall(SYS_execve, "/proc/self/exe", plan.argv.data(), environ);
   else execvp(plan.argv[0], plan.argv.data());
   syscall(SYS_exit_group, 127);

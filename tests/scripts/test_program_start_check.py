@@ -20,6 +20,8 @@ class ProgramStartTest(CheckTest):
         "lib/Opener.cpp": ('#include "platform/rtl/ProgramStart.h"\n'
                            "void Open(Widget& w) {\n  StartProgram(\"xdg-open\", {});\n"
                            "  w.system(1);\n  w.Clone()->fork(2);\n  QLocale::system();\n"
+                           "  Widget& clone = *w.Clone();\n  Use(clone, &clone);\n"
+                           "  utsname system{};\n  uname(&system);\n"
                            "  // fork() in a comment\n  Log(\"popen(x)\");\n}\n"),
         "tests/lib/OpenerTest.cpp": "void Start() { if (fork() == 0) execl(\"/bin/true\", \"true\", nullptr); }\n",
         "bench/StartBench.cpp": "void Start() { system(\"true\"); }\n",
@@ -39,6 +41,15 @@ class ProgramStartTest(CheckTest):
         ("a shell command", "  std::system(\"lpstat -d\");\n"),
         ("a shell command read", "  FILE* pipe = popen(command, \"r\");\n"),
         ("Qt's process", "  QProcess process;\n"),
+        ("a pointer to a spawn", "  auto start = &posix_spawn;\n"),
+        ("a fork kept as a value", "  std::function<pid_t()> copy = fork;\n"),
+        ("an exec handed on", "  Call(execv, path, argv);\n"),
+        ("the global shell command as a value", "  Run(&::system, command);\n"),
+        ("the C library's inner fork", "  _Fork();\n"),
+        ("the C library's inner clone", "  __clone(Run, stack, SIGCHLD, nullptr);\n"),
+        ("a macro for a spawn", "  #define START posix_spawnp\n"),
+        ("a raw clone's number kept", "  const long copy = SYS_clone;\n"),
+        ("a word expansion, which runs a shell", "  wordexp(text, &words, 0);\n"),
     ]
 
     def with_line(self, line):

@@ -508,11 +508,16 @@ int FaultWithFilesLimited() {
 
 }  // namespace
 
+#ifdef KOV_LATE_RESTARTS
+__attribute__((constructor(101))) void RecordTheRestart() { RecordRestartAsItStarts(); }
+#endif
+
 int main(int argc, char** argv) {
   if (argc < 2) return 64;
   const std::string scenario = argv[1];
 #ifdef KOV_LATE_RESTARTS
-  if (RecordRestart(argc, argv)) return 0;
+  // The program's own file, open as it fails and not marked close-on-exec: not the restart's.
+  if (open((OutputFolder() + "/document.txt").c_str(), O_CREAT | O_RDWR, 0600) < 0) return 65;
 #endif
   if (scenario == "lateending" && argc > 2) ExitWhileAWorkerFaults(std::atoi(argv[2]));
   if (scenario == "endrace") FaultAsTheEndGoesOn();

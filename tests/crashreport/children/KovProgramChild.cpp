@@ -23,6 +23,8 @@
 
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/core/kovPlugins.h"
+#include "crashreport/delivery/kovExceptDns.h"
+#include "crashreport/delivery/kovExceptMailDriver.h"
 
 #include "tests/crashreport/children/KovChildRestart.h"
 
@@ -163,6 +165,12 @@ __attribute__((noinline)) void FailOnWorker(const std::string& scenario) {
 int main(int argc, char** argv) {
   if (argc < 3) return 64;
   if (RecordRestart(argc, argv)) return 0;
+#ifdef KOV_PROGRAM_DNS_PORT
+  // Direct mail asks the program's own name server.
+  AssumeOnline = true;
+  DnsServers = {"127.0.0.1"};
+  DnsServerPort = KOV_PROGRAM_DNS_PORT;
+#endif
   StartWaitingThread();
   const std::string scenario = argv[1];
   RegisterFaultingCode(scenario);

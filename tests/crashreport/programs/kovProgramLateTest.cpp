@@ -168,7 +168,8 @@ TEST(ProgramLateTest, ThreadsStartingWhileTheLibraryStopsLetTheProgramEndCleanly
 // With restart after a fault, a fault under the loader's lock restarts the program once its
 // report is saved, on the main thread and on a worker; so does heap damage met with the heap's
 // lock held (a block freed twice, a damaged fast-list link), where the restart waited for that
-// lock for good.
+// lock for good. The new instance holds the standard streams only, not the file the crashed one
+// held open; it was handed that file.
 TEST(ProgramLateTest, AFaultUnderTheLoaderOrHeapLockRestartsTheProgramAfterItsReport) {
   for (const char* scenario :
        {"loadfault", "workerloadfault", "dlclosefault", "loadoverflow", "twofaults", "heapfreetwice", "heaplink"}) {
@@ -177,6 +178,7 @@ TEST(ProgramLateTest, AFaultUnderTheLoaderOrHeapLockRestartsTheProgramAfterItsRe
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_FALSE(run.restartedWith.empty());
     EXPECT_LT(run.restartedAfter, std::chrono::seconds(5));
+    EXPECT_EQ(run.restartedHeld, "0\n1\n2\n");
     EXPECT_NE(run.report.find("exception class   : "), std::string::npos) << run.report.substr(0, 2000);
   }
 }

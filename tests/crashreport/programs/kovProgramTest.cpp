@@ -30,7 +30,8 @@
 namespace {
 
 // The ports the programs' compiled-in settings name.
-constexpr uint16_t kHttpPort = 24731, kSmtpPort = 24732, kDripSmtpPort = 24733, kStallHttpPort = 24734;
+constexpr uint16_t kHttpPort = 24731, kSmtpPort = 24732, kDripSmtpPort = 24733, kStallHttpPort = 24734,
+                   kSilentDnsPort = 24735;
 constexpr int kServerWaitMs = 120000;
 
 struct TProgramRun {
@@ -209,6 +210,26 @@ TEST(ProgramTest, AnUploadServerThatNeverAnswersHoldsTheProgramNoLongerThanTheBo
   const TProgramRun run = RunProgram(KOV_PROGRAM_STALL_CHILD, "nullread", "main");
   const auto took = std::chrono::steady_clock::now() - started;
   close(listener);
+  EXPECT_EQ(run.restartedWith, "nullread\nmain\n");
+  EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report;
+  EXPECT_LT(took, std::chrono::seconds(40));
+}
+
+// Mailing straight to five recipients, the program asks a name server that takes each question and
+// never answers: the lookups count in the same bound as the rest of the send. Each recipient's
+// lookup waited its own time-out, for the domain and for its last three labels: 50 s in all.
+TEST(ProgramTest, ANameServerThatNeverAnswersHoldsTheProgramNoLongerThanTheBound) {
+  const int silent = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(silent, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(kSilentDnsPort);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(silent, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const auto started = std::chrono::steady_clock::now();
+  const TProgramRun run = RunProgram(KOV_PROGRAM_MX_CHILD, "nullread", "main");
+  const auto took = std::chrono::steady_clock::now() - started;
+  close(silent);
   EXPECT_EQ(run.restartedWith, "nullread\nmain\n");
   EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report;
   EXPECT_LT(took, std::chrono::seconds(40));

@@ -20,6 +20,7 @@ struct TChildRun {
   int exitCode = -1;
   std::string report;
   std::string restartedWith;                    // the restarted program's arguments; empty when it did not restart
+  std::string restartedHeld;                    // the descriptors the restarted program was handed, one a line
   std::chrono::milliseconds restartedAfter{0};  // from the program's end to its restart's record
   std::vector<std::string> leftFiles;           // what the report folder holds beside the report
   std::string errors;                           // what the program wrote to its standard error
@@ -64,6 +65,7 @@ inline TChildRun RunCrashChild(const TChildStart& start) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   run.restartedAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ended);
   run.restartedWith = test_support::FileText(output + "/restarted.txt");
+  run.restartedHeld = test_support::FileText(output + "/restarted-held.txt");
   run.report = test_support::FileText(output + "/report.txt");
   run.errors = test_support::FileText(home + "/errors.txt");
   for (const auto& entry : std::filesystem::directory_iterator(output))
