@@ -2,12 +2,16 @@
 // the encoder list and saving.
 #include <QFile>
 #include <QPainter>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/gdi/DcInternal.h"
 #include "platform/gdiplus/GdiplusFlat.h"
 #include "platform/gdiplus/ImageCodecs.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Unicode.h"
 
 namespace {
 
@@ -26,12 +30,14 @@ Status LoadBytes(const QByteArray& bytes, GpImage** image) {
   return NewImage(std::move(decoded), image);
 }
 
+// Read as its last save left it: a picture saved over its own bytes by a save cut off part way is
+// the picture before that save or after it.
 Status LoadFile(const WCHAR* filename, GpImage** image) {
   if (filename == nullptr || image == nullptr) return InvalidParameter;
-  QFile file(FileName(filename));
-  if (!file.exists()) return FileNotFound;
-  if (!file.open(QIODevice::ReadOnly)) return AccessDenied;
-  return LoadBytes(file.readAll(), image);
+  std::string content;
+  if (const int error = ReadFileContent(StringToFileName(filename), content))
+    return error == ENOENT || error == ENOTDIR ? FileNotFound : AccessDenied;
+  return LoadBytes(QByteArray(content.data(), static_cast<qsizetype>(content.size())), image);
 }
 
 // The stream is read from its current position to its end.

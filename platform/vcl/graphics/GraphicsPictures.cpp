@@ -4,6 +4,7 @@
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/vcl/graphics/Graphics.h"
 #include "platform/vcl/graphics/GraphicsInternal.h"
@@ -97,7 +98,7 @@ void TGraphic::SetTransparent(bool value) {
 }
 
 void TGraphic::LoadFromFile(const String& fileName) {
-  TFileStream stream(fileName, fmOpenRead);
+  TBytesStream stream(LoadFileBytes(fileName));
   LoadFromStream(stream);
 }
 
