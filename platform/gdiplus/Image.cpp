@@ -1,6 +1,5 @@
 // Images and bitmaps: loading, properties, pixels, thumbnails, rotation,
 // the encoder list and saving.
-#include <QFile>
 #include <QPainter>
 #include <cerrno>
 #include <cstring>
@@ -11,11 +10,10 @@
 #include "platform/gdiplus/ImageCodecs.h"
 #include "platform/rtl/FileReplace.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Unicode.h"
 
 namespace {
-
-QString FileName(const WCHAR* name) { return QString::fromUtf16(name); }
 
 Status NewImage(GpImage image, GpImage** out) {
   *out = new GpImage(std::move(image));
@@ -302,9 +300,13 @@ Status GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const CLSID* c
   QByteArray bytes;
   const Status status = Encode(image, clsidEncoder, encoderParams, bytes);
   if (status != Ok) return status;
-  QFile file(FileName(filename));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return Win32Error;
-  return file.write(bytes) == bytes.size() ? Ok : Win32Error;
+  // The file keeps its older picture until the new one is whole.
+  try {
+    SaveFileContent(reinterpret_cast<const char16_t*>(filename), bytes.constData(), static_cast<size_t>(bytes.size()));
+  } catch (const EFCreateError&) {
+    return Win32Error;
+  }
+  return Ok;
 }
 
 Status GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* clsidEncoder,
