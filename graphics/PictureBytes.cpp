@@ -1,8 +1,12 @@
 // Opening picture bytes through GDI+ and reading them from files.
 #include "graphics/PictureBytes.h"
 
+#include <string>
+
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Unicode.h"
 
 TOpenedImage OpenPictureImage(const TMemoryStream& bytes) {
   TOpenedImage opened;
@@ -32,8 +36,10 @@ constexpr int64_t kMaxPictureFileSize = 64 << 20;
 }  // namespace
 
 bool ReadFileBytes(const String& fileName, TMemoryStream& bytes) {
-  TBytes contents;
-  if (!ReadRegularFile(fileName, kMaxPictureFileSize, contents)) return false;
+  std::string contents;
+  // What is not a regular file is refused by the read without being opened.
+  if (FileSize(fileName) > kMaxPictureFileSize || ReadFileContent(StringToFileName(fileName), contents) != 0)
+    return false;
   bytes.Clear();
   if (!contents.empty()) bytes.WriteBuffer(contents.data(), static_cast<int32_t>(contents.size()));
   return true;

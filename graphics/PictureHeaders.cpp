@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "graphics/VadGDIPPicture.h"
-#include "platform/rtl/FileStreams.h"
+#include "platform/rtl/FileReplace.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void ReadFileHeader(void (*reader)(TStream&, uint32_t&, uint32_t&), const String
   width = 0;
   height = 0;
   try {
-    TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
+    TBytesStream file(LoadFileBytes(fileName));
     reader(file, width, height);
   } catch (const Exception&) {
     width = 0;

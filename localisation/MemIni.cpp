@@ -316,15 +316,18 @@ void TlxMemIniFile::LoadFromFile(const String& fileName) {
 void TlxMemIniFile::LoadFromStream(TStream& stream) {
   FSections.clear();
   const TBytes bytes = ReadRest(stream);
-  // A UTF-8 byte-order mark is never text: left in, it would hide the first header.
+  // A UTF-8 byte-order mark is never text: left in, it would hide the first header. It selects
+  // UTF-8 where the file's own flag does not say otherwise.
   size_t bomLength = 0;
-  if (DetectBom(bytes.data(), bytes.size(), bomLength) != teUtf8) bomLength = 0;
+  const bool markedUtf8 = DetectBom(bytes.data(), bytes.size(), bomLength) == teUtf8;
+  if (!markedUtf8) bomLength = 0;
   const Byte* text = bytes.data() + bomLength;
   const size_t size = bytes.size() - bomLength;
   TStringList lines;
   lines.SetText(DecodeText(text, size, teAnsi));
   SetStrings(lines);
-  if (!ReadBool(u"OPTIONS", u"IsUTF8File", false)) return;
+  const bool flagged = ValueExists(u"OPTIONS", u"IsUTF8File");
+  if (!(markedUtf8 && !flagged) && !ReadBool(u"OPTIONS", u"IsUTF8File", false)) return;
   lines.SetText(DecodeText(text, size, teUtf8));
   SetStrings(lines);
 }
@@ -382,12 +385,17 @@ void TlxMemIniFile::DeleteKey(const String& section, const String& ident) {
   FChanged = true;
 }
 
-// A file that says it is UTF-8 is written as UTF-8 behind its byte-order mark, so that every
-// reader takes it as such; any other as system-ANSI text.
+// A file that says it is UTF-8, or holds text the system ANSI code page lacks (Czech on an
+// English desktop), is written as UTF-8 behind its byte-order mark, so that every reader takes it
+// as such; any other as system-ANSI text. A flag that said 8-bit is turned to say UTF-8.
 void TlxMemIniFile::UpdateFile() {
   TStringList lines;
   GetStrings(lines);
-  const bool utf8 = ReadBool(u"OPTIONS", u"IsUTF8File", false);
+  const bool utf8 = ReadBool(u"OPTIONS", u"IsUTF8File", false) || !FitsCodePage(lines.Text());
+  if (utf8 && ValueExists(u"OPTIONS", u"IsUTF8File") && !ReadBool(u"OPTIONS", u"IsUTF8File", false)) {
+    WriteString(u"OPTIONS", u"IsUTF8File", u"1");
+    GetStrings(lines);
+  }
   TBytes bytes = utf8 ? Bom(teUtf8) : TBytes();
   const AnsiString text = utf8 ? StringToUtf8(lines.Text()) : StringToAnsi(lines.Text());
   bytes.insert(bytes.end(), text.begin(), text.end());

@@ -72,10 +72,12 @@ std::shared_ptr<TIniDocument> PendingOf(const String& fileName) {
   return found == gPending.end() ? nullptr : found->second.lock();
 }
 
-// The folder the file is replaced in: the link's target's, not the link's.
-bool FolderTakesFiles(const String& fileName) {
-  const std::string folder = std::filesystem::path(IniTarget(fileName)).parent_path().string();
-  return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+// The folder the file is replaced in (the link's target's, not the link's) takes a new file, or
+// the file is there to be written in place where the folder takes none.
+bool CanBeSaved(const String& fileName) {
+  const std::string target = IniTarget(fileName);
+  const std::string folder = std::filesystem::path(target).parent_path().string();
+  return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0 || ::access(target.c_str(), F_OK) == 0;
 }
 
 }  // namespace
@@ -101,7 +103,7 @@ TIniDocument& TIniFile::Pending() {
   if (const auto found = gPending.find(key); found != gPending.end()) FPending = found->second.lock();
   if (FPending) return *FPending;
   auto document = std::make_shared<TIniDocument>(FileName());
-  if (!FolderTakesFiles(FileName()) || RefusesWrites(IniTarget(FileName()))) document->Fail();
+  if (!CanBeSaved(FileName()) || RefusesWrites(IniTarget(FileName()))) document->Fail();
   std::erase_if(gPending, [](const auto& entry) { return entry.second.expired(); });
   gPending[key] = document;
   FPending = std::move(document);

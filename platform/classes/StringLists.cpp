@@ -6,7 +6,6 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/FileReplace.h"
-#include "platform/rtl/FileStreams.h"
 #include "platform/rtl/Fire.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlConsts.h"
@@ -287,14 +286,18 @@ void TStrings::SaveText(TStream& stream, TTextEncoding encoding, bool bom) const
   stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
+// The file keeps its older text until the new one is whole: a kill or a full disk part way
+// through the save loses nothing.
 void TStrings::SaveToFile(const String& fileName) const {
-  TFileStream stream(fileName, fmCreate);
+  TBytesStream stream;
   SaveToStream(stream);
+  SaveFileContent(fileName, stream.Memory(), stream.Bytes().size());
 }
 
 void TStrings::SaveToFile(const String& fileName, TTextEncoding encoding) const {
-  TFileStream stream(fileName, fmCreate);
+  TBytesStream stream;
   SaveToStream(stream, encoding);
+  SaveFileContent(fileName, stream.Memory(), stream.Bytes().size());
 }
 
 void TStrings::DefineProperties(TFiler& filer) {

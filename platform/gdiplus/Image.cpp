@@ -1,17 +1,19 @@
 // Images and bitmaps: loading, properties, pixels, thumbnails, rotation,
 // the encoder list and saving.
-#include <QFile>
 #include <QPainter>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/gdi/DcInternal.h"
 #include "platform/gdiplus/GdiplusFlat.h"
 #include "platform/gdiplus/ImageCodecs.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Unicode.h"
 
 namespace {
-
-QString FileName(const WCHAR* name) { return QString::fromUtf16(name); }
 
 Status NewImage(GpImage image, GpImage** out) {
   *out = new GpImage(std::move(image));
@@ -26,12 +28,14 @@ Status LoadBytes(const QByteArray& bytes, GpImage** image) {
   return NewImage(std::move(decoded), image);
 }
 
+// Read as its last save left it: a picture saved over its own bytes by a save cut off part way is
+// the picture before that save or after it.
 Status LoadFile(const WCHAR* filename, GpImage** image) {
   if (filename == nullptr || image == nullptr) return InvalidParameter;
-  QFile file(FileName(filename));
-  if (!file.exists()) return FileNotFound;
-  if (!file.open(QIODevice::ReadOnly)) return AccessDenied;
-  return LoadBytes(file.readAll(), image);
+  std::string content;
+  if (const int error = ReadFileContent(StringToFileName(filename), content))
+    return error == ENOENT || error == ENOTDIR ? FileNotFound : AccessDenied;
+  return LoadBytes(QByteArray(content.data(), static_cast<qsizetype>(content.size())), image);
 }
 
 // The stream is read from its current position to its end.
@@ -296,9 +300,13 @@ Status GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const CLSID* c
   QByteArray bytes;
   const Status status = Encode(image, clsidEncoder, encoderParams, bytes);
   if (status != Ok) return status;
-  QFile file(FileName(filename));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return Win32Error;
-  return file.write(bytes) == bytes.size() ? Ok : Win32Error;
+  // The file keeps its older picture until the new one is whole.
+  try {
+    SaveFileContent(reinterpret_cast<const char16_t*>(filename), bytes.constData(), static_cast<size_t>(bytes.size()));
+  } catch (const EFCreateError&) {
+    return Win32Error;
+  }
+  return Ok;
 }
 
 Status GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* clsidEncoder,

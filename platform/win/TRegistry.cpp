@@ -158,14 +158,21 @@ TRegDataType TRegistry::GetDataType(const String& name) {
   return info.RegData;
 }
 
+// Another process of the program may make the value longer between asking its size and reading
+// it: it is then asked again.
 TRegDataType TRegistry::ReadData(const String& name, TBytes& data) {
   DWORD type = 0;
-  DWORD size = 0;
-  if (RegQueryValueEx(FCurrentKey, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
-    RaiseWithName(u"Failed to get data for '%s'", name);
-  data.resize(size);
-  if (RegQueryValueEx(FCurrentKey, name, nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
-    RaiseWithName(u"Failed to get data for '%s'", name);
+  LONG result = ERROR_MORE_DATA;
+  while (result == ERROR_MORE_DATA) {
+    DWORD size = 0;
+    if (RegQueryValueEx(FCurrentKey, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+      RaiseWithName(u"Failed to get data for '%s'", name);
+    // One byte over, so an empty value is still read into a buffer and its growth told.
+    data.resize(size + 1);
+    result = RegQueryValueEx(FCurrentKey, name, nullptr, &type, data.data(), &size);
+    if (result == ERROR_SUCCESS) data.resize(size);
+  }
+  if (result != ERROR_SUCCESS) RaiseWithName(u"Failed to get data for '%s'", name);
   return DataTypeOf(type);
 }
 

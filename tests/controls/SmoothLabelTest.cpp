@@ -1,12 +1,18 @@
 // The smooth label read from a text form, drawn over its parent and saved as a picture.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "controls/VadSmoothLabel.h"
+#include "graphics/GDIPicture.h"
+#include "graphics/VadGDIPPicture.h"
 #include "platform/vcl/graphics/GraphicsPictures.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/support/ChildWait.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/KilledSave.h"
 
 namespace {
 
@@ -155,6 +161,54 @@ TEST_F(SmoothLabelTest, APictureThatCannotBeFinishedLeavesTheOlderOneWhole) {
     }
     EXPECT_TRUE(test_support::FileText(path) == older) << "the older picture changed";
   }
+}
+
+// A picture shared by two names, saved by another copy of the program killed part way: each
+// reader of picture files takes the picture before the save (40 x 20) or after it (200 x 60).
+TEST_F(SmoothLabelTest, APictureLeftByAKilledSaveReadsAsTheOlderOrNewerOne) {
+  if (!test_support::TracerRuns()) GTEST_SKIP() << "no system-call tracer here";
+  struct TPictureReader {
+    const char* Trace;
+    TImageType Type;
+    std::function<std::pair<uint32_t, uint32_t>(const String&)> Size;
+  };
+  const TPictureReader readers[] = {
+      {"a picture of the class library", itPNG,
+       [](const String& file) {
+         TPngImage png;
+         png.LoadFromFile(file);
+         return std::pair<uint32_t, uint32_t>(png.Width(), png.Height());
+       }},
+      {"a drawing library's image", itGIF,
+       [](const String& file) {
+         TGPImage image(file);
+         return std::pair(image.GetWidth(), image.GetHeight());
+       }},
+      {"a picture of the drawing components", itPNG,
+       [](const String& file) {
+         TGDIPPicture picture;
+         picture.LoadFromFile(file);
+         return std::pair<uint32_t, uint32_t>(picture.Width(), picture.Height());
+       }},
+      {"the size in a picture's header", itPNG,
+       [](const String& file) {
+         std::pair<uint32_t, uint32_t> size;
+         GetPNGSizeFromFile(file, size.first, size.second);
+         return size;
+       }},
+  };
+  for (const TPictureReader& reader : readers)
+    for (const test_support::TSaveKill& kill : test_support::kSaveKills) {
+      SCOPED_TRACE(std::string(reader.Trace) + ", killed at " + kill.Call + " " + std::to_string(kill.Nth));
+      const String file = PicturePath("smoothlabel_killed");
+      const std::string path = StringToUtf8(file);
+      Label(u"lbFilled").SaveToImage(file, 200, 60, reader.Type, 100);
+      const std::string newer = test_support::FileText(path);
+      Label(u"lbFilled").SaveToImage(file, 40, 20, reader.Type, 100);
+      ASSERT_EQ(test_support::SaveKilledAt(path, newer, kill), 137);
+      const auto size = reader.Size(file);
+      EXPECT_EQ(size, kill.ReadsNewer ? std::pair(200u, 60u) : std::pair(40u, 20u));
+    }
 }
 
 TEST_F(SmoothLabelTest, TinyLabelDrawsNothing) {

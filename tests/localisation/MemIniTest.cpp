@@ -4,6 +4,7 @@
 #include "platform/classes/StringLists.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
@@ -113,6 +114,54 @@ TEST(MemIniTest, Utf8FileStaysUtf8WhenWritten) {
   TlxMemIniFile streamed(u"");
   streamed.LoadFromFile(name);
   EXPECT_EQ(streamed.ReadString(u"T", u"k", u""), u"Otevřít");
+  DeleteFile(name);
+}
+
+// Czech text written, read back and written again keeps every letter on an English and on a Czech
+// desktop, read by name and from a stream; a file of the desktop's code page is never made wider.
+TEST(MemIniTest, CzechTextKeepsEveryLetterThroughWritesAndReads) {
+  const String czech = u"Otevřít: Příliš žluťoučký kůň úpěl ďábelské ódy; PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ ÚPĚL ĎÁBELSKÉ ÓDY ň ě";
+  const String name = GetTempPath() + u"lx_memini_czech.ini";
+  const struct {
+    uint32_t Desktop;
+    const char16_t* Start;
+  } cases[] = {
+      {1252, u"[T]\r\nplain=Open\r\n"},
+      {1252, u"[OPTIONS]\r\nIsUTF8File=0\r\n[T]\r\nplain=Open\r\n"},
+      {1250, u"[T]\r\nplain=Open\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Desktop << " " << Utf8(c.Start));
+    SetSystemAnsiCodePage(c.Desktop);
+    {
+      TlxMemIniFile ini(u"");
+      Parse(ini, c.Start);
+      ini.Rename(name, false);
+      ini.WriteString(u"T", u"k", czech);
+      ini.UpdateFile();
+    }
+    {
+      TlxMemIniFile again(name);
+      EXPECT_EQ(again.ReadString(u"T", u"k", u""), czech);
+      again.UpdateFile();
+    }
+    TlxMemIniFile byName(name);
+    EXPECT_EQ(byName.ReadString(u"T", u"k", u""), czech);
+    TlxMemIniFile streamed(u"");
+    streamed.LoadFromFile(name);
+    EXPECT_EQ(streamed.ReadString(u"T", u"k", u""), czech);
+    EXPECT_EQ(streamed.ReadString(u"T", u"plain", u""), u"Open");
+  }
+  SetSystemAnsiCodePage(1250);
+  {
+    TlxMemIniFile ini(name);
+    ini.WriteString(u"T", u"k", u"Otevřít");
+    ini.UpdateFile();
+  }
+  std::string written;
+  ASSERT_EQ(ReadFileContent(StringToFileName(name), written), 0);
+  EXPECT_EQ(written, "[T]\r\nk=Otev\xF8\xEDt\r\nplain=Open\r\n\r\n");
+  SetSystemAnsiCodePage(CP_ACP);
   DeleteFile(name);
 }
 

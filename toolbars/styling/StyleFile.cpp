@@ -5,7 +5,6 @@
 
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/FileReplace.h"
-#include "platform/rtl/FileStreams.h"
 #include "platform/rtl/RtlConsts.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -89,12 +88,7 @@ constexpr std::array<TPresetName, 26> kPresetNames = {{
     {u"bsWhidbey", bsWhidbeyStyle},
 }};
 
-String ReadAnsiFile(const String& fileName) {
-  TFileStream stream(fileName, fmOpenRead);
-  AnsiString bytes(static_cast<size_t>(stream.Size()), '\0');
-  if (!bytes.empty()) stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  return AnsiToString(bytes);
-}
+String ReadAnsiFile(const String& fileName) { return AnsiToString(LoadFileContent(fileName)); }
 
 // The new file takes the older one's place only once it is whole: a save onto a full disk, or
 // one killed part way, leaves the older file as it was.

@@ -4,7 +4,7 @@
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
-#include "platform/rtl/FileStreams.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/Fire.h"
 #include "platform/vcl/graphics/Graphics.h"
 #include "platform/vcl/graphics/GraphicsInternal.h"
@@ -98,13 +98,15 @@ void TGraphic::SetTransparent(bool value) {
 }
 
 void TGraphic::LoadFromFile(const String& fileName) {
-  TFileStream stream(fileName, fmOpenRead);
+  TBytesStream stream(LoadFileBytes(fileName));
   LoadFromStream(stream);
 }
 
+// The file keeps its older picture until the new one is whole.
 void TGraphic::SaveToFile(const String& fileName) const {
-  TFileStream stream(fileName, fmCreate);
+  TBytesStream stream;
   SaveToStream(stream);
+  SaveFileContent(fileName, stream.Memory(), stream.Bytes().size());
 }
 
 void TGraphic::DefineProperties(TFiler& filer) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,6 +101,53 @@ TEST_F(IniFileEdgesTest, ALinkInAReadOnlyFolderToAWritableFileIsWritten) {
   if (code == 77) GTEST_SKIP() << "no mount namespace";
   EXPECT_EQ(code, 0);
   EXPECT_EQ(FileBytes(FDir + "/rw/t.ini"), "[A]\nx=1\nk=v\n");
+}
+
+// A file the person may write in a folder they may not add files to (another user's, or shared),
+// reached by its name or through a link in the person's own folder: the save writes it in place,
+// keeping its owner and mode, and adds nothing to the folder.
+TEST_F(IniFileEdgesTest, AFileInAFolderThatTakesNoNewFilesIsWrittenInPlace) {
+  constexpr uid_t kPerson = 1000;
+  const std::string shared = FDir + "/shared", own = FDir + "/own", file = shared + "/t.ini";
+  const struct {
+    const char* Trace;
+    std::string Name;
+  } cases[] = {{"by its name", file}, {"through a link in the person's folder", own + "/link.ini"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Trace);
+    fs::remove_all(shared);
+    fs::remove_all(own);
+    fs::create_directories(shared);
+    fs::create_directories(own);
+    fs::create_symlink(file, own + "/link.ini");
+    ASSERT_EQ(::chmod(FDir.c_str(), 0755), 0);
+    ASSERT_EQ(::lchown(own.c_str(), kPerson, kPerson), 0);
+    ASSERT_EQ(::lchown((own + "/link.ini").c_str(), kPerson, kPerson), 0);
+    WriteFileBytes(file, "[A]\nx=1\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (setgroups(0, nullptr) != 0 || setresgid(kPerson, kPerson, kPerson) != 0 ||
+          setresuid(kPerson, kPerson, kPerson) != 0)
+        _exit(90);
+      try {
+        TIniFile ini(Utf8ToString(c.Name));
+        ini.WriteString(u"A", u"k", u"v");
+        ini.UpdateFile();
+      } catch (const EIniFileException&) {
+        _exit(1);
+      }
+      _exit(0);
+    }
+    EXPECT_EQ(test_support::WaitWithLimit(child, std::chrono::seconds(60)), 0) << "1: the save was refused";
+    EXPECT_EQ(FileBytes(file), "[A]\nx=1\nk=v\n");
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 0u);
+    EXPECT_EQ(status.st_mode & 07777, 0666u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(shared), {}), 1);
+  }
 }
 
 // A lock holder stopped while another program (not a saver) makes and removes a file in the

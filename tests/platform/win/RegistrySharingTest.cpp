@@ -222,6 +222,40 @@ TEST_F(RegistrySharingTest, AStoreSavedInPlaceWhileAnotherProcessReadsLosesNothi
   }
 }
 
+// A text another process keeps making longer and shorter is read whole each time, never refused
+// because it grew between asking its size and reading it.
+TEST_F(RegistrySharingTest, ATextAnotherProcessLengthensReadsWhole) {
+  Write(u"Held", 7);
+  const auto time = SharingTime();
+  const pid_t writer = ChildRunning(false, [&] {
+    SetRegistryFolder(folder_.string());
+    try {
+      TRegistry registry;
+      if (!registry.OpenKey(u"Software\\Share", false)) return 1;
+      for (int written = 0;; ++written) {
+        registry.WriteString(u"Grows", String(written % 2 ? 400 : 1, u'g'));
+        if (written % 64 == 0 && kill(getppid(), 0) != 0) return 0;
+      }
+    } catch (const Exception&) {
+      return 2;
+    }
+  });
+  int reads = 0, refused = 0;
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKeyReadOnly(u"Software\\Share"));
+  for (const auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end; ++reads) {
+    try {
+      const String text = registry.ReadString(u"Grows");
+      EXPECT_TRUE(text.empty() || text == String(text.size() == 1 ? 1 : 400, u'g')) << StringToUtf8(text);
+    } catch (const Exception&) {
+      ++refused;
+    }
+  }
+  kill(writer, SIGKILL);
+  test_support::WaitWithLimit(writer, std::chrono::seconds(60));
+  EXPECT_EQ(refused, 0) << "of " << reads << " reads";
+}
+
 // A pipe where the store is: its first load does not wait for a writer of the pipe; it says the
 // store is no regular file and takes no setting.
 TEST_F(RegistrySharingTest, APipeAtTheStoresPlaceIsRefusedWithoutWaiting) {

@@ -13,6 +13,7 @@
 #include "platform/rtl/Unicode.h"
 #include "tests/support/ChildWait.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/KilledSave.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/styling/OfficeStyler.h"
 
@@ -86,6 +87,28 @@ TEST_F(StyleFileSave, AFolderThatTakesNoNewFileStillTakesThePersonsSave) {
   TVadToolBarOfficeStyler reader(nullptr);
   ASSERT_NO_THROW(reader.LoadFromFile(path));
   EXPECT_EQ(reader.Style(), bsWindows10);
+}
+
+// A style file shared by two names, saved by another copy of the program killed part way: it loads
+// as the look before the save or the one after it.
+TEST_F(StyleFileSave, AStyleFileLeftByAKilledSaveLoadsAsTheOlderOrNewerLook) {
+  if (!test_support::TracerRuns()) GTEST_SKIP() << "no system-call tracer here";
+  const String path = PathOf("killed.vtbs");
+  TVadToolBarOfficeStyler styler(nullptr);
+  styler.SetStyle(bsWindows10);
+  styler.SaveToFile(path);
+  const std::string newer = Bytes(path);
+  styler.SetStyle(bsOffice2007Luna);
+  for (const test_support::TSaveKill& kill : test_support::kSaveKills) {
+    SCOPED_TRACE(std::string(kill.Call) + " " + std::to_string(kill.Nth));
+    styler.SaveToFile(path);
+    const std::string older = Bytes(path);
+    ASSERT_EQ(test_support::SaveKilledAt(StringToUtf8(path), newer, kill), 137);
+    ASSERT_NE(Bytes(path), older) << "the kill left no save part way";
+    TVadToolBarOfficeStyler reader(nullptr);
+    ASSERT_NO_THROW(reader.LoadFromFile(path));
+    EXPECT_EQ(reader.Style(), kill.ReadsNewer ? bsWindows10 : bsOffice2007Luna);
+  }
 }
 
 }  // namespace
