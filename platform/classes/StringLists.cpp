@@ -471,10 +471,11 @@ void TStringList::CustomSort(const TCompareProc& compare) {
   Changed();
 }
 
+// Sorted before the sort, whose OnChange may free the list.
 void TStringList::SetSorted(bool sorted) {
   if (sorted == FSorted) return;
-  if (sorted) Sort();
   FSorted = sorted;
+  if (sorted) Sort();
 }
 
 void TStringList::SetCaseSensitive(bool caseSensitive) {

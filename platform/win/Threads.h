@@ -3,6 +3,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <type_traits>
+#include <utility>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/WinTypes.h"
@@ -21,6 +24,34 @@ KES_DECLARE_EXCEPTION(EThread, Exception)
 // that is destroyed before it started never runs Execute. A derived class
 // whose Execute uses its own members terminates and waits in its own
 // destructor, before those members go.
+// A handler one thread sets while another looks at it: each read and write holds a lock.
+template <class THandler>
+class TSharedHandler {
+ public:
+  TSharedHandler() = default;
+  TSharedHandler(const TSharedHandler& other) : FHandler(other.Get()) {}
+  TSharedHandler& operator=(const TSharedHandler& other) { return *this = other.Get(); }
+  template <class T>
+  requires(!std::is_same_v<std::remove_cvref_t<T>, TSharedHandler>) TSharedHandler& operator=(T&& handler) {
+    std::lock_guard lock(FLock);
+    FHandler = std::forward<T>(handler);
+    return *this;
+  }
+  explicit operator bool() const { return static_cast<bool>(Get()); }
+  template <class... TArgs>
+  void operator()(TArgs&&... args) const {
+    Get()(std::forward<TArgs>(args)...);
+  }
+
+ private:
+  THandler Get() const {
+    std::lock_guard lock(FLock);
+    return FHandler;
+  }
+  mutable std::mutex FLock;
+  THandler FHandler;
+};
+
 class TThread {
  public:
   using TThreadMethod = std::function<void()>;
@@ -52,8 +83,9 @@ class TThread {
   // What Execute let escape; null when it ended normally.
   std::exception_ptr FatalException() const;
 
-  // Runs on the interface thread after Execute ends.
-  TNotifyEvent OnTerminate;
+  // Runs on the interface thread after Execute ends; the interface thread may set it while the
+  // thread runs.
+  TSharedHandler<TNotifyEvent> OnTerminate;
 
   // Runs method on the interface thread and waits for it; what it throws is
   // rethrown here. On the interface thread itself it runs at once.

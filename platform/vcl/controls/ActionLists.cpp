@@ -3,6 +3,7 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Fire.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 
@@ -85,7 +86,8 @@ bool TCustomActionList::IsShortCut(WORD key, TShiftState shift) {
 
 void TCustomActionList::UpdateActions() {
   if (FState != asNormal) return;
-  for (TBasicAction* action : std::vector<TBasicAction*>(FActions)) action->Update();
+  // An action's OnUpdate may free another action of the list, or the form holding it.
+  ForEachLeft(this, FActions, [](TBasicAction* action) { action->Update(); });
 }
 
 void TCustomActionList::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {

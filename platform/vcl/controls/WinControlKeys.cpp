@@ -245,8 +245,8 @@ void TWinControl::CNSysChar(TMessage& message) {
   message.Result = target->Perform(CM_DIALOGCHAR, message.WParam, message.LParam);
 }
 
+// A wheel whose handler freed the control is spent: a subclass must not go on to scroll.
 bool TWinControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
   bool handled = false;
-  Fire(OnMouseWheel, this, shift, wheelDelta, mousePos, handled);
-  return handled;
+  return !Fire(OnMouseWheel, this, shift, wheelDelta, mousePos, handled) || handled;
 }

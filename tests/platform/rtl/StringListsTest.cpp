@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -253,6 +254,50 @@ TEST(StringList, ChangeEventsFireOncePerOutermostUpdate) {
   list.Clear();
   list.Clear();
   EXPECT_EQ(events.size(), 2u);
+}
+
+// A list's OnChange may free the list: what fired it leaves the list alone afterwards. Run under
+// ASan.
+TEST(StringList, OnChangeMayFreeTheList) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TStringList&)> Change;
+    bool Sorted = false;
+  };
+  const TCase cases[] = {
+      {"Add", [](TStringList& l) { l.Add(u"d"); }},
+      {"Sort", [](TStringList& l) { l.Sort(); }},
+      {"SetSorted", [](TStringList& l) { l.SetSorted(true); }},
+      {"SetCaseSensitive", [](TStringList& l) { l.SetCaseSensitive(true); }, true},
+      {"Exchange", [](TStringList& l) { l.Exchange(0, 1); }},
+      {"Move", [](TStringList& l) { l.Move(0, 2); }},
+      {"SetCommaText", [](TStringList& l) { l.SetCommaText(u"x,y"); }},
+      {"SetValues", [](TStringList& l) { l.SetValues(u"b", u"1"); }},
+      {"Assign",
+       [](TStringList& l) {
+         TStringList other;
+         other.SetCommaText(u"x,y");
+         l.Assign(other);
+       }},
+      {"AddStrings",
+       [](TStringList& l) {
+         TStringList other;
+         other.SetCommaText(u"x,y");
+         l.AddStrings(other);
+       }},
+  };
+  for (const TCase& c : cases) {
+    auto* list = new TStringList;
+    list->SetCommaText(u"c,a,b");
+    list->SetSorted(c.Sorted);
+    list->OnChange = [&list](TPersistent*) {
+      delete list;
+      list = nullptr;
+    };
+    c.Change(*list);
+    EXPECT_EQ(list, nullptr) << c.Name;
+    delete list;
+  }
 }
 
 class StringListFileTest : public ::testing::Test {

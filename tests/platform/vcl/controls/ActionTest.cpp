@@ -160,6 +160,33 @@ TEST_F(Actions, AHandlerMayFreeTheActionItRunsOrItsForm) {
   }
 }
 
+// A program updating its list's actions: an action's OnUpdate may free an action the walk comes
+// to later, or the form holding the list; the walk goes on with the actions left, or stops.
+TEST_F(Actions, AnUpdateMayFreeAnActionTheListComesToLaterOrTheForm) {
+  struct TCase {
+    const char* Name;
+    bool FreesForm;
+    int ItalicUpdates;
+  };
+  const TCase cases[] = {
+      {"the first action's OnUpdate frees the second", false, 1},
+      {"the first action's OnUpdate frees the form", true, 0},
+  };
+  for (const TCase& c : cases) {
+    Build();
+    TGuard<TAction> bold(Bold);
+    int italicUpdates = 0;
+    Save->OnUpdate = [this, &c, &bold](TPersistent*) {
+      if (c.FreesForm) delete Form.release();
+      else delete bold.Get();
+    };
+    Italic->OnUpdate = [&italicUpdates](TPersistent*) { ++italicUpdates; };
+    List->UpdateActions();
+    EXPECT_FALSE(bold) << c.Name;
+    EXPECT_EQ(italicUpdates, c.ItalicUpdates) << c.Name;
+  }
+}
+
 TEST_F(Actions, AutoCheckedActionsOfAGroupExcludeEachOther) {
   Bold->Execute();
   EXPECT_TRUE(Bold->Checked());

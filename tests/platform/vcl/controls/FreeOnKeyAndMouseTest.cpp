@@ -878,6 +878,21 @@ std::vector<TProbe> Probes() {
                  PumpAll();
                  InputMouseWheel(*w.Target, Point(5, 5), -120);
                }});
+  // A scroll box scrolls by the wheel its handler left unhandled; the focused edit in it hands
+  // the wheel on to it.
+  p.push_back({"ScrollBoxMouseWheel", H({
+                 auto* box = In<TScrollBox>(w.Inner, 5, 5, 150, 100);
+                 In<TEdit>(box, 0, 0, 100, 24);
+                 In<TPanel>(box, 0, 30, 100, 400);
+                 box->OnMouseWheel = [=](TPersistent*, TShiftState, int, TPoint, bool&) { free(); };
+                 w.Target = box;
+               }),
+               [](World& w) {
+                 auto* edit = static_cast<TWinControl*>(static_cast<TWinControl*>(w.Target)->Controls(0));
+                 edit->SetFocus();
+                 PumpAll();
+                 InputMouseWheel(*edit, Point(5, 5), -120);
+               }});
   // Page control, up-down and splitter: the control's own key and mouse handling goes on after
   // the handler it fired.
   auto pages = [](World& w) {
@@ -959,6 +974,26 @@ std::vector<TProbe> Probes() {
                  w.Target = u;
                }),
                [](World& w) { InputClick(*w.Target, Point(8, 5)); }});
+  // The track bar and the date picker: the widget's own step goes on after the change it told.
+  p.push_back({"TrackBarChangeRight", H({
+                 auto* t = In<TTrackBar>(w.Inner, 5, 5, 150, 30);
+                 t->OnChange = [=](TPersistent*) { free(); };
+                 w.Target = t;
+               }),
+               focusAnd(VK_RIGHT)});
+  p.push_back({"TrackBarChangeClick", H({
+                 auto* t = In<TTrackBar>(w.Inner, 5, 5, 150, 30);
+                 t->OnChange = [=](TPersistent*) { free(); };
+                 w.Target = t;
+               }),
+               [](World& w) { InputClick(*w.Target, Point(120, 10)); }});
+  p.push_back({"DatePickerCheckClick", H({
+                 auto* d = In<TDateTimePicker>(w.Inner, 5, 5, 150, 24);
+                 d->SetShowCheckbox(true);
+                 d->OnChange = [=](TPersistent*) { free(); };
+                 w.Target = d;
+               }),
+               [](World& w) { InputClick(*w.Target, Point(6, 12)); }});
   auto splitter = [](World& w) {
     auto* side = In<TPanel>(w.Inner, 0, 0, 80, 100);
     side->SetAlign(alLeft);
@@ -1104,11 +1139,17 @@ INSTANTIATE_TEST_SUITE_P(FocusAndPress, FreeOnKeyAndMouse,
 const char* const kPagesAndStepsCases =
     "PageControlKeyDownRight PageControlChangingRight PageControlChangeRight UpDownMouseDown UpDownChangingClick "
     "UpDownClickClick UpDownKeyDownUp UpDownChangingUp UpDownAssociateChangeClick SplitterMouseDown SplitterMouseUp "
-    "SplitterMouseMove SplitterMoved";
+    "SplitterMouseMove SplitterMoved TrackBarChangeRight TrackBarChangeClick DatePickerCheckClick";
 
 INSTANTIATE_TEST_SUITE_P(PagesAndSteps, FreeOnKeyAndMouse,
                          testing::Combine(testing::ValuesIn(Chosen(kPagesAndStepsCases)), testing::Range(0, 6)),
                          CaseName);
+
+// The wheel's cases: the control's own scrolling goes on after the handler it fired.
+const char* const kWheelCases = "ImageMouseWheel ScrollBoxMouseWheel";
+
+INSTANTIATE_TEST_SUITE_P(Wheel, FreeOnKeyAndMouse,
+                         testing::Combine(testing::ValuesIn(Chosen(kWheelCases)), testing::Range(0, 6)), CaseName);
 
 INSTANTIATE_TEST_SUITE_P(ListAndTree, FreeOnKeyAndMouse,
                          testing::Combine(testing::ValuesIn(Chosen(kListAndTreeCases)), testing::Range(0, 6)),
