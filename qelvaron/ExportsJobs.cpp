@@ -228,7 +228,10 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
   // Each writer the layout serves reads the image from its first block.
   plan.Read = [image, failure = plan.ReadFailure, fresh = true, notes = 0u](JobControl& job, uint8_t* buffer,
                                                                             int size) mutable {
-    if (std::exchange(fresh, false) && !image->Restart(job)) return -1;
+    if (std::exchange(fresh, false) && !image->Restart(job)) {
+      *failure = image->RestartFailure();
+      return -1;
+    }
     int got = image->Read(job, buffer, size);
     // A failed read may be a source put aside for another kind of file; a source
     // a stream found changed is looked for once a note.

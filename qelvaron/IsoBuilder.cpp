@@ -662,6 +662,10 @@ int PreparedImage::NextSector(uint8_t* sector) {
   return kBlock;
 }
 
+std::u16string PreparedImage::RestartFailure() const {
+  return sessionHead_.DiskFull() ? DiskFullDetail(SessionHead::Folder()) : u"";
+}
+
 namespace {
 
 // A session head that could not be kept: a full disk names the temporary folder, as a full

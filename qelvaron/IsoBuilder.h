@@ -65,6 +65,9 @@ class PreparedImage {
   // one layout serves every writer whose session starts at the same sector.
   // The writer of the earlier pass is waited for until it stops or `job` is aborted.
   bool Restart(const JobControl& job);
+  // What tells why the last Restart failed, when it can: a full disk in the temporary folder,
+  // where the session's head is read ahead again. Empty otherwise.
+  std::u16string RestartFailure() const;
   // What tells the first source file that no longer has the size it was laid
   // out with (SourceChangedDetail); empty when every one has.
   std::u16string ChangedSource() const;

@@ -1,8 +1,10 @@
 // A session or image written onto a disk that fills up fails with a text that
 // names the file being written and that the disk is full, and leaves nothing behind.
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -236,28 +238,68 @@ TEST_F(FullDiskTest, APseudoDriveOrADiscCopyFillingTheDiskNamesTheFileAndThatThe
   }
 }
 
+// Fills the disk of the folder to its last byte, as another program might.
+void FillDisk(const fs::path& disk) {
+  const int file = open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  const std::string block(64 << 10, 'f');
+  for (std::size_t size = block.size(); size > 0; size /= 2)
+    while (write(file, block.data(), size) == static_cast<ssize_t>(size)) {
+    }
+  close(file);
+}
+
 // A UDF volume's project keeps its session's first sectors in the temporary folder while it is
-// laid out: that folder on a full disk refuses it with the folder named and the disk called full.
+// laid out, and again while each writer after the first reads the image: that folder on a full
+// disk refuses it with the folder named and the disk called full.
 TEST_F(FullDiskTest, AUdfProjectWhoseTemporaryFolderIsOnAFullDiskSaysSo) {
-  constexpr int32_t ptUDFDVD = 6, ptISOUDF = 7, cdIoError = 32;
+  constexpr int32_t ptUDFDVD = 6, ptISOUDF = 7;
   const fs::path disk = root / "tmp";
-  for (const int32_t type : {ptISOUDF, ptUDFDVD}) {
-    SCOPED_TRACE(type);
-    std::optional<std::string> told = OnSmallDisk(disk, [&] {
-      std::ofstream filler(disk / "filler");
-      const std::string block(64 << 10, 'f');
-      while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
-      }
-      setenv("TMPDIR", disk.c_str(), 1);
-      if (Start(kOneWriter) != 0) _exit(100);
-      CreateProject(type);
-      AddFile(WriteSource("a.txt", "a file"), u"\\");
-      const int32_t code = engine.Call<int32_t>("Prepare");
-      return std::to_string(code) + " " + JobRecorder::Utf8(Text(code).c_str());
-    });
-    if (!told) GTEST_SKIP() << "a file system of one's own cannot be mounted here";
-    EXPECT_EQ(*told, std::to_string(cdIoError) + " Read or write error: " + disk.string() + ": the disk is full");
-  }
+  const std::string full = "Read or write error: " + disk.string() + ": the disk is full";
+  struct Case {
+    const char* When;
+    std::function<std::string(int32_t type)> Job;  // what the engine tells
+    std::string Told;
+  };
+  const Case cases[] = {
+      {"laid out by Prepare",
+       [&](int32_t type) {
+         FillDisk(disk);
+         if (Start(kOneWriter) != 0) _exit(100);
+         CreateProject(type);
+         AddFile(WriteSource("a.txt", "a file"), u"\\");
+         const int32_t code = engine.Call<int32_t>("Prepare");
+         return std::to_string(code) + " " + JobRecorder::Utf8(Text(code).c_str());
+       },
+       "32 " + full},
+      {"read again for the second writer, the disk filled after the first",
+       [&](int32_t type) {
+         fs::remove_all(root / "media");  // blank discs: an earlier case's session cannot be continued in UDF
+         if (Start("[Drive E]\nMedium=DVD+RW\nStatus=blank\n[Drive F]\nMedium=DVD+RW\nStatus=blank\n") != 0) _exit(100);
+         recorder.Register(engine);
+         engine.Call<int32_t>(
+             "SetInfoTextEventCallback",
+             +[](const char16_t* text, int32_t, void* folder) {
+               if (JobRecorder::Utf8(text).starts_with("Writing to F")) FillDisk(*static_cast<const fs::path*>(folder));
+             },
+             int32_t{0}, const_cast<void*>(static_cast<const void*>(&disk)));
+         engine.Call<int32_t>("SetBurnDevice", u'E');
+         engine.Call<int32_t>("AddBurnDevice", u'F');
+         CreateProject(type);
+         AddFile(WriteSource("a.txt", "a file"), u"\\");
+         return BurnProject();
+       },
+       "F: QELVARON Virtual Writer 1.00: " + full},
+  };
+  for (const Case& c : cases)
+    for (const int32_t type : {ptISOUDF, ptUDFDVD}) {
+      SCOPED_TRACE(std::string(c.When) + ", project type " + std::to_string(type));
+      std::optional<std::string> told = OnSmallDisk(disk, [&] {
+        setenv("TMPDIR", disk.c_str(), 1);
+        return c.Job(type);
+      });
+      if (!told) GTEST_SKIP() << "a file system of one's own cannot be mounted here";
+      EXPECT_EQ(*told, c.Told);
+    }
 }
 
 // The person writes a BIN image (of a disc, or an audio project burnt to the image writer) over an
