@@ -208,8 +208,6 @@ const TGap kGaps[] = {
     {u"TTabSheet", {"Visible"}},
     // An auto-sized toolbar takes its width and its bounds from its buttons.
     {u"TVadToolBar", {"Width", "MinWidth", "MaxWidth", "MinHeight", "MaxHeight"}},
-    // A docked panel stands where its alignment puts it.
-    {u"TVadDockPanel", {"Left"}},
     // A group of radio buttons has one tab stop, its checked button or else its first.
     {u"TRadioButton", {"TabStop"}},
 };

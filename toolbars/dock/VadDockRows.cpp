@@ -203,16 +203,29 @@ void TRowCollection::UpdateDockPanelSize() {
   // Room below the last row for a designer to drop a toolbar.
   if (designing && !FOwner.UseRunTimeHeight()) s = Count() == 0 ? 2 * offset + 13 : s + 13;
   TVadDockPanel& p = FOwner;
+  const bool reading = p.ComponentState().Contains(csLoading);
   switch (p.Align()) {
     case daTop: p.SetHeight(s); break;
     case daLeft: p.SetWidth(s); break;
+    // Growing, the far edge stays where it is, also where the constraints keep the size short.
+    // While read, the place the text gives stands: it is where the panel stood when written.
     case daBottom:
-      if (p.Height() < s) p.SetBounds(p.Left(), p.Top() + p.Height() - s, p.Width(), s);
-      else p.SetHeight(s);
+      if (p.Height() < s && !reading) {
+        const int bottom = p.Top() + p.Height();
+        p.SetHeight(s);
+        p.SetTop(bottom - p.Height());
+      } else {
+        p.SetHeight(s);
+      }
       break;
     case daRight:
-      if (p.Width() < s) p.SetBounds(p.Left() + p.Width() - s, p.Top(), s, p.Height());
-      else p.SetWidth(s);
+      if (p.Width() < s && !reading) {
+        const int right = p.Left() + p.Width();
+        p.SetWidth(s);
+        p.SetLeft(right - p.Width());
+      } else {
+        p.SetWidth(s);
+      }
       break;
   }
 }

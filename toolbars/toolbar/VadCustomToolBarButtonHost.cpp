@@ -7,7 +7,9 @@
 
 namespace vad_toolbar {
 
-int TVadCustomToolBar::HostHeight() const { return Height(); }
+// Read to float, the toolbar stands until it floats as tall as its window was, caption and all:
+// its buttons take the thickness it has docked.
+int TVadCustomToolBar::HostHeight() const { return FloatsOnceLoaded() ? FData->FSizeAtDock : Height(); }
 
 int TVadCustomToolBar::ShownCaptionHeight() const { return ShowCaption() ? CaptionHeight() : 0; }
 

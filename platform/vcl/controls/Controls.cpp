@@ -440,15 +440,13 @@ void TControl::SendToBack() { SetZOrder(false); }
 void TControl::SetZOrder(bool topMost) {
   if (!FParent) return;
   TWinControl* parent = FParent;
-  parent->RemoveFromLists(this);
-  if (topMost) {
-    parent->InsertIntoLists(this);
-  } else if (auto* windowed = dynamic_cast<TWinControl*>(this)) {
-    parent->FWinControls.insert(parent->FWinControls.begin(), windowed);
-    parent->FTabList.push_back(windowed);
-  } else {
-    parent->FControls.insert(parent->FControls.begin(), this);
-  }
+  // Only the stacking changes: the tab order stays as the text or the program set it.
+  const auto restack = [topMost](auto& list, auto* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    list.insert(topMost ? list.end() : list.begin(), item);
+  };
+  if (auto* windowed = dynamic_cast<TWinControl*>(this)) restack(parent->FWinControls, windowed);
+  else restack(parent->FControls, this);
   if (auto* windowed = dynamic_cast<TWinControl*>(this); windowed && windowed->HandleAllocated()) {
     if (topMost) BringWindowToTop(windowed->FHandle);
   }

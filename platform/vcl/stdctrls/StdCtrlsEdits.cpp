@@ -433,11 +433,14 @@ void TMemo::UpdateWidget() {
   text->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   text->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   // The widget separates lines with LF. An added tail goes at the widget's end; a caret
-  // elsewhere stays where it is.
+  // elsewhere stays where it is. As text set in code, it is no step the person can undo.
   if (const String* appended = std::exchange(FAppended, nullptr)) {
-    QTextCursor end(text->document());
+    QTextDocument* document = text->document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     end.insertText(ToQ(*appended).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    document->setUndoRedoEnabled(true);
     text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
     return;
   }

@@ -125,6 +125,7 @@ TEST(WrittenTexts, APartTakenOutOfItsPagerLeavesItAsRemovedThroughAWriteAndARead
   } cases[] = {
       {u"Page3", "Page1 Page2 showing Page1, bar"},
       {u"Bar", "Page1 Page2 Page3 showing Page1, no bar"},
+      {u"Page1", "Page2 Page3 showing Page2, bar"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(StringToUtf8(c.Part));

@@ -16,6 +16,7 @@
 #include "tests/support/FormText.h"
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/floating/VadFloatingWindow.h"
+#include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/popup/VadOptionSelector.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
@@ -75,6 +76,7 @@ std::vector<TCase> Cases() {
 
 void RegisterFamily() {
   RegisterToolBarClasses();
+  RegisterToolBarButtonClasses();
   RegisterGlowButtonClasses();
   RegisterDockPanelClasses();
   RegisterClasses<TForm>();
@@ -275,12 +277,15 @@ TEST(WrittenToolBarLayout, AToolBarFloatingThatWasNeverDockedIsWrittenAndReadBac
   EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(again)), StringToUtf8(written));
 }
 
-// Standard and Format side by side in one row.
-std::u16string SharedRow() {
-  std::u16string format;
-  for (const char16_t* name : {u"Bold", u"Italic", u"Under"}) format += Button(name);
+// Standard and Format side by side in one row, Format's buttons as given.
+std::u16string SharedRow(const std::u16string& formatButtons) {
   return Window(700, Bar(u"Standard", u"        Left = 3\n        Top = 1\n", Buttons(u"S", 2)) +
-                         Bar(u"Format", u"        Left = 120\n        Top = 1\n", format));
+                         Bar(u"Format", u"        Left = 120\n        Top = 1\n", formatButtons));
+}
+
+// A toolbar button sized by its caption, as a toolbar button is unless told otherwise.
+std::u16string AutoSizedButton(const std::u16string& name) {
+  return u"        object " + name + u": TVadToolBarButton\n          Caption = '" + name + u"'\n        end\n";
 }
 
 // A person floats Format off the row it shares with Standard and the program then writes its
@@ -288,28 +293,41 @@ std::u16string SharedRow() {
 // float and the panel as Format left it, and it writes the same text again.
 TEST(WrittenToolBarLayout, AToolBarFloatedOffItsPanelIsReadBackFloatingWhereItFloats) {
   RegisterFamily();
-  TForm window(nullptr);
-  test_support::ReadFormText(window, SharedRow());
-  window.Show();
-  Application->ProcessMessages();
-  static_cast<TVadToolBar*>(window.FindComponent(u"Format"))->SetToolBarFloating(TPoint(300, 320));
-  Application->ProcessMessages();
-  const std::u16string written = test_support::WrittenFormText(window);
-  TForm again(nullptr);
-  ASSERT_NO_THROW(test_support::ReadFormText(again, written));
-  again.Show();
-  auto& read = *static_cast<TVadToolBar*>(again.FindComponent(u"Format"));
-  ASSERT_EQ(read.ToolBarState(), tsFloating) << StringToUtf8(written);
-  ASSERT_NE(read.FloatingWindow(), nullptr);
-  // The window shows with its form, on the floating timer's next tick.
-  for (int i = 0; i < 50 && !read.FloatingWindow()->Visible(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    Application->ProcessMessages();
+  std::u16string sized;
+  std::u16string autoSized;
+  for (const char16_t* name : {u"Bold", u"Italic", u"Under"}) {
+    sized += Button(name);
+    autoSized += AutoSizedButton(name);
   }
-  EXPECT_EQ(read.FloatingWindow()->Left(), 300);
-  EXPECT_EQ(read.FloatingWindow()->Top(), 320);
-  EXPECT_EQ(Places(again), Places(window)) << StringToUtf8(written);
-  EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(again)), StringToUtf8(written));
+  const TCase cases[] = {
+      {"buttons of a set size", SharedRow(sized)},
+      {"buttons sized by their captions", SharedRow(autoSized)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm window(nullptr);
+    test_support::ReadFormText(window, c.Text);
+    window.Show();
+    Application->ProcessMessages();
+    static_cast<TVadToolBar*>(window.FindComponent(u"Format"))->SetToolBarFloating(TPoint(300, 320));
+    Application->ProcessMessages();
+    const std::u16string written = test_support::WrittenFormText(window);
+    TForm again(nullptr);
+    ASSERT_NO_THROW(test_support::ReadFormText(again, written));
+    again.Show();
+    auto& read = *static_cast<TVadToolBar*>(again.FindComponent(u"Format"));
+    ASSERT_EQ(read.ToolBarState(), tsFloating) << StringToUtf8(written);
+    ASSERT_NE(read.FloatingWindow(), nullptr);
+    // The window shows with its form, on the floating timer's next tick.
+    for (int i = 0; i < 50 && !read.FloatingWindow()->Visible(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      Application->ProcessMessages();
+    }
+    EXPECT_EQ(read.FloatingWindow()->Left(), 300);
+    EXPECT_EQ(read.FloatingWindow()->Top(), 320);
+    EXPECT_EQ(Places(again), Places(window)) << StringToUtf8(written);
+    EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(again)), StringToUtf8(written));
+  }
 }
 
 }  // namespace toolbar_written_layout

@@ -186,6 +186,15 @@ TEST_F(StdControls, LinesAddedAmongOtherChangesKeepTextLinesAndWindowAlike) {
        },
        u"b\r\n",
        {u"b"}},
+      {"added after typing, then the person undoes",
+       [](TMemo& m) {
+         Type(u"ab");
+         m.Lines()->Add(u"log");
+         InputKey('Z', TShiftState{ssCtrl});
+         Pump();
+       },
+       u"ab\r\nlog",
+       {u"ab", u"log"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
