@@ -57,6 +57,14 @@ class RenameLeft : public ProgramTest {
     return {};
   }
 
+  // On the folder's icon, the part of its row a person sees: at the depth of the test's folders
+  // the tree's width leaves no room for the name.
+  TPoint IconPoint(const std::string& text) const {
+    TShellTreeView& tree = *Main->lbDir;
+    const TPoint row = NodePoint(text);
+    return {tree.Indent() * tree.GetNodeAt(row.X, row.Y)->Level() + 8, row.Y};
+  }
+
   void Click(TControl& control, TPoint point) {
     InputClick(control, point);
     Pump();
@@ -113,8 +121,8 @@ TEST_F(RenameLeft, AClickElsewhereRenamesWhatTheEditorWasOpenedFor) {
   }
 }
 
-// Click, pause, click opens the editor with the name selected as F2 does, in the list,
-// and Ctrl+A in it selects the text, not every row: what is typed is the whole new name.
+// Click, pause, click opens the editor with the name selected as F2 does, in the list and the
+// folder tree, and Ctrl+A in it selects the text, not every row: what is typed is the whole new name.
 TEST_F(RenameLeft, TheEditorTakesTheNameWhole) {
   const auto pause = [this] {
     for (int i = 0; i < 10; ++i) {
@@ -122,10 +130,11 @@ TEST_F(RenameLeft, TheEditorTakesTheNameWhole) {
       Pump(1);
     }
   };
-  const auto clickPauseClick = [&](TControl& control, TPoint point) {
-    Click(control, point);
+  // Each click aims where the row is then: selecting a row partly shown scrolls it into view.
+  const auto clickPauseClick = [&](TControl& control, std::function<TPoint()> point) {
+    Click(control, point());
     pause();
-    Click(control, point);
+    Click(control, point());
     pause();
   };
   struct TWay {
@@ -134,8 +143,9 @@ TEST_F(RenameLeft, TheEditorTakesTheNameWhole) {
     const char* Edited;  // under src
   };
   const TWay ways[] = {
-      {"list, click, pause, click", [&] { clickPauseClick(*Main->lbFiles, RowPoint(*Main->lbFiles, "a.txt")); },
-       "dirA/a.txt"},
+      {"list, click, pause, click",
+       [&] { clickPauseClick(*Main->lbFiles, [&] { return RowPoint(*Main->lbFiles, "a.txt"); }); }, "dirA/a.txt"},
+      {"tree, click, pause, click", [&] { clickPauseClick(*Main->lbDir, [&] { return IconPoint("dirB"); }); }, "dirB"},
       {"list, F2, End, Ctrl+A",
        [&] {
          Click(*Main->lbFiles, RowPoint(*Main->lbFiles, "a.txt"));
