@@ -177,5 +177,54 @@ TEST_F(RenameLeft, TheEditorTakesTheNameWhole) {
   }
 }
 
+// An edit ended by the keyboard or a click on its own row: Escape keeps the old name; Tab, F2
+// again and then Enter, or a click beside the editor on its row give the typed name to the item
+// it was opened for.
+TEST_F(RenameLeft, AnEditEndedAnotherWay) {
+  struct TEnd {
+    const char* Name;
+    bool InTree;
+    std::function<void()> Leave;
+    bool Renamed;
+  };
+  const auto besideTheEditor = [this] {
+    const TPoint row = RowPoint(*Main->lbFiles, "a.txt");
+    Click(*Main->lbFiles, TPoint(row.X + 250, row.Y));
+  };
+  const TEnd ends[] = {
+      {"list, Escape", false, [] { InputKey(VK_ESCAPE); }, false},
+      {"list, Tab", false, [] { InputKey(VK_TAB); }, true},
+      {"list, F2 again", false,
+       [] {
+         InputKey(VK_F2);
+         InputKey(VK_RETURN);
+       },
+       true},
+      {"list, its own row", false, besideTheEditor, true},
+      {"tree, Escape", true, [] { InputKey(VK_ESCAPE); }, false},
+      {"tree, Tab", true, [] { InputKey(VK_TAB); }, true},
+      {"tree, F2 again", true,
+       [] {
+         InputKey(VK_F2);
+         InputKey(VK_RETURN);
+       },
+       true},
+  };
+  for (const TEnd& end : ends) {
+    ShowDirA("en");
+    const TLeaveCase c{end.Name, end.InTree, lbOtherRow, end.InTree ? "dirA" : "dirA/a.txt",
+                       end.InTree ? "renamed" : "renamed.txt"};
+    TypeInEditor(c);
+    end.Leave();
+    Pump(10);
+    const fs::path edited = Root / "src" / c.Edited;
+    EXPECT_EQ(fs::exists(edited), !end.Renamed) << end.Name;
+    EXPECT_EQ(fs::exists(edited.parent_path() / c.Typed), end.Renamed) << end.Name;
+    EXPECT_EQ(Boxes, std::vector<std::string>{}) << end.Name;
+    TearDown();
+    SetUp();
+  }
+}
+
 }  // namespace
 }  // namespace e2e
