@@ -173,9 +173,10 @@ TEST_P(LeftOut, AUdfAddNamesTheFoldersBeyondTheLongestPath) {
   EXPECT_EQ(UdfFiles(Sectors('E')), written);
 }
 
-// The boxes naming what was left out fit a 1024x768 screen: this program is run again as the
+// The boxes naming what was left out fit a 1024x768 and an 800x600 screen: this program is run again as the
 // program's process on such a screen (LeftOutBoxes.OnASmallScreen), whose test checks them.
 const char* const kSmallScreenVariable = "KES_E2E_SMALL_SCREEN_DIR";
+const char* const kSmallScreenSizeVariable = "KES_E2E_SMALL_SCREEN_SIZE";
 
 using LeftOutBoxes = JobTest;
 
@@ -195,8 +196,8 @@ std::string Text(const TRect& rect) {
 TEST_F(LeftOutBoxes, OnASmallScreen) {
   const char* dir = std::getenv(kSmallScreenVariable);
   if (!dir) GTEST_SKIP() << "run by LeftOutBoxes.FitTheScreenWithTheirOkReachable";
-  ASSERT_EQ(Screen->Width(), 1024);
-  ASSERT_EQ(Screen->Height(), 768);
+  const std::string size = std::to_string(Screen->Width()) + "x" + std::to_string(Screen->Height());
+  ASSERT_EQ(size, std::getenv(kSmallScreenSizeVariable));
   for (const Language& lang : kLanguages) {
     SCOPED_TRACE(lang.Code);
     const std::string link = "/link01";
@@ -209,7 +210,8 @@ TEST_F(LeftOutBoxes, OnASmallScreen) {
     ASSERT_EQ((folder / "link01").string().size(), 1350u);
     WriteRegistryString(u"path", U16(Root / "src"));
     SeeBox = [this, &lang](TCustomForm& box) {
-      box.RenderToPng(PictureFile(Root, "left-out-box-" + std::to_string(Boxes.size()) + "-" + lang.Code + ".png"));
+      box.RenderToPng(PictureFile(Root, "left-out-box-" + std::to_string(Boxes.size()) + "-" + lang.Code + "-" +
+                                            std::getenv(kSmallScreenSizeVariable) + ".png"));
     };
     StartShown(lang.Code);
     Choose(u"lbtnData", u"VadMetroTile1", 0);
@@ -240,17 +242,24 @@ TEST_F(LeftOutBoxes, OnASmallScreen) {
 
 TEST(LeftOutBoxesOnScreen, FitTheScreenWithTheirOkReachable) {
   if (std::getenv(kSmallScreenVariable)) GTEST_SKIP() << "this is the program's process";
-  const fs::path dir = fs::temp_directory_path() / ("kes-small-screen-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const TScopeExit removed([&dir] { fs::remove_all(dir); });
-  std::ofstream(dir / "screen.json") << R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024,)"
-                                     << R"( "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-  const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX QT_QPA_PLATFORM='offscreen:configfile=" +
-                              (dir / "screen.json").string() + "' " + kSmallScreenVariable + "='" + dir.string() +
-                              "' '" + fs::read_symlink("/proc/self/exe").string() +
-                              "' --gtest_filter=LeftOutBoxes.OnASmallScreen";
-  EXPECT_EQ(std::system(command.c_str()), 0);
-  EXPECT_TRUE(fs::exists(dir / "ran.txt")) << "the program's process did not run its test";
+  const std::pair<int, int> screens[] = {{1024, 768}, {800, 600}};
+  for (const auto& [width, height] : screens) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    const fs::path dir = fs::temp_directory_path() / ("kes-small-screen-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const TScopeExit removed([&dir] { fs::remove_all(dir); });
+    std::ofstream(dir / "screen.json") << R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": )" << width
+                                       << R"(, "height": )" << height
+                                       << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    const std::string command =
+        "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX QT_QPA_PLATFORM='offscreen:configfile=" +
+        (dir / "screen.json").string() + "' " + kSmallScreenVariable + "='" + dir.string() + "' " +
+        kSmallScreenSizeVariable + "=" + size + " '" + fs::read_symlink("/proc/self/exe").string() +
+        "' --gtest_filter=LeftOutBoxes.OnASmallScreen";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(fs::exists(dir / "ran.txt")) << "the program's process did not run its test";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(InEachLanguage, LeftOut, ::testing::ValuesIn(kLanguages),

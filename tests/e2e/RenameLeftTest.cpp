@@ -57,6 +57,14 @@ class RenameLeft : public ProgramTest {
     return {};
   }
 
+  // On the folder's icon, the part of its row a person sees: at the depth of the test's folders
+  // the tree's width leaves no room for the name.
+  TPoint IconPoint(const std::string& text) const {
+    TShellTreeView& tree = *Main->lbDir;
+    const TPoint row = NodePoint(text);
+    return {tree.Indent() * tree.GetNodeAt(row.X, row.Y)->Level() + 8, row.Y};
+  }
+
   void Click(TControl& control, TPoint point) {
     InputClick(control, point);
     Pump();
@@ -113,8 +121,8 @@ TEST_F(RenameLeft, AClickElsewhereRenamesWhatTheEditorWasOpenedFor) {
   }
 }
 
-// Click, pause, click opens the editor with the name selected as F2 does, in the list,
-// and Ctrl+A in it selects the text, not every row: what is typed is the whole new name.
+// Click, pause, click opens the editor with the name selected as F2 does, in the list and the
+// folder tree, and Ctrl+A in it selects the text, not every row: what is typed is the whole new name.
 TEST_F(RenameLeft, TheEditorTakesTheNameWhole) {
   const auto pause = [this] {
     for (int i = 0; i < 10; ++i) {
@@ -122,10 +130,11 @@ TEST_F(RenameLeft, TheEditorTakesTheNameWhole) {
       Pump(1);
     }
   };
-  const auto clickPauseClick = [&](TControl& control, TPoint point) {
-    Click(control, point);
+  // Each click aims where the row is then: selecting a row partly shown scrolls it into view.
+  const auto clickPauseClick = [&](TControl& control, std::function<TPoint()> point) {
+    Click(control, point());
     pause();
-    Click(control, point);
+    Click(control, point());
     pause();
   };
   struct TWay {
@@ -134,8 +143,9 @@ TEST_F(RenameLeft, TheEditorTakesTheNameWhole) {
     const char* Edited;  // under src
   };
   const TWay ways[] = {
-      {"list, click, pause, click", [&] { clickPauseClick(*Main->lbFiles, RowPoint(*Main->lbFiles, "a.txt")); },
-       "dirA/a.txt"},
+      {"list, click, pause, click",
+       [&] { clickPauseClick(*Main->lbFiles, [&] { return RowPoint(*Main->lbFiles, "a.txt"); }); }, "dirA/a.txt"},
+      {"tree, click, pause, click", [&] { clickPauseClick(*Main->lbDir, [&] { return IconPoint("dirB"); }); }, "dirB"},
       {"list, F2, End, Ctrl+A",
        [&] {
          Click(*Main->lbFiles, RowPoint(*Main->lbFiles, "a.txt"));
@@ -162,6 +172,55 @@ TEST_F(RenameLeft, TheEditorTakesTheNameWhole) {
     if (edited.filename() == "a.txt") {
       EXPECT_EQ(Main->lbFiles->SelCount(), 1) << way.Name;
     }
+    TearDown();
+    SetUp();
+  }
+}
+
+// An edit ended by the keyboard or a click on its own row: Escape keeps the old name; Tab, F2
+// again and then Enter, or a click beside the editor on its row give the typed name to the item
+// it was opened for.
+TEST_F(RenameLeft, AnEditEndedAnotherWay) {
+  struct TEnd {
+    const char* Name;
+    bool InTree;
+    std::function<void()> Leave;
+    bool Renamed;
+  };
+  const auto besideTheEditor = [this] {
+    const TPoint row = RowPoint(*Main->lbFiles, "a.txt");
+    Click(*Main->lbFiles, TPoint(row.X + 250, row.Y));
+  };
+  const TEnd ends[] = {
+      {"list, Escape", false, [] { InputKey(VK_ESCAPE); }, false},
+      {"list, Tab", false, [] { InputKey(VK_TAB); }, true},
+      {"list, F2 again", false,
+       [] {
+         InputKey(VK_F2);
+         InputKey(VK_RETURN);
+       },
+       true},
+      {"list, its own row", false, besideTheEditor, true},
+      {"tree, Escape", true, [] { InputKey(VK_ESCAPE); }, false},
+      {"tree, Tab", true, [] { InputKey(VK_TAB); }, true},
+      {"tree, F2 again", true,
+       [] {
+         InputKey(VK_F2);
+         InputKey(VK_RETURN);
+       },
+       true},
+  };
+  for (const TEnd& end : ends) {
+    ShowDirA("en");
+    const TLeaveCase c{end.Name, end.InTree, lbOtherRow, end.InTree ? "dirA" : "dirA/a.txt",
+                       end.InTree ? "renamed" : "renamed.txt"};
+    TypeInEditor(c);
+    end.Leave();
+    Pump(10);
+    const fs::path edited = Root / "src" / c.Edited;
+    EXPECT_EQ(fs::exists(edited), !end.Renamed) << end.Name;
+    EXPECT_EQ(fs::exists(edited.parent_path() / c.Typed), end.Renamed) << end.Name;
+    EXPECT_EQ(Boxes, std::vector<std::string>{}) << end.Name;
     TearDown();
     SetUp();
   }

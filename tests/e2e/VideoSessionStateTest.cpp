@@ -105,6 +105,20 @@ class EarlierJobLeavesNothing : public JobTest, public ::testing::WithParamInter
     Main->FrameMainMenu1mnuClearProjectClick(nullptr);
     BurnFromTree({"first"});
   }
+  // Its job window opened, then closed without a start.
+  void LeaveBluRayUnburnt() {
+    BoxButtons.push_back("Yes");
+    Choose(u"lbtnVideo", u"VadMetroTile7", 1);
+    Main->FrameMainMenu1mnuClearProjectClick(nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenJobFromTree({"first"}));
+    CloseJobWindow();
+  }
+  void BurnDvdVideo() {
+    BoxButtons.push_back("Yes");
+    Choose(u"lbtnVideo", u"VadMetroTile6", 1);
+    Main->FrameMainMenu1mnuClearProjectClick(nullptr);
+    BurnFromTree({"VIDEO_TS"});
+  }
   void BurnBin() {
     std::string sectors;
     for (int sector = 0; sector < 300; ++sector) sectors += std::string(2048, static_cast<char>('A' + sector % 26));
@@ -136,6 +150,7 @@ class EarlierJobLeavesNothing : public JobTest, public ::testing::WithParamInter
     JobTest::SetUp();
     WriteSource("first/one.txt", "one\n");
     WriteSource("one.wav", CdWav(44100));
+    for (const char* name : kPlayersOrder) WriteSource(std::string("VIDEO_TS/") + name, std::string(70000, name[4]));
     WriteRegistryString(u"path", U16(Root / "src"));
     StartShown("en", TwoWriters({"Virtual Writer", "Medium=DVD+RW"}, {"Second Writer", GetParam().FMedium}));
   }
@@ -171,6 +186,8 @@ TEST_P(EarlierJobLeavesNothing, TheNextDataDvdIsShownAndWrittenAsAFreshSessionWr
 
 const TEarlierJob kEarlierJobs[] = {
     {"a Blu-ray video job", "Medium=BD-RE", &EarlierJobLeavesNothing::BurnBluRay},
+    {"a Blu-ray job window closed unburnt", "Medium=BD-RE", &EarlierJobLeavesNothing::LeaveBluRayUnburnt},
+    {"a DVD-Video job", "Medium=DVD+RW", &EarlierJobLeavesNothing::BurnDvdVideo},
     {"a BIN burn", "Medium=CD-R", &EarlierJobLeavesNothing::BurnBin},
     {"an audio CD burnt twice", "Medium=CD-R", &EarlierJobLeavesNothing::BurnAudioCd},
     {"an audio CD chosen and left unburnt", "Medium=CD-R", &EarlierJobLeavesNothing::ChooseAudioCd},

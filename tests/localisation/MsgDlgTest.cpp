@@ -74,6 +74,7 @@ TEST_F(MessageDialog, ALongMessageFitsTheWorkArea) {
     TRect box, ok, work = Screen->WorkAreaRect();
     String shown;
     bool scrolls = false;
+    LRESULT topLine = -1;
     OnDialog([&](TCustomForm& form) {
       box = form.BoundsRect();
       const TPoint okAt = ButtonOf(form, u"OK")->ClientToScreen(TPoint(0, 0));
@@ -81,10 +82,14 @@ TEST_F(MessageDialog, ALongMessageFitsTheWorkArea) {
       auto* message = dynamic_cast<TControl*>(form.FindComponent(u"Message"));
       shown = message->Caption();
       scrolls = dynamic_cast<TMemo*>(message) != nullptr;
+      if (scrolls) topLine = static_cast<TMemo*>(message)->Perform(EM_GETFIRSTVISIBLELINE, 0, 0);
       Press(form, u"OK");
     });
     Main.Lang->MessageDlg(c.Text, mtWarning, TMsgDlgButtons{mbOK}, 0);
     EXPECT_EQ(scrolls, c.Scrolls);
+    if (scrolls) {
+      EXPECT_EQ(topLine, 0) << "the box opens on its first line";
+    }
     EXPECT_LE(box.Width(), work.Width());
     EXPECT_LE(box.Height(), work.Height());
     EXPECT_TRUE(box.Left >= work.Left && box.Top >= work.Top && box.Right <= work.Right && box.Bottom <= work.Bottom)

@@ -83,5 +83,8 @@ TControl* AddMessageText(TForm& form, const TMessageLayout& layout, const TRect&
   text->SetTabStop(false);
   text->SetText(layout.Shown);
   text->SetBoundsRect(bounds);
+  // Opened on the heading and first lines: a memo given its text shows the end, as a log does.
+  text->HandleNeeded();
+  text->SetSelStart(0);
   return text;
 }

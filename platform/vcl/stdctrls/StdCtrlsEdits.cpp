@@ -84,6 +84,17 @@ TShownLine ShownLine(const QWidget* inner, int number, int index) {
   return {-1, 0};
 }
 
+// The topmost line a memo shows; a one-line edit, its first character shown.
+int FirstShownLine(QWidget* inner) {
+  if (auto* line = dynamic_cast<QLineEdit*>(inner)) return line->cursorPositionAt(QPoint(1, line->height() / 2));
+  auto* text = dynamic_cast<const QPlainTextEdit*>(inner);
+  const int index = IndexOf(*text->document(), text->cursorForPosition(QPoint(1, 1)).position());
+  const std::vector<TShownLine> lines = ShownLines(*text);
+  int number = 0;
+  while (number + 1 < static_cast<int>(lines.size()) && lines[static_cast<size_t>(number) + 1].Start <= index) ++number;
+  return number;
+}
+
 }  // namespace
 
 // ---- TCustomEdit ----
@@ -247,6 +258,11 @@ void TCustomEdit::Dispatch(TMessage& message) {
     case EM_LINELENGTH: {
       QWidget* inner = InnerWidgetOf(*this);
       message.Result = inner ? ShownLine(inner, -1, static_cast<int>(message.WParam)).Length : 0;
+      return;
+    }
+    case EM_GETFIRSTVISIBLELINE: {
+      QWidget* inner = InnerWidgetOf(*this);
+      message.Result = inner ? FirstShownLine(inner) : 0;
       return;
     }
     case EM_REPLACESEL: SetSelText(reinterpret_cast<const char16_t*>(message.LParam)); return;
