@@ -238,7 +238,7 @@ namespace {
 void DispatchUnlessHandled(MSG& msg, const TMessageEvent& onMessage, bool guarded) {
   THandlerFrame frame;  // OnMessage is a handler like any other
   bool handled = false;
-  if (onMessage) onMessage(msg, handled);
+  Fire(onMessage, msg, handled);
   if (handled) return;
   if (!guarded) {
     DispatchMessage(msg);
