@@ -3,6 +3,7 @@
 #include "controls/VadBalloonHint.h"
 
 #include "platform/gdi/StockIcons.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Sound.h"
 #include "platform/win/Environment.h"
@@ -186,6 +187,8 @@ void TGlobalCtrl::SetUseBalloonAsApplicationHint(bool value) {
 }
 
 void TGlobalCtrl::ShowHint(String& hintStr, bool& canShow, THintInfo& hintInfo) {
-  if (FOldShowHint) FOldShowHint(hintStr, canShow, hintInfo);
+  const TLives lives(this);  // the earlier handler may free the hint's owner
+  Fire(FOldShowHint, hintStr, canShow, hintInfo);
+  if (!lives) return;
   if (FMainCtrl && FMainCtrl->MaxWidth() > 0) hintInfo.HintMaxWidth = FMainCtrl->MaxWidth();
 }

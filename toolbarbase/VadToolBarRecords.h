@@ -9,6 +9,7 @@
 #include "graphics/VadStyleIF.h"
 #include "platform/classes/Component.h"
 #include "platform/classes/Lists.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/graphics/GraphicsColors.h"
 
 class TCustomIniFile;
@@ -22,7 +23,7 @@ template <class T>
 void StoreChanged(T& field, const T& value, const TNotifyEvent& event, TPersistent* sender) {
   if (field == value) return;
   field = value;
-  if (event) event(sender);
+  Fire(event, sender);
 }
 
 enum TPersistenceLocation : uint8_t { plRegistry, plIniFile };

@@ -228,9 +228,14 @@ class FiringTest(CheckTest):
     the sites the exception list names with a reason."""
 
     TREE = {
-        "lib/Button.h": ("#pragma once\n#include <functional>\nclass TButton {\n public:\n"
-                         "  std::function<void(TButton*)> OnClick;\n  void Click();\n  void OnPaint();\n"
-                         "  void ShowMenu();\n};\n"),
+        "lib/Button.h": ("#pragma once\n#include <functional>\n"
+                         "using TNotifyEvent = std::function<void(TButton*)>;\n"
+                         "#define FIRE_IF_SET(handler, sender) if (handler) handler(sender)\nclass TButton {\n public:\n"
+                         "  std::function<void(TButton*)> OnClick;\n  TNotifyEvent FOldClick;\n  void Click();\n"
+                         "  void OnPaint();\n  void ShowMenu();\n};\n"),
+        "lib/Handlers.cpp": ('#include "lib/Button.h"\nvoid Copy(TButton& to, TButton& from) {\n'
+                             "  to.OnClick = from.OnClick;\n  TNotifyEvent kept = from.FOldClick;\n"
+                             "  if (Fire(kept, &from)) to.FOldClick = kept;\n  if (to.OnClick) Fire(to.OnClick, &to);\n}\n"),
         "lib/Button.cpp": ('#include "lib/Button.h"\n#include "platform/rtl/Guard.h"\n'
                            "void TButton::Click() {\n  if (!Fire(OnClick, this)) return;\n  OnPaint();\n}\n"
                            "void TButton::ShowMenu() {\n  if (!Serve([&] { FMenu->Popup(1, 2); }, this)) return;\n}\n"),
@@ -243,6 +248,17 @@ class FiringTest(CheckTest):
         ("a handler fired through its getter", "  Owner()->OnAction()(*this);\n"),
         ("a loop served outside Serve", "  Application->ProcessMessages();\n"),
         ("a menu served outside Serve", "  FMenu->Popup(1, 2);\n"),
+        ("a handler fired through a local copy", "  auto handler = OnClick;  handler(this);\n"),
+        ("a handler copied into a lambda", "  auto fire = [handler = OnClick, this] { handler(this); };\n"),
+        ("a handler fired by std::invoke", "  std::invoke(FNext->OnClick, FNext);\n"),
+        ("a handler fired in brackets", "  (OnClick)(this);\n"),
+        ("a handler fired by its call operator", "  OnClick.operator()(this);\n"),
+        ("a handler fired through a macro", "  FIRE_IF_SET(OnClick, this);\n"),
+        ("a handler field named otherwise", "  if (FOldClick) FOldClick(this);\n"),
+        ("a handler passed in and fired", "  auto call = [](const TNotifyEvent& event, TButton* b) { event(b); };\n"),
+        ("a message loop written out", "  while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(msg);\n"),
+        ("Qt's events served", "  QCoreApplication::processEvents();\n"),
+        ("a modal loop run by std::invoke", "  std::invoke(&TForm::ShowModal, form);\n"),
     ]
 
     def with_line(self, line):

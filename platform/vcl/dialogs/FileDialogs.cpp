@@ -99,7 +99,7 @@ String DocumentsFolder() {
 // The running dialog: the folder list, the name, the type and the buttons.
 class TFileDialogForm : public TDialogForm {
  public:
-  explicit TFileDialogForm(TOpenDialog& dialog) : TDialogForm(Application), FDialog(dialog) {
+  explicit TFileDialogForm(TOpenDialog& dialog) : TDialogForm(Application), FDialog(&dialog) {
     const bool save = dialog.IsSaveDialog();
     SetCaption(!dialog.Title().empty() ? dialog.Title() : DesktopText(save ? u"Save As" : u"Open"));
     SetClientWidth(460);
@@ -144,9 +144,9 @@ class TFileDialogForm : public TDialogForm {
 
  private:
   String StartDirectory() const {
-    if (!FDialog.InitialDir().empty() && DirectoryExists(FDialog.InitialDir()))
-      return ExpandFileName(FDialog.InitialDir());
-    const String folder = ExtractFileDir(FDialog.FileName());
+    if (!FDialog->InitialDir().empty() && DirectoryExists(FDialog->InitialDir()))
+      return ExpandFileName(FDialog->InitialDir());
+    const String folder = ExtractFileDir(FDialog->FileName());
     if (!folder.empty() && DirectoryExists(folder)) return ExpandFileName(folder);
     return DocumentsFolder();
   }
@@ -177,7 +177,7 @@ class TFileDialogForm : public TDialogForm {
 
   void Refresh() {
     std::vector<std::string> folders, files;
-    const bool showHidden = FDialog.Options().Contains(ofForceShowHidden);
+    const bool showHidden = FDialog && FDialog->Options().Contains(ofForceShowHidden);
     const std::string directory = StringToUtf8(FDirectory);
     if (DIR* dir = opendir(directory.c_str())) {
       const auto masks = CurrentMasks();
@@ -222,13 +222,21 @@ class TFileDialogForm : public TDialogForm {
   }
 
   String WithDefaultExt(const String& path) const {
-    const String ext = BareExtension(FDialog.DefaultExt());
+    const String ext = BareExtension(FDialog->DefaultExt());
     if (ext.empty() || !ExtractFileExt(path).empty()) return path;
     return path + u"." + ext;
   }
 
+  // The dialog the window chooses for. A handler (a timer's) may free it while the window
+  // shows, even while a question about a name is up: the window then closes as cancelled.
+  TOpenDialog* Dialog() {
+    if (!FDialog) SetModalResult(mrCancel);
+    return FDialog.Get();
+  }
+
   // Opens a folder, takes a mask, or checks and takes the typed names.
   void Accept() {
+    if (!Dialog()) return;
     const String text = Trim(FName->Text());
     const int selected = FList->ItemIndex();
     if (text.empty()) {
@@ -253,30 +261,32 @@ class TFileDialogForm : public TDialogForm {
     }
     std::vector<String> paths;
     for (const String& name : names) {
+      if (!Dialog()) return;
       const String path = WithDefaultExt(FullPath(name));
       if (!Acceptable(path)) return;
       paths.push_back(path);
     }
-    if (paths.empty()) return;
-    FDialog.FFiles->Clear();
-    for (const String& path : paths) FDialog.FFiles->Add(path);
-    FDialog.FFileName = paths.front();
+    TOpenDialog* dialog = Dialog();
+    if (paths.empty() || !dialog) return;
+    dialog->FFiles->Clear();
+    for (const String& path : paths) dialog->FFiles->Add(path);
+    dialog->FFileName = paths.front();
     SetModalResult(mrOk);
   }
 
   bool Acceptable(const String& path) {
     const String name = ExtractFileName(path);
-    if (FDialog.Options().Contains(ofFileMustExist) && !FileExists(path)) {
+    if (FDialog->Options().Contains(ofFileMustExist) && !FileExists(path)) {
       MessageBox(Handle(), name + u"\r\n" + DesktopText(u"File not found.\r\nCheck the file name and try again."),
                  Caption(), MB_OK | MB_ICONWARNING);
       return false;
     }
-    if (FDialog.Options().Contains(ofPathMustExist) && !DirectoryExists(ExtractFileDir(path))) {
+    if (FDialog->Options().Contains(ofPathMustExist) && !DirectoryExists(ExtractFileDir(path))) {
       MessageBox(Handle(), name + u"\r\n" + DesktopText(u"Path does not exist.\r\nCheck the path and try again."),
                  Caption(), MB_OK | MB_ICONWARNING);
       return false;
     }
-    if (FDialog.IsSaveDialog() && FDialog.Options().Contains(ofOverwritePrompt) && FileExists(path))
+    if (FDialog->IsSaveDialog() && FDialog->Options().Contains(ofOverwritePrompt) && FileExists(path))
       return MessageBox(Handle(), name + DesktopText(u" already exists.\r\nDo you want to replace it?"), Caption(),
                         MB_YESNO | MB_ICONWARNING) == IDYES;
     return true;
@@ -287,7 +297,7 @@ class TFileDialogForm : public TDialogForm {
     bool folder;
   };
 
-  TOpenDialog& FDialog;
+  const TGuard<TOpenDialog> FDialog;
   std::vector<TFilterLine> FLines;
   std::vector<TItem> FItems;
   String FDirectory;

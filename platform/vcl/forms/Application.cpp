@@ -201,10 +201,13 @@ TApplication::~TApplication() {
   if (Application == this) Application = nullptr;
 }
 
+// Reading the form and its OnCreate may free it: a freed form is no main form.
 void TApplication::LoadForm(TCustomForm& form) {
+  const TLives made(&form);
   InitComponentRes(form);
+  if (!made) return;
   form.AfterConstruction();
-  if (!FMainForm) FMainForm = &form;
+  if (made && !FMainForm) FMainForm = &form;
 }
 
 void TApplication::Run() {
@@ -238,7 +241,7 @@ namespace {
 void DispatchUnlessHandled(MSG& msg, const TMessageEvent& onMessage, bool guarded) {
   THandlerFrame frame;  // OnMessage is a handler like any other
   bool handled = false;
-  if (onMessage) onMessage(msg, handled);
+  Fire(onMessage, msg, handled);
   if (handled) return;
   if (!guarded) {
     DispatchMessage(msg);
@@ -421,9 +424,11 @@ void TApplication::ActivateHint(TPoint cursorPos) {
   info.CursorPos = control->ScreenToClient(cursorPos);
   info.HideTimeout = FHintHidePause;
   info.HintStr = ShortHint(control->Hint());
+  // The control's CM_HINTSHOW and OnShowHint may free it: no hint shows for it then.
+  const TLives hinted(control);
   bool canShow = control->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
-  if (canShow) Fire(OnShowHint, info.HintStr, canShow, info);
-  FHintActive = canShow && !info.HintStr.empty();
+  if (canShow && hinted) Fire(OnShowHint, info.HintStr, canShow, info);
+  FHintActive = canShow && hinted && !info.HintStr.empty();
   if (!FHintActive) return;
   if (!FHintWindow) FHintWindow = FHintWindowClass(this);
   FHintWindow->SetColor(info.HintColor);

@@ -437,8 +437,9 @@ void TCustomForm::WMActivate(TMessage& message) {
   if (active == FActive) return;
   FActive = active;
   if (active) {
+    TGuard<TCustomForm> self(this);  // the screen's OnActiveFormChange may free it
     if (Screen) Screen->SetActiveForm(this);
-    TGuard<TCustomForm> self(this);
+    if (!self) return;
     Activate();
     if (self) SetWindowFocus();
   } else {
@@ -543,7 +544,9 @@ void TCustomForm::DefocusControl(TWinControl* control, bool removing) {
 
 bool TCustomForm::SetFocusedControl(TWinControl* control) {
   FActiveControl = control != this ? control : nullptr;
+  const TLives controlLives(control);  // the screen's OnActiveFormChange may free the form
   if (Screen) Screen->SetActiveControl(control, this);
+  if (!controlLives) return false;
   if (control->ControlState().Contains(csFocusing)) return false;
   control->SetControlState(control->ControlState() + TControlState{csFocusing});
   TGuard<TWinControl> focusing(control);

@@ -115,9 +115,11 @@ void TScreen::SetActiveForm(TCustomForm* form) {
   Fire(OnActiveFormChange, this);
 }
 
+// OnActiveFormChange may free the form and with it the control: no freed control is active.
 void TScreen::SetActiveControl(TWinControl* control, TCustomForm* form) {
+  const TLives activated(control, form);
   SetActiveForm(form);
-  if (control == FActiveControl) return;
+  if (!activated || control == FActiveControl) return;
   FActiveControl = control;
   Fire(OnActiveControlChange, this);
 }

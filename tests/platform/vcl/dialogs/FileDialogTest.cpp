@@ -259,4 +259,27 @@ TEST_F(FileDialog, AHandlerThatFreesTheDialogLeavesItAlone) {
   }
 }
 
+// A timer of the program's frees the dialog while its window shows; the person then presses
+// OK: the window, with no dialog to take the name, closes as cancelled. Run under ASan.
+TEST_F(FileDialog, ATimerThatFreesTheDialogWhileItsWindowShowsLeavesItAlone) {
+  auto* dialog = new TOpenDialog(nullptr);
+  dialog->SetInitialDir(Root);
+  const TGuard<TOpenDialog> alive(dialog);
+  auto shown = std::make_shared<TGuard<TCustomForm>>();
+  dialog->OnShow = [&, shown](TPersistent*) {
+    *shown = TGuard<TCustomForm>(&Form(*dialog));
+    Child<TEdit>(*shown->Get(), u"FileName").SetText(u"a.kpj");
+  };
+  WhileModalSteps([shown] { return static_cast<bool>(*shown); }, {[&] { delete alive.Get(); },
+                                                                  [shown] {
+                                                                    if (*shown) Press(*shown->Get(), u"OK");
+                                                                  }});
+  EXPECT_FALSE(dialog->Execute());
+  EXPECT_FALSE(alive);
+  for (int i = 0; i < 20 && while_modal::Step; ++i) {
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 }  // namespace

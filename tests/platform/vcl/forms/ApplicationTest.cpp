@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -83,6 +84,17 @@ TEST_F(Hints, ARefusedHintShowsNothing) {
   });
   InputMouseMove(*Target, Point(5, 5));
   PumpUntil([] { return false; });
+  EXPECT_FALSE(HintShowing());
+}
+
+// The program's OnShowHint frees the control whose hint it is told of: no hint shows for it.
+TEST_F(Hints, NoHintShowsForAControlOnShowHintFrees) {
+  const TGuard<TGraphicControl> target(Target);
+  Application->OnShowHint = [&](String&, bool&, THintInfo&) { delete target.Get(); };
+  InputMouseMove(*Target, Point(5, 5));
+  PumpUntil([&] { return !target; });
+  PumpUntil([] { return false; });
+  EXPECT_FALSE(target);
   EXPECT_FALSE(HintShowing());
 }
 

@@ -43,6 +43,17 @@ class TScaledForm : public TForm {
 
 KES_PUBLISHED(TScaledForm) {}
 
+// Frees itself from its OnCreate, as a program's form does when what it needs is missing.
+class TRefusingForm : public TForm {
+  KES_CLASS(TRefusingForm, TForm)
+
+ public:
+  explicit TRefusingForm(TComponent* owner) : TForm(owner) {}
+  void FormCreate(TPersistent*) { delete this; }
+};
+
+KES_PUBLISHED(TRefusingForm) { b.Method(u"FormCreate", &TRefusingForm::FormCreate); }
+
 namespace {
 
 class FormResource : public testing::Test {
@@ -123,6 +134,14 @@ TEST(ScaledFormResource, ScalesFromTheDesignedResolutionToTheScreen) {
   auto* box = dynamic_cast<TControl*>(form->FindComponent(u"Box"));
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->BoundsRect(), Rect(10, 20, 110, 70));
+}
+
+// The first form made would become the main form; one its OnCreate freed does not.
+TEST(RefusingFormResource, AFormItsOnCreateFreesIsNotTheMainForm) {
+  ASSERT_EQ(Application->MainForm(), nullptr);
+  TRefusingForm* form = nullptr;
+  Application->CreateForm(form);
+  EXPECT_EQ(Application->MainForm(), nullptr);
 }
 
 TEST_F(FormResource, AnyControlRendersToPngAndAWindowRegionShapesItsControl) {

@@ -1,6 +1,7 @@
 // A form frees itself from a handler that its own showing fires: the first control it focuses
-// (OnChange, OnChanging, OnEnter), or its OnShow and OnActivate. Show, and the loop passes that
-// deliver the form's activation afterwards, must leave the freed form alone. Run under ASan.
+// (OnChange, OnChanging, OnEnter), its OnShow and OnActivate, or the screen's OnActiveFormChange.
+// Show, and the loop passes that deliver the form's activation afterwards, must leave the freed
+// form alone. Run under ASan.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -57,6 +58,16 @@ const TShownCase kShownCases[] = {
     {"FormOnShow", [](TForm* form, std::function<void()> free) { form->OnShow = [free](TPersistent*) { free(); }; }},
     {"FormOnActivate",
      [](TForm* form, std::function<void()> free) { form->OnActivate = [free](TPersistent*) { free(); }; }},
+    {"ScreenOnActiveFormChange",
+     [](TForm* form, std::function<void()> free) {
+       auto* edit = new TEdit(form);
+       edit->SetParent(form);
+       edit->SetBounds(5, 5, 100, 24);
+       Screen->OnActiveFormChange = [free](TPersistent*) {
+         Screen->OnActiveFormChange = nullptr;
+         free();
+       };
+     }},
 };
 
 class FreeWhileShown : public testing::TestWithParam<int> {};
