@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks the firing rule (docs/platform-behaviours.md, "Handlers that free"): an author's
 handler is fired only by Fire(handler, sender, ...) and messages are served from inside an
-operation (ProcessMessages, HandleMessage, ShowModal, Popup, PopupAtCursor, TrackPopupMenu) only
-inside Serve(...), both from platform/rtl/Fire.h, which tell the caller whether what the
+operation (ProcessMessages, HandleMessage, ShowModal, Popup, PopupAtCursor, TrackPopupMenu, and the
+message boxes, platform and translated, which run a modal loop of their own) only inside Serve(...), both from platform/rtl/Fire.h, which tell the caller whether what the
 handler may have freed still lives. A handler is an event field (`OnName` or `FOnName`,
 declared `Type OnName;` anywhere in the tree), called directly or through its getter
 (`OnName()(...)`). Sites that cannot use them are listed in scripts/check-firing-exceptions.txt
@@ -26,7 +26,8 @@ EVENT_FIELD = re.compile(r"^[ \t]*(?:mutable\s+)?" + NOT_KEYWORD +
 CALL = re.compile(r"(?<![\w:])(F?On[A-Z]\w*)\s*\(")
 GETTER_CALL = re.compile(r"(?<![\w:])(F?On[A-Z]\w*)\s*\(\s*\)\s*\(")
 LOOP = re.compile(r"(?<![\w])(ProcessMessages|HandleMessage|ShowModal|PopupAtCursor|Popup|TrackPopupMenuEx|"
-                  r"TrackPopupMenu)\s*\(")
+                  r"TrackPopupMenu|MessageDlg|MessageDlgPos|MessageDlgPosHelp|TaskMessageDlg|ShowMessage|"
+                  r"ShowMessageFmt|ShowMessagePos|MessageBox|ApplicationMessageBox)\s*\(")
 DECLARED = re.compile(r"^\s*(?:(?:virtual|static|inline|explicit|constexpr|friend)\s+)*" + NOT_KEYWORD +
                       r"[\w:<>,*&]+(?:\s+[\w:<>,*&]+)*\s+[*&]?$")
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)

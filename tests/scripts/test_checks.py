@@ -243,6 +243,10 @@ class FiringTest(CheckTest):
         ("a handler fired through its getter", "  Owner()->OnAction()(*this);\n"),
         ("a loop served outside Serve", "  Application->ProcessMessages();\n"),
         ("a menu served outside Serve", "  FMenu->Popup(1, 2);\n"),
+        ("the application's box outside Serve", "  Application->MessageBox(u\"Go?\", u\"\", 0);\n"),
+        ("a dialog box outside Serve", "  MessageDlg(u\"Go?\", mtConfirmation, {mbYes}, 0);\n"),
+        ("a translated box outside Serve", "  lxLang1->MessageDlg(u\"Go?\", mtWarning, {mbOK}, 0);\n"),
+        ("a shown message outside Serve", "  ShowMessage(u\"Done\");\n"),
     ]
 
     def with_line(self, line):
