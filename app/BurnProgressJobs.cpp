@@ -111,7 +111,13 @@ bool TFrmBurnProgress::StartProject() {
 bool TFrmBurnProgress::StartErase() {
   LogText(u"IDS_14");
   if (!MarkStart()) return true;
-  const int answer = Application->MessageBox(Text(u"IDS_15"), Application->Title(), MB_YESNOCANCEL | MB_ICONQUESTION);
+  int answer = IDCANCEL;
+  if (!Serve(
+          [&] {
+            answer = Application->MessageBox(Text(u"IDS_15"), Application->Title(), MB_YESNOCANCEL | MB_ICONQUESTION);
+          },
+          this))
+    return true;
   if (answer == IDCANCEL || !Host().StartGoesOn()) {
     LogText(u"strsEraseNotStarted");
     return true;
@@ -178,7 +184,11 @@ bool TFrmBurnProgress::StartBin(const String& file) {
 }
 
 void TFrmBurnProgress::btnAbortClick(TPersistent*) {
-  if (Application->MessageBox(Text(u"IDS_2"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  int answer = IDNO;
+  if (!Serve([&] { answer = Application->MessageBox(Text(u"IDS_2"), kProgramTitle, MB_YESNO | MB_ICONQUESTION); },
+             this) ||
+      answer != IDYES)
+    return;
   LogText(u"IDS_4");
   Host().CutJob();
 }

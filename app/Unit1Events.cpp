@@ -16,6 +16,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Application.h"
@@ -392,7 +393,14 @@ void TFrmMain::FormCloseQuery(TPersistent*, bool& canClose) {
   }
   if (!FBurning) return;
   canClose = false;
-  if (Application->MessageBox(Text(u"strsAbortToClose"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  int answer = IDNO;
+  if (!Serve(
+          [&] {
+            answer = Application->MessageBox(Text(u"strsAbortToClose"), kProgramTitle, MB_YESNO | MB_ICONQUESTION);
+          },
+          this) ||
+      answer != IDYES)
+    return;
   Log(u"*", Text(u"strsJobCut"));
   if (CutStartToClose()) return;
   // Asked while the job's end is told (its box open): the job-done comes only once that is done.

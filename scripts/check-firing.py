@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the firing rule (docs/platform-behaviours.md, "Handlers that free"): an author's
 handler is fired only by Fire(handler, sender, ...) and messages are served from inside an
-operation (ProcessMessages, HandleMessage, ShowModal, Popup, PopupAtCursor, TrackPopupMenu, a
+operation (ProcessMessages, HandleMessage, ShowModal, Popup, PopupAtCursor, TrackPopupMenu, the
+message boxes, platform and translated, which run a modal loop of their own, a
 loop of its own with GetMessage, PeekMessage, DispatchMessage, processEvents or RunNestedLoop)
 only inside Serve(...), both from platform/rtl/Fire.h, which tell the caller whether what the
 handler may have freed still lives. A handler is an event field (`OnName` or `FOnName`, or a
@@ -29,7 +30,9 @@ EVENT_FIELD = re.compile(r"^[ \t]*(?:mutable\s+)?" + NOT_KEYWORD +
 CALL = re.compile(r"(?<![\w:])([A-Za-z_]\w*)\s*\(")
 GETTER_CALL = re.compile(r"(?<![\w:])(F?On[A-Z]\w*)\s*\(\s*\)\s*\(")
 LOOP_NAMES = (r"ProcessMessages|HandleMessage|ShowModal|PopupAtCursor|Popup|TrackPopupMenuEx|TrackPopupMenu|"
-              r"GetMessage|PeekMessage|DispatchMessage|processEvents|RunNestedLoop|RunFilteredNestedLoop")
+              r"GetMessage|PeekMessage|DispatchMessage|processEvents|RunNestedLoop|RunFilteredNestedLoop|"
+              r"MessageDlg|MessageDlgPos|MessageDlgPosHelp|TaskMessageDlg|ShowMessage|ShowMessageFmt|"
+              r"ShowMessagePos|MessageBox|ApplicationMessageBox")
 LOOP = re.compile(r"(?<![\w])(" + LOOP_NAMES + r")\s*\(")
 # A field of a handler type named otherwise than OnName (FOldShowHint).
 EVENT_TYPE = re.compile(r"\busing\s+(T\w*Event)\s*=\s*std::function\b")

@@ -7,7 +7,9 @@
 //   if (!self) return;
 // An object can be guarded when it carries a TGuardToken, published by
 // `const TGuardToken& GuardToken() const`, and clears it when destruction starts.
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class TGuardToken {
@@ -21,17 +23,33 @@ class TGuardToken {
   // Every guard taken so far, and every one taken from now on, reads nullptr.
   void Clear() {
     FCleared = true;
-    if (FAlive) *FAlive = false;
+    if (FMade.load(std::memory_order_acquire)) *FAlive = false;
   }
   bool Cleared() const { return FCleared; }
 
+  // Made on first asking, which may come from two threads at once (an event fired on the
+  // engine's thread while the interface guards the same object): the making is serialised,
+  // a marker already made costs one load.
   std::shared_ptr<const bool> Share() const {
-    if (!FAlive) FAlive = std::make_shared<bool>(!FCleared);
+    if (!FMade.load(std::memory_order_acquire)) Make();
     return FAlive;
   }
 
  private:
+  void Make() const {
+    const std::lock_guard<std::mutex> making(MakingLock());
+    if (FMade.load(std::memory_order_relaxed)) return;
+    FAlive = std::make_shared<bool>(!FCleared);
+    FMade.store(true, std::memory_order_release);
+  }
+  // One for all tokens: it is taken once in each token's life.
+  static std::mutex& MakingLock() {
+    static std::mutex lock;
+    return lock;
+  }
+
   mutable std::shared_ptr<bool> FAlive;
+  mutable std::atomic<bool> FMade{false};
   bool FCleared = false;
 };
 

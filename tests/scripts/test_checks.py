@@ -259,6 +259,10 @@ class FiringTest(CheckTest):
         ("a message loop written out", "  while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(msg);\n"),
         ("Qt's events served", "  QCoreApplication::processEvents();\n"),
         ("a modal loop run by std::invoke", "  std::invoke(&TForm::ShowModal, form);\n"),
+        ("the application's box outside Serve", "  Application->MessageBox(u\"Go?\", u\"\", 0);\n"),
+        ("a dialog box outside Serve", "  MessageDlg(u\"Go?\", mtConfirmation, {mbYes}, 0);\n"),
+        ("a translated box outside Serve", "  lxLang1->MessageDlg(u\"Go?\", mtWarning, {mbOK}, 0);\n"),
+        ("a shown message outside Serve", "  ShowMessage(u\"Done\");\n"),
     ]
 
     def with_line(self, line):

@@ -2,6 +2,7 @@
 // records, the editing buttons, dragging, and drawing an entry.
 #include <algorithm>
 
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/dialogs/Dialogs.h"
 #include "toolbars/buttons/VadToolBarButton.h"
@@ -202,7 +203,14 @@ void TCustomizerForm::DeleteEntry() {
 }
 
 void TCustomizerForm::ClearEntries() {
-  if (MessageDlg(u"Are you sure that you want to clear ToolBar?", mtConfirmation, {mbYes, mbNo}, 0) != mrYes) return;
+  int answer = mrNo;
+  if (!Serve(
+          [&] {
+            answer = MessageDlg(u"Are you sure that you want to clear ToolBar?", mtConfirmation, {mbYes, mbNo}, 0);
+          },
+          this) ||
+      answer != mrYes)
+    return;
   while (EntryCount() > 0) RemoveEntry(EntryCount() - 1);
   SetModified();
   UpdateButtons();

@@ -54,13 +54,16 @@ void TVadToolBarPager::FreeShortCutHintWindow(TShortCutHintWindow* window) {
     }
 }
 
-void TVadToolBarPager::ShowTabShortCutHints() {
+bool TVadToolBarPager::ShowTabShortCutHints() {
   if (!FData->FTabShortCutHintShowing && HandleAllocated()) SetCaptureControl(this);
   for (int i = 0; i < VadPageCount(); ++i) VadPages(i)->ShowShortCutHint();
+  const TGuard<TVadToolBarPager> self(this);
   if (IVadPagerQuickAccess* bar = QuickAccessOf(*this)) bar->ShowKeyTips();
+  if (!self) return false;
   FData->FTabShortCutHintShowing = true;
   FData->FTabShortCutChars.clear();
   if (TControl* app = FindAppButton(*this)) app->Perform(kAppButtonKeyTip, 1, 1);
+  return true;
 }
 
 void TVadToolBarPager::HideTabShortCutHints(bool alsoToolBars) {

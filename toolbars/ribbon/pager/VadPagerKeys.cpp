@@ -164,7 +164,7 @@ void TVadToolBarPager::ShowKeyTipsFromTimer() {
   if (form && form->HandleAllocated() && GetActiveWindow() == form->Handle()) {
     // Taking the focus runs the focused control's OnExit, which may free the ribbon.
     if (!Focused() && CanFocus() && !Serve([this] { SetFocus(); }, this)) return;
-    ShowTabShortCutHints();
+    if (!ShowTabShortCutHints()) return;
   }
   if (TVadPage* page = ActivePage(); page && page->ToolBarShortCutShowing()) page->HideToolBarShortCutHints();
 }

@@ -291,7 +291,7 @@ class TVadToolBarPager : public TCustomControl,
   void ShowShortCutHint() { ShowTabShortCutHints(); }
   // Every key tip, the toolbars' too.
   void HideShortCutHint() { HideTabShortCutHints(true); }
-  void ShowTabShortCutHints();
+  bool ShowTabShortCutHints();  // false when a handler placing a tip freed the pager
   void HideTabShortCutHints(bool alsoToolBars);
   bool TabShortCutHintShowing() const;
   const String& TabShortCutChars() const;

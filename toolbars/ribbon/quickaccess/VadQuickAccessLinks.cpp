@@ -79,10 +79,13 @@ void TVadCustomQuickAccessToolBar::ToneOverflowButton(const TColorTones& tones) 
     (a.*setter)(clNone);
 }
 
+// A button's handler placing its tip may free the button, this bar or the pager.
 void TVadCustomQuickAccessToolBar::ShowKeyTips() {
+  std::vector<TVadCustomGlowButton*> shown;
   for (TControl* c : FCtrlList)
     if (auto* b = dynamic_cast<TVadCustomGlowButton*>(c); b && b->Enabled() && b->Visible() && b->Parent() == this)
-      b->ShowShortCutHint();
+      shown.push_back(b);
+  ForEachLeft(this, shown, [](TVadCustomGlowButton* b) { b->ShowShortCutHint(); });
 }
 
 void TVadCustomQuickAccessToolBar::HideKeyTips() {
