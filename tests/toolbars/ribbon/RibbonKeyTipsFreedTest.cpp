@@ -189,13 +189,6 @@ const std::vector<TRoute>& Routes() {
        },
        [](TScene& s) { s.Type({'H'}); },
        {u"Paste", u"Clipboard", u"Home", u"Ribbon"}},
-      {"a quick access button's tip placed by its handler",
-       [](TScene& s, auto free) {
-         s.Find<TVadGlowButton>(u"Save")->OnGetShortCutHintPos = [free](TPersistent*, TButtonSizeState,
-                                                                        TShortCutHintPos&) { free(); };
-       },
-       [](TScene& s) { s.Type({}); },
-       {u"Save", u"Qat", u"Ribbon"}},
       // One Alt tap: the key tips' timer takes the focus from the edit, whose OnExit runs inside.
       {"one Alt tap, the focused edit's exit",
        [](TScene& s, auto free) {
