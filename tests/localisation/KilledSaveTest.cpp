@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "localisation/MemIni.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileUtils.h"
 #include "tests/localisation/LxFixture.h"
@@ -76,8 +77,32 @@ void SaveIni(TMainWindow& window, const String& fileName) {
   ini.UpdateFile();
 }
 
+// On an English desktop, whose 8-bit code page lacks Czech letters.
+struct TEnglishDesktop {
+  TEnglishDesktop() { SetSystemAnsiCodePage(1252); }
+  ~TEnglishDesktop() { SetSystemAnsiCodePage(CP_ACP); }
+};
+
+// Only the newer window holds the close button, whose Czech text an English desktop's code page
+// lacks: the save turns a file that said 8-bit into UTF-8.
+void SaveCloseButton(TMainWindow& window, const String& fileName) {
+  const TEnglishDesktop desktop;
+  TlxMemIniFile ini(fileName);
+  ini.WriteString(u"OPTIONS", u"IsUTF8File", u"0");
+  ini.WriteString(u"Captions", u"Count", IntToStr(window.Lang->Captions()->Count()));
+  for (int i = 0; i < window.Lang->Captions()->Count(); ++i)
+    if (window.Lang->Captions()->Strings(i).starts_with(u"btnClose\x01"))
+      ini.WriteString(u"Captions", u"btnClose", window.Lang->Captions()->Strings(i));
+  ini.UpdateFile();
+}
+
 const TReaderCase kReaders[] = {
     {"an INI file opened by name", u"window.ini", SaveIni, ReadIni},
+    {"an INI file turned from 8-bit to UTF-8", u"turned.ini", SaveCloseButton,
+     [](const String& file) {
+       const TEnglishDesktop desktop;
+       return ReadIni(file);
+     }},
     {"an INI file loaded", u"loaded.ini", SaveIni, LoadIni},
     {"one kind from a text file", u"kind.lng",
      [](TMainWindow& window, const String& file) { window.Lang->SaveToFile(stCaptions, file, u"|"); },
@@ -128,16 +153,26 @@ TEST_F(KilledSave, EachReaderTakesTheContentBeforeOrAfterASaveKilledPartWay) {
       reader.Save(newer, file);
       const std::string newerBytes = test_support::FileText(path);
       const String newerRead = reader.Read(file);
+      reader.Save(newer, file);
+      const std::string newerOverNewer = test_support::FileText(path);
       std::filesystem::remove(path);
       reader.Save(older, file);
       const std::string olderBytes = test_support::FileText(path);
       const String olderRead = reader.Read(file);
       ASSERT_NE(olderRead, newerRead);
+      reader.Save(newer, file);
+      const std::string newerOverOlder = test_support::FileText(path);
+      std::filesystem::remove(path);
+      reader.Save(older, file);
 
       ASSERT_EQ(test_support::SaveKilledAt(path, newerBytes, kill), 137);
       const std::string left = test_support::FileText(path);
       ASSERT_TRUE(left != olderBytes && left != newerBytes) << "the kill left no save part way";
       EXPECT_EQ(Utf8(reader.Read(file)), Utf8(kill.ReadsNewer ? newerRead : olderRead));
+      // Saved again over what the kill left, the file holds what that save makes of the content
+      // it reads there.
+      reader.Save(newer, file);
+      EXPECT_EQ(test_support::FileText(path), kill.ReadsNewer ? newerOverNewer : newerOverOlder);
       std::filesystem::remove(path);
     }
 }
