@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/rtl/Fire.h"
 #include "platform/win/HiddenWindow.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Threads.h"
@@ -70,8 +71,11 @@ void TBackgroundAdd::Wait(const std::function<void()>& shown) {
   shown();
   state.shown = shown;
   SetTimer(state.window, kShowTimer, kShownEveryMs, nullptr);
-  // A quit met meanwhile stays for the outer loop: the work stops where it is.
-  if (!RunNestedLoop([&state] { return !state.running; })) {
+  // A quit met meanwhile stays for the outer loop: the work stops where it is. Only this wait's
+  // state, held by the caller's frame, is touched after the loop: the caller watches the rest.
+  bool quitMet = false;
+  Serve([&] { quitMet = !RunNestedLoop([&state] { return !state.running; }); });
+  if (quitMet) {
     Cancel();
     state.thread->WaitFor();
   }

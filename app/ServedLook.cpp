@@ -11,6 +11,7 @@
 
 #include "app/Unit1.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/win/HiddenWindow.h"
 #include "platform/win/MessageLoop.h"
@@ -27,7 +28,8 @@ bool ServeUntil(const std::function<bool()>& answered, const std::function<bool(
   looking.SetInterval(100);
   looking.OnTimer = [](TPersistent*) {};
   looking.SetEnabled(true);
-  RunNestedLoop([&] { return answered() || !goesOn(); });
+  // Only the caller's conditions are looked at after the loop: the caller watches the rest.
+  Serve([&] { RunNestedLoop([&] { return answered() || !goesOn(); }); });
   return answered();
 }
 

@@ -14,6 +14,7 @@
 #include "localisation/lxDialog.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -167,7 +168,9 @@ void TFrmMain::BindMenuFrame() {
 
 String TFrmMain::Text(const String& id) const { return lxLang1->GetTextOrDefault(id); }
 
-void TFrmMain::ShowBox(const String& text, UINT flags) { Application->MessageBox(text, kProgramTitle, flags); }
+bool TFrmMain::ShowBox(const String& text, UINT flags) {
+  return Serve([&] { Application->MessageBox(text, kProgramTitle, flags); }, this);
+}
 
 void TFrmMain::UpdateStrings() {
   FCachedQuestionCaption = Text(u"strsDotaz");
@@ -221,8 +224,9 @@ void TFrmMain::ReadLanguage() {
 void TFrmMain::PrepareBurner() {
   Burner->SetActive(true);
   if (Burner->LastError() != 0) {
-    ShowBox(Text(u"IDS_23") + u"\r\n" + Text(u"IDS_14") + IntToStr(Burner->LastError()) + u" - " +
-            Burner->LastErrorText() + u"\r\n" + Text(u"IDS_25"));
+    if (!ShowBox(Text(u"IDS_23") + u"\r\n" + Text(u"IDS_14") + IntToStr(Burner->LastError()) + u" - " +
+                 Burner->LastErrorText() + u"\r\n" + Text(u"IDS_25")))
+      return;
     Application->Terminate();
     return;
   }
@@ -239,8 +243,9 @@ void TFrmMain::UpdateDeviceList() {
   const std::vector<String> writers = WriterNames();
   cmbDrives->Items()->Clear();
   Burner->SetBurningDevicesOnly(false);
-  if (!Burner->GetDevices())
-    ShowBox(Text(u"IDS_26") + IntToStr(Burner->LastError()) + u"\r\n" + Burner->LastErrorText());
+  if (!Burner->GetDevices() &&
+      !ShowBox(Text(u"IDS_26") + IntToStr(Burner->LastError()) + u"\r\n" + Burner->LastErrorText()))
+    return;
   for (int32_t d = 1; d <= Burner->DeviceCount(); ++d) {
     double size = 0;
     Burner->SetBurnDevice(d);

@@ -335,7 +335,9 @@ class TFrmMain : public TForm, public IJobHost {
   void ShowProjectSize(int64_t projectBytes);
   void SizeFollowerTimer(TPersistent* sender);
   int32_t MediumSizeMB();
-  void ShowBox(const String& text, UINT flags = 0);
+  // The boxes tell whether this window still lives once they are answered: nothing of it is
+  // touched after one that outlived it.
+  bool ShowBox(const String& text, UINT flags = 0);
   // The disc tree.
   void PrepareImages();
   void AddFileRow(const TFileEntry& entry, int32_t index);
@@ -345,7 +347,7 @@ class TFrmMain : public TForm, public IJobHost {
   bool IsFolderRow(const TListItem* row) const;
   void DropShellItems();
   // Adding files: work runs on a thread of its own while this thread serves the window; false
-  // when it was stopped.
+  // when it was stopped or this window went meanwhile.
   struct TFailedAdd {
     String Path;
     int32_t Code = 0;
@@ -364,16 +366,16 @@ class TFrmMain : public TForm, public IJobHost {
   String ProgressWord() const;
   String ProgressTarget() const;
   String WritingDrive() const;
-  void ShowErrorText(const String& text);
+  bool ShowErrorText(const String& text);
   void ShowFailedAdds(const std::vector<String>& failures);
   // The box at a job's end: finished, or the error.
-  void ShowJobEnd(const String& error, const String& lacking = String());
+  bool ShowJobEnd(const String& error, const String& lacking = String());
   // The running state ends; the box tells an error, and a success too when asked; lacking
-  // names what the disc lacks.
-  void EndJob(const String& error, bool boxOnSuccess, const String& lacking = String());
+  // names what the disc lacks. False once this window is gone.
+  bool EndJob(const String& error, bool boxOnSuccess, const String& lacking = String());
   // What the engine said an add left out, kept while the folder it would be in is in the tree.
   void NoteAddWarning(const String& infoText);
-  void ShowAddWarnings();
+  bool ShowAddWarnings();
   // The entries left out whose disc folder is in the tree.
   std::vector<String> LackingEntries();
   void ForgetLeftOutUnder(const String& folder);

@@ -57,7 +57,7 @@ bool TFrmMain::RunAdd(const TBackgroundAdd::TWork& work) {
     add.Wait([this] { ShowAddProgress(); });
     cancelled = add.Cancelled();
   }
-  ShowAddWarnings();
+  if (!ShowAddWarnings()) return false;
   // The close asked for meanwhile comes once the caller has shown the add's outcome.
   if (FCloseAfterAdd) {
     FCloseAfterAdd = false;

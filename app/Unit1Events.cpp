@@ -107,7 +107,9 @@ String TFrmMain::ErrorText(int32_t code) const {
 }
 
 // Titled in the program's language, as its other boxes are.
-void TFrmMain::ShowErrorText(const String& text) { lxLang1->MessageDlg(text, mtError, TMsgDlgButtons{mbOK}, 0); }
+bool TFrmMain::ShowErrorText(const String& text) {
+  return Serve([&] { lxLang1->MessageDlg(text, mtError, TMsgDlgButtons{mbOK}, 0); }, this);
+}
 
 void TFrmMain::ShowError() { ShowErrorText(ErrorText(Burner->LastError())); }
 
@@ -231,14 +233,15 @@ void TFrmMain::BurnerBurnDone(TComponent*, const String& engineError) {
 }
 
 // The job stays busy until the engine's job-done, which follows.
-void TFrmMain::EndJob(const String& error, bool boxOnSuccess, const String& lacking) {
+bool TFrmMain::EndJob(const String& error, bool boxOnSuccess, const String& lacking) {
   FJobEndTold = true;
   FWritingNow.clear();
   Taskbar->SetProgressState(TTaskBarProgressState::None);
   // A job that stopped short (aborted or failed) leaves no progress in the title.
   if (!error.empty() && FJobView) FJobView->ShowTitle(kProgramTitle);
   // A close answered while a writer's round was starting follows the job-done.
-  if (!FCloseAfterStart && !FAbortingToClose && (!error.empty() || boxOnSuccess)) ShowJobEnd(error, lacking);
+  if (FCloseAfterStart || FAbortingToClose || (error.empty() && !boxOnSuccess)) return true;
+  return ShowJobEnd(error, lacking);
 }
 
 // A failed burn names the sources that are gone or changed size since they were added. They are
@@ -269,11 +272,11 @@ void TFrmMain::GatherAddedSources(const String& folder, std::vector<TAddedSource
 
 // A job that failed says so with its error, not as a finished operation; a disc that lacks
 // entries its adds left out names them.
-void TFrmMain::ShowJobEnd(const String& error, const String& lacking) {
+bool TFrmMain::ShowJobEnd(const String& error, const String& lacking) {
   const String note = lacking.empty() ? String() : u"\r\n" + lacking;
-  if (!error.empty()) Application->MessageBox(Text(u"IDS_43") + error + note, kProgramTitle, MB_OK | MB_ICONERROR);
-  else if (!note.empty()) Application->MessageBox(Text(u"IDS_1") + note, kProgramTitle, MB_OK | MB_ICONWARNING);
-  else Application->MessageBox(Text(u"IDS_1"), kProgramTitle, MB_OK | MB_ICONINFORMATION);
+  if (!error.empty()) return ShowBox(Text(u"IDS_43") + error + note, MB_OK | MB_ICONERROR);
+  if (!note.empty()) return ShowBox(Text(u"IDS_1") + note, MB_OK | MB_ICONWARNING);
+  return ShowBox(Text(u"IDS_1"), MB_OK | MB_ICONINFORMATION);
 }
 
 void TFrmMain::BurnerJobDone(TComponent*) { SendMessage(Handle(), WM_JOBDONE, 0, 0); }
@@ -283,7 +286,7 @@ void TFrmMain::WMJobDone(TMessage&) {
   FWritingNow.clear();
   if (FJobView && FRounds.Active()) {
     if (StartNextRound()) return;
-    EndJob(EndRounds(), FOperationWhat != 6);
+    if (!EndJob(EndRounds(), FOperationWhat != 6)) return;
   }
   FBurning = false;
   FJobEndTold = false;
@@ -303,7 +306,10 @@ void TFrmMain::WMJobDone(TMessage&) {
 void TFrmMain::BurnerEraseDone(TComponent*, const String& engineError) {
   const String error = ProgramCodeTexts(engineError, ProgramText());
   Log(Text(u"IDS_41"), error.empty() ? String() : Text(u"IDS_43") + error);
-  if (!FRounds.Active()) return EndJob(error, false);
+  if (!FRounds.Active()) {
+    EndJob(error, false);
+    return;
+  }
   EndOfRound(error);
   if (!FRounds.HasNext()) EndJob(EndRounds(), false);
 }
@@ -334,13 +340,13 @@ void TFrmMain::NoteAddWarning(const String& infoText) {
   FLeftOut.push_back({folder, warning->Line});
 }
 
-void TFrmMain::ShowAddWarnings() {
-  if (FAddLeftOut.empty() && FAddRenamed.empty()) return;
+bool TFrmMain::ShowAddWarnings() {
+  if (FAddLeftOut.empty() && FAddRenamed.empty()) return true;
   String text;
   if (!FAddLeftOut.empty()) text = CountedLines(Text(u"strsLeftOutOfProject"), FAddLeftOut);
   if (!FAddRenamed.empty())
     text += (text.empty() ? u"" : u"\r\n\r\n") + CountedLines(Text(u"strsRenamedInProject"), FAddRenamed);
-  lxLang1->MessageDlg(text, mtWarning, TMsgDlgButtons{mbOK}, 0);
+  return Serve([&] { lxLang1->MessageDlg(text, mtWarning, TMsgDlgButtons{mbOK}, 0); }, this);
 }
 
 std::vector<String> TFrmMain::LackingEntries() {

@@ -45,7 +45,13 @@ bool TFrmMain::ConfirmDiscardTree() {
   const bool empty = Burner->DirectoryCount() == 0;
   Burner->LoadDirectory(CurrentDiscDir);
   if (empty) return true;
-  return Application->MessageBox(Text(u"strsDiscardProject"), kProgramTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  int answer = IDNO;
+  return Serve(
+             [&] {
+               answer = Application->MessageBox(Text(u"strsDiscardProject"), kProgramTitle, MB_YESNO | MB_ICONQUESTION);
+             },
+             this) &&
+         answer == IDYES;
 }
 
 bool TFrmMain::AskJobFile(int32_t code) {
