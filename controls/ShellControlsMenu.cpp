@@ -41,7 +41,8 @@ void RunCommand(TWinControl* control, IContextMenu& menu, UINT command) {
     info.hwnd = control->Handle();
     info.lpVerb = MAKEINTRESOURCEA(command - 1);
     info.nShow = 1;
-    succeeded = menu.InvokeCommand(&info) == S_OK;
+    // The verb's questions serve the program's messages, whose handlers may free the control.
+    if (!Serve([&] { succeeded = menu.InvokeCommand(&info) == S_OK; }, control)) return;
   }
   if (handler) handler->CommandCompleted(verb, succeeded);
 }

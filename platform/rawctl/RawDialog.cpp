@@ -258,9 +258,11 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   return nullptr;
 }
 
+// The caller's loop goes on with what the dispatched message's handlers leave: nothing is
+// touched here after it.
 BOOL IsDialogMessage(HWND dialog, MSG& msg) {
   if (!msg.hwnd || (msg.hwnd != dialog && !IsChild(dialog, msg.hwnd))) return FALSE;
-  if (!DialogKey(dialog, msg)) DispatchMessage(msg);
+  if (!DialogKey(dialog, msg)) Serve([&] { DispatchMessage(msg); });
   return TRUE;
 }
 

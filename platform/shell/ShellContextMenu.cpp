@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
@@ -121,10 +122,16 @@ class TItemContextMenu : public IContextMenu2 {
     return AppliesTo(verb);
   }
 
+  // The boxes' loops serve the owner's messages, whose handlers may free it: its caller, who
+  // holds this menu, learns of that itself (Serve), as the owner is known here by its handle only.
   HRESULT Delete(HWND owner, bool quiet) const {
-    if (!quiet &&
-        MessageBox(owner, DeleteQuestion(), ShellWord(TShellWord::DeleteCaption), MB_YESNO | MB_ICONWARNING) != IDYES)
-      return HRESULT_FROM_WIN32(ERROR_CANCELLED);
+    int answer = IDYES;
+    const String question = DeleteQuestion();
+    if (!quiet)
+      Serve([&] {
+        answer = MessageBox(owner, question, ShellWord(TShellWord::DeleteCaption), MB_YESNO | MB_ICONWARNING);
+      });
+    if (answer != IDYES) return HRESULT_FROM_WIN32(ERROR_CANCELLED);
     return Report(owner, quiet, DeleteItems(FPaths));
   }
 
@@ -142,7 +149,8 @@ class TItemContextMenu : public IContextMenu2 {
 
   static HRESULT Report(HWND owner, bool quiet, const TFileWorkResult& result) {
     // No caption of its own: the box says "Error" in the desktop's language, as its buttons speak it.
-    if (FAILED(result.Code) && !quiet) MessageBox(owner, result.Message, String(), MB_OK | MB_ICONERROR);
+    if (FAILED(result.Code) && !quiet)
+      Serve([&] { MessageBox(owner, result.Message, String(), MB_OK | MB_ICONERROR); });
     return result.Code;
   }
 

@@ -9,7 +9,10 @@
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
+#include "platform/vcl/forms/MenusWindow.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/controls/ShellRenameFixture.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 
 namespace shell_handlers_free {
 
@@ -70,6 +73,40 @@ TEST_F(ShellHandlersFree, AHandlerFreeingItsControlOrTheFormEndsTheFilling) {
     Application->ProcessMessages();
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(gone);
+  }
+}
+
+// The delete question of an item's context menu runs a loop of its own, which serves the
+// program's timers: one that frees the list or the form while the question shows ends the verb
+// there, and the person's Yes still deletes the file.
+TEST_F(ShellHandlersFree, ATimerFreeingTheListOrTheFormWhileTheDeleteQuestionShows) {
+  const struct {
+    const char* Name;
+    bool WholeForm;  // the form, else the list
+  } cases[] = {{"the timer frees the list", false}, {"the timer frees the form", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ShowForm(false);
+    TComponent* victim = c.WholeForm ? static_cast<TComponent*>(Form.get()) : List;
+    const TGuard<TComponent> gone(victim);
+    const auto question = [] {
+      TCustomForm* form = Screen->ActiveForm();
+      return form && form->FormState().Contains(fsModal) ? form : nullptr;
+    };
+    const auto freeVictim = [&] {
+      if (c.WholeForm) Form.reset();
+      else delete victim;
+    };
+    const auto answerYes = [question] { dynamic_cast<TButton&>(*question()->FindComponent(u"Yes")).Click(); };
+    WhileModal([] { return ActiveMenuWindow() != nullptr; },
+               [&] {
+                 PostMessage(ActiveMenuWindow()->Handle(), WM_KEYDOWN, u'D', 0);
+                 WhileModalSteps([question] { return question() != nullptr; }, {freeVictim, answerYes});
+               });
+    InputClick(*List, ItemPoint(*List, u"beta"), mbRight);
+    Application->ProcessMessages();
+    EXPECT_FALSE(gone);
+    EXPECT_FALSE(FileExists(Path("beta")));
   }
 }
 

@@ -131,6 +131,11 @@ bool DockAtPoint(TVadCustomToolBar& toolBar, TToolBarFields& f, TPoint at) {
   return false;
 }
 
+// A toolbar freed while it was dragged leaves no capture behind.
+void EndDragOfFreed(HWND window) {
+  if (GetCapture() == window) ReleaseCapture();
+}
+
 }  // namespace
 
 // The loop ends when a handler it runs frees the toolbar or puts it somewhere
@@ -146,24 +151,31 @@ void TVadCustomToolBar::TrackDrag(TShiftState /*shift*/, int x, int y) {
   FData->FDragging = true;
   MSG msg;
   while (GetCapture() == window) {
-    const BOOL got = GetMessage(msg, nullptr, 0, 0);
-    if (got == 0) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
+    BOOL got = 0;
+    // Waiting serves calls from other threads and frees what handlers released: the toolbar may go.
+    const bool left = Serve([&] { got = GetMessage(msg, nullptr, 0, 0); }, this);
+    if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+    if (!left) {
+      EndDragOfFreed(window);
+      // The message taken goes where it would have gone without the drag.
+      if (got > 0) Serve([&] { DispatchMessage(msg); });
+      return;
     }
-    if (got < 0 || msg.message == WM_LBUTTONUP) break;
+    if (got <= 0 || msg.message == WM_LBUTTONUP) break;
     if (msg.message == WM_MOUSEMOVE) {
       // Where the pointer was for this move: moves queued together each keep their own place.
       const TPoint p = ScreenToClient(TPoint(msg.pt.x, msg.pt.y));
       DragMove(p.X, p.Y);
-    } else {
-      TranslateMessage(msg);
-      DispatchMessage(msg);
+    } else if (!Serve(
+                   [&] {
+                     TranslateMessage(msg);
+                     DispatchMessage(msg);
+                   },
+                   this)) {
+      return EndDragOfFreed(window);
     }
-    if (!self) {
-      if (GetCapture() == window) ReleaseCapture();
-      return;
-    }
+    // A move may float the toolbar, whose OnCanFloat may free it.
+    if (!self) return EndDragOfFreed(window);
     if (FData->FMovedByHandler) break;
   }
   StopDrag();

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/WidgetBacking.h"
@@ -90,7 +91,13 @@ void TrackFrame(HWND window, int edge) {
   SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);
   SetCapture(window);
   MSG msg;
-  while (GetCapture() == window && GetMessage(msg, nullptr, 0, 0)) {
+  // The window is known by its handle only, so a handler may free it: the capture goes with it.
+  const auto next = [&] {
+    BOOL got = FALSE;
+    Serve([&] { got = GetMessage(msg, nullptr, 0, 0); });
+    return got;
+  };
+  while (GetCapture() == window && next()) {
     if (msg.message == WM_MOUSEMOVE) {
       const int dx = msg.pt.x - start.x, dy = msg.pt.y - start.y;
       RECT rect = original;
@@ -105,7 +112,7 @@ void TrackFrame(HWND window, int edge) {
       PlaceWindow(window, original);
       break;
     } else if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) {
-      DispatchMessage(msg);
+      Serve([&] { DispatchMessage(msg); });
     }
   }
   if (GetCapture() == window) ReleaseCapture();

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/gdi/GdiInternal.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/NonClient.h"
 #include "platform/vcl/controls/VirtualKeys.h"
@@ -316,14 +317,17 @@ bool ContradictingEffects(DWORD flags) {
 
 bool CanFade(const TBackingWidget& widget) { return widget.isWindow() && OnWindowSystem(); }
 
-// Steps the window's opacity from one end to the other over time milliseconds.
-void Fade(TBackingWidget& widget, DWORD time, bool in) {
+// Steps the window's opacity from one end to the other over time milliseconds. The events
+// served between steps may run a handler that frees the window: the fade ends with it.
+void Fade(HWND window, DWORD time, bool in) {
   constexpr int kStepMs = 15;
   const int steps = std::max(1, static_cast<int>(time) / kStepMs);
   for (int step = 0; step <= steps; ++step) {
+    TBackingWidget* widget = WidgetOf(window);
+    if (!widget) return;
     const double opacity = static_cast<double>(step) / steps;
-    widget.setWindowOpacity(in ? opacity : 1.0 - opacity);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    widget->setWindowOpacity(in ? opacity : 1.0 - opacity);
+    Serve([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     QThread::msleep(kStepMs);
   }
 }
@@ -343,14 +347,14 @@ BOOL AnimateWindow(HWND window, DWORD time, DWORD flags) {
   }
   const bool fade = (flags & AW_BLEND) && time > 0 && CanFade(*widget);
   if (hide) {
-    if (fade) Fade(*widget, time, false);
+    if (fade) Fade(window, time, false);
     ShowWindow(window, SW_HIDE);
-    widget->setWindowOpacity(1.0);
+    if (TBackingWidget* hidden = WidgetOf(window)) hidden->setWindowOpacity(1.0);
     return TRUE;
   }
   if (fade) widget->setWindowOpacity(0.0);
   ShowWindow(window, (flags & AW_ACTIVATE) ? SW_SHOW : SW_SHOWNOACTIVATE);
-  if (fade) Fade(*widget, time, true);
+  if (fade) Fade(window, time, true);
   return TRUE;
 }
 

@@ -277,19 +277,26 @@ class TFileDialogForm : public TDialogForm {
   bool Acceptable(const String& path) {
     const String name = ExtractFileName(path);
     if (FDialog->Options().Contains(ofFileMustExist) && !FileExists(path)) {
-      MessageBox(Handle(), name + u"\r\n" + DesktopText(u"File not found.\r\nCheck the file name and try again."),
-                 Caption(), MB_OK | MB_ICONWARNING);
+      Ask(name + u"\r\n" + DesktopText(u"File not found.\r\nCheck the file name and try again."), MB_OK);
       return false;
     }
     if (FDialog->Options().Contains(ofPathMustExist) && !DirectoryExists(ExtractFileDir(path))) {
-      MessageBox(Handle(), name + u"\r\n" + DesktopText(u"Path does not exist.\r\nCheck the path and try again."),
-                 Caption(), MB_OK | MB_ICONWARNING);
+      Ask(name + u"\r\n" + DesktopText(u"Path does not exist.\r\nCheck the path and try again."), MB_OK);
       return false;
     }
     if (FDialog->IsSaveDialog() && FDialog->Options().Contains(ofOverwritePrompt) && FileExists(path))
-      return MessageBox(Handle(), name + DesktopText(u" already exists.\r\nDo you want to replace it?"), Caption(),
-                        MB_YESNO | MB_ICONWARNING) == IDYES;
+      return Ask(name + DesktopText(u" already exists.\r\nDo you want to replace it?"), MB_YESNO) == IDYES;
     return true;
+  }
+
+  // The answer to the window's own box about a name; IDCANCEL when a handler the box's loop
+  // served freed the dialog meanwhile.
+  int Ask(const String& text, UINT buttons) {
+    int answer = IDCANCEL;
+    const String caption = Caption();
+    if (!Serve([&] { answer = MessageBox(Handle(), text, caption, buttons | MB_ICONWARNING); }, FDialog.Get()))
+      return IDCANCEL;
+    return answer;
   }
 
   struct TItem {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/Guard.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/menus/MenuHandles.h"
@@ -310,8 +311,16 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
       continue;
     }
     open = false;
-    if (!GetMessage(msg, nullptr, 0, 0)) {
+    bool got = false;
+    // Waiting serves calls from other threads and frees what handlers released: the strip may go.
+    const bool left = Serve([&] { got = GetMessage(msg, nullptr, 0, 0); }, this);
+    if (!got) {
       PostQuitMessage(static_cast<int>(msg.wParam));
+      return nullptr;
+    }
+    // The message taken for a strip gone meanwhile goes where it would have gone without the loop.
+    if (!left) {
+      Serve([&] { DispatchMessage(msg); });
       return nullptr;
     }
     if (CallMsgFilter(&msg, MSGF_MENU)) {
@@ -341,8 +350,7 @@ TMenuItem* TMenuBar::KeyboardLoop(size_t index) {
       PostInputMessage(msg);
       return nullptr;
     }
-    DispatchMessage(msg);
-    if (!self || !reread()) return nullptr;
+    if (!Serve([&] { DispatchMessage(msg); }, this) || !reread()) return nullptr;
   }
 }
 

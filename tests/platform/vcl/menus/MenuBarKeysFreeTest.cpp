@@ -1,11 +1,13 @@
 // The menu strip's keyboard loop (F10, arrows, Escape) goes on with the menu as the form's
 // handlers leave it: a handler of a message the loop sends (a sub-menu opening, a selection)
-// may rebuild the menu's items or free the form and its strip. Run under ASan: a read of what
-// a handler freed is the failure.
+// may rebuild the menu's items or free the form and its strip; a call another thread queued,
+// which the loop serves as it waits for the next key, may take the menu and its strip off the
+// form. Run under ASan: a read of what a handler freed is the failure.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/rtl/Guard.h"
@@ -14,6 +16,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/MenusInternal.h"
 #include "platform/win/InputQueue.h"
+#include "platform/win/Threads.h"
 #include "tests/platform/vcl/menus/MenuTestSupport.h"
 
 namespace menu_bar_keys_free {
@@ -50,11 +53,15 @@ void RebuildBesideFile(TMainMenu& menu) {
   AddSubMenu(items, u"&View", u"&Zoom");
 }
 
+// What the step does: rebuilds the strip, frees the form, or has another thread queue a call
+// that takes the menu off the form.
+enum TStepKind { skRebuild, skFreeForm, skMenuOffByThread };
+
 struct TCase {
   std::string Name;
   UINT Message;
   String Caption;
-  bool FreesForm;
+  TStepKind Kind;
   std::vector<WORD> Keys;
   TLog Opened;  // the sub-menus opened while the form lives
 };
@@ -64,19 +71,25 @@ const std::vector<TCase>& Cases() {
       {"opening File rebuilds the strip, Right then opens View",
        WM_INITMENUPOPUP,
        u"&File",
-       false,
+       skRebuild,
        {VK_F10, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE},
        {"File", "View"}},
       {"opening File rebuilds the strip, Escape and Right select View, Down opens it",
        WM_INITMENUPOPUP,
        u"&File",
-       false,
+       skRebuild,
        {VK_F10, VK_DOWN, VK_ESCAPE, VK_RIGHT, VK_DOWN, VK_ESCAPE, VK_ESCAPE},
        {"File", "View"}},
       {"selecting Edit on the strip frees the form",
        WM_MENUSELECT,
        u"&Edit",
-       true,
+       skFreeForm,
+       {VK_F10, VK_RIGHT, VK_DOWN, VK_ESCAPE, VK_ESCAPE},
+       {}},
+      {"selecting Edit on the strip has a worker take the menu off, served as the loop waits for Down",
+       WM_MENUSELECT,
+       u"&Edit",
+       skMenuOffByThread,
        {VK_F10, VK_RIGHT, VK_DOWN, VK_ESCAPE, VK_ESCAPE},
        {}},
   };
@@ -101,13 +114,15 @@ TEST_P(MenuBarKeysFree, TheKeyboardLoopGoesOnWithWhatTheHandlerLeft) {
   form->StepMessage = c.Message;
   form->StepCaption = c.Caption;
   form->Step = [&menu, &opened, &c](THandlerForm& self) {
-    if (!c.FreesForm) return RebuildBesideFile(menu);
+    if (c.Kind == skRebuild) return RebuildBesideFile(menu);
+    if (c.Kind == skMenuOffByThread)
+      return std::thread([&self] { TThread::Queue(nullptr, [&self] { self.SetMenu(nullptr); }); }).join();
     opened = self.Opened;
     delete &self;
   };
   PressKeys(c.Keys);
   Application->ProcessMessages();
-  EXPECT_EQ(bool(left), !c.FreesForm);
+  EXPECT_EQ(bool(left), c.Kind != skFreeForm);
   if (left) opened = form->Opened;
   EXPECT_EQ(opened, c.Opened);
   EXPECT_EQ(GetCapture(), nullptr) << "the loop left no capture behind";
