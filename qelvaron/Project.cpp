@@ -231,24 +231,23 @@ void TreeNode::RenameChild(TreeNode& child, ItemName name) {
 
 std::string NodeSource::Path(const ItemName& name) const {
   if (!path_) return {};
-  return named_ ? *path_ + '/' + StringToUtf8(name) : *path_;
+  return path_.IsFolder() ? path_.Text() + '/' + StringToUtf8(name) : path_.Text();
 }
 
-void NodeSource::Set(const std::string& path, const ItemName& name, std::shared_ptr<const std::string>& recentFolder) {
+void NodeSource::Set(const std::string& path, const ItemName& name, SourcePath& recentFolder) {
   std::size_t slash = path.rfind('/');
-  named_ = slash != std::string::npos && std::string_view(path).substr(slash + 1) == StringToUtf8(name);
-  if (!named_) {
-    path_ = std::make_shared<const std::string>(path);
+  const bool named = slash != std::string::npos && std::string_view(path).substr(slash + 1) == StringToUtf8(name);
+  if (!named) {
+    path_ = SourcePath(path, SourcePath::skWhole);
     return;
   }
   std::string_view folder(path.data(), slash);
-  if (!recentFolder || *recentFolder != folder) recentFolder = std::make_shared<const std::string>(folder);
+  if (!recentFolder || recentFolder.Text() != folder) recentFolder = SourcePath(folder, SourcePath::skFolder);
   path_ = recentFolder;
 }
 
 void NodeSource::Unname(const ItemName& name) {
-  if (named_) path_ = std::make_shared<const std::string>(Path(name));
-  named_ = false;
+  if (path_.IsFolder()) path_ = SourcePath(Path(name), SourcePath::skWhole);
 }
 
 bool SameName(std::u16string_view a, std::u16string_view b) {

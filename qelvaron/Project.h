@@ -14,6 +14,7 @@
 
 #include "engine/EngineInterface.h"
 #include "qelvaron/ProjectItemName.h"
+#include "qelvaron/ProjectSourcePath.h"
 
 namespace qel {
 
@@ -114,13 +115,12 @@ class NodeSource {
  public:
   std::string Path(const ItemName& name) const;
   // `recentFolder` is the folder of the source set last, taken when this one lies in it too.
-  void Set(const std::string& path, const ItemName& name, std::shared_ptr<const std::string>& recentFolder);
+  void Set(const std::string& path, const ItemName& name, SourcePath& recentFolder);
   // Keeps the whole path, as the item's name is about to change.
   void Unname(const ItemName& name);
 
  private:
-  std::shared_ptr<const std::string> path_;  // the folder when named_, else the whole path
-  bool named_ = false;
+  SourcePath path_;
 };
 
 // Fields ordered so that a file's item is as small as it can be: a tree holds
@@ -131,7 +131,9 @@ struct TreeNode {
   StoredInstant Modification, Creation, Access;
   void* UserParam = nullptr;
   ChildList Children;
-  uint32_t Attributes = 0;  // engine attribute bits (directory bit kept for folders)
+  NodeSource FileSource;             // files, and folders taken from folders on the PC
+  std::atomic<uint32_t> Holders{0};  // the lists holding the item, a tree's or a snapshot's (NodeRef)
+  uint32_t Attributes = 0;           // engine attribute bits (directory bit kept for folders)
   bool IsDir = false;
 
   TreeNode() = default;
@@ -142,9 +144,7 @@ struct TreeNode {
 
   std::string Source() const { return FileSource.Path(Name); }
   // Sets the source of a file already named.
-  void SetSource(const std::string& path, std::shared_ptr<const std::string>& recentFolder) {
-    FileSource.Set(path, Name, recentFolder);
-  }
+  void SetSource(const std::string& path, SourcePath& recentFolder) { FileSource.Set(path, Name, recentFolder); }
   void ShareSource(const TreeNode& other) { FileSource = other.FileSource; }
 
   const TreeNode* Child(std::u16string_view name) const;
@@ -154,10 +154,10 @@ struct TreeNode {
   void Remove(const TreeNode* child);
   void RenameChild(TreeNode& child, ItemName name);
   void ClearChildren() { Children.folder_.reset(); }
-
-  NodeSource FileSource;             // files, and folders taken from folders on the PC
-  std::atomic<uint32_t> Holders{0};  // the lists holding the item, a tree's or a snapshot's (NodeRef)
 };
+
+// With malloc's header an item of 104 bytes takes a block of 112, one more byte a block of 128.
+static_assert(sizeof(TreeNode) <= 104);
 
 // What the tree reports while it changes; raised at once on the caller's thread.
 struct TreeEvents {
@@ -235,7 +235,7 @@ class Project {
   TreeNode root_;
   TreeEvents events_;
   std::string rawDataFile_;
-  std::shared_ptr<const std::string> recentSourceFolder_;
+  SourcePath recentSourceFolder_;
   int64_t fileSectorBytes_ = 0;
   std::size_t fileCount_ = 0;
 };
