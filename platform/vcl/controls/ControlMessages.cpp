@@ -60,6 +60,7 @@ void TControl::Dispatch(TMessage& message) {
     case WM_MOUSEWHEEL: WMMouseWheel(message); break;
     case WM_CONTEXTMENU: WMContextMenu(message); break;
     case WM_WINDOWPOSCHANGED: WMWindowPosChanged(message); break;
+    case WM_SETTEXT: WMSetText(message); break;
     case CM_MOUSEENTER: CMMouseEnter(message); break;
     case CM_MOUSELEAVE: CMMouseLeave(message); break;
     case CM_ENABLEDCHANGED: CMEnabledChanged(message); break;
@@ -186,6 +187,16 @@ void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
 void TControl::CMFontChanged(TMessage&) { Invalidate(); }
 
 void TControl::CMColorChanged(TMessage&) { Invalidate(); }
+
+// The text set through SetText comes back here as CM_TEXTCHANGED hands it to the window, the
+// same as the control's by then: the window only keeps it.
+void TControl::WMSetText(TMessage& message) {
+  const auto* sent = reinterpret_cast<const char16_t*>(message.LParam);
+  const String text = sent ? sent : u"";
+  message.Result = TRUE;
+  if (text == GetText()) DefaultHandler(message);
+  else SetText(text);
+}
 
 void TControl::CMTextChanged(TMessage&) { Invalidate(); }
 

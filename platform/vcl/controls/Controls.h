@@ -290,6 +290,8 @@ class TControl : public TComponent {
   virtual void WMMouseWheel(TMessage& message);
   virtual void WMContextMenu(TMessage& message);
   virtual void WMWindowPosChanged(TMessage& message);
+  // Text sent from outside becomes the control's, as SetText makes it.
+  void WMSetText(TMessage& message);
   virtual void CMMouseEnter(TMessage& message);
   virtual void CMMouseLeave(TMessage& message);
   virtual void CMEnabledChanged(TMessage& message);

@@ -320,8 +320,8 @@ class TCustomEdit : public TWidgetControl {
   virtual void Change();
   // The user changed the widget's text.
   void TextEdited(const String& text);
-  // The text within MaxLength and in CharCase.
-  String Limited(const String& text) const;
+  // The text in CharCase.
+  String Cased(const String& text) const;
 
  private:
   int FMaxLength = 0;

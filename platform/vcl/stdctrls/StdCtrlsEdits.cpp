@@ -1,4 +1,5 @@
 // Edits and memos over the line and text edit widgets.
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -6,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/rtl/Fire.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/vcl/stdctrls/EditLimit.h"
 #include "platform/vcl/stdctrls/MemoLayout.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
@@ -107,6 +110,8 @@ TCustomEdit::TCustomEdit(TComponent* owner) : TWidgetControl(owner) {
 
 void TCustomEdit::BuildWidget() {
   auto* line = new QLineEdit;
+  // The limit is the edit's own (TextEdited): the widget's would cut a longer text set in code.
+  line->setMaxLength(std::numeric_limits<int>::max());
   EmbedWidget(*this, line);
   QObject::connect(line, &QLineEdit::textChanged, [this, line](const QString& text) {
     TWidgetBusy busy(*line);
@@ -118,30 +123,31 @@ void TCustomEdit::UpdateWidget() {
   auto* line = InnerOf<QLineEdit>(*this);
   if (!line) return;
   line->setReadOnly(FReadOnly);
-  line->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
   line->setEchoMode(FPasswordChar ? QLineEdit::Password : QLineEdit::Normal);
   QString text = ToQ(GetText());
   if (line->text() != text) line->setText(text);
 }
 
-String TCustomEdit::Limited(const String& text) const {
-  String result = text;
-  if (FMaxLength > 0 && static_cast<int>(result.size()) > FMaxLength) result.resize(FMaxLength);
-  if (FCharCase == ecUpperCase) return AnsiUpperCase(result);
-  if (FCharCase == ecLowerCase) return AnsiLowerCase(result);
-  return result;
+String TCustomEdit::Cased(const String& text) const {
+  if (FCharCase == ecUpperCase) return AnsiUpperCase(text);
+  if (FCharCase == ecLowerCase) return AnsiLowerCase(text);
+  return text;
 }
 
+// A key that would lengthen the text past MaxLength is refused with a beep, as the system's
+// edit refuses it; the text is cased as CharCase asks.
 void TCustomEdit::TextEdited(const String& text) {
   FModified = true;
-  String limited = Limited(text);
-  if (limited != text) {
-    TSelection selection = SelectionOf(InnerWidgetOf(*this));
-    SetText(limited);
-    Quietly([&] { Select(InnerWidgetOf(*this), selection); });
+  const TSelection typed = SelectionOf(InnerWidgetOf(*this));
+  const TLimitedEdit limited = LimitEdit(GetText(), text, typed.Start + typed.Length, FMaxLength);
+  if (limited.Refused) QApplication::beep();
+  const String cased = Cased(limited.Text);
+  if (cased == text) {
+    SetText(text);
     return;
   }
-  SetText(text);
+  SetText(cased);
+  Quietly([&] { Select(InnerWidgetOf(*this), {limited.Caret, 0}); });
 }
 
 void TCustomEdit::CMTextChanged(TMessage& message) {
@@ -169,7 +175,7 @@ void TCustomEdit::SetPasswordChar(char16_t value) {
 
 void TCustomEdit::SetCharCase(TEditCharCase value) {
   FCharCase = value;
-  SetText(Limited(GetText()));
+  SetText(Cased(GetText()));
 }
 
 int TCustomEdit::SelStart() const {
@@ -204,8 +210,9 @@ void TCustomEdit::SetSelText(const String& value) {
   String text = GetText();
   int start = SelStart();
   text.replace(static_cast<size_t>(start), static_cast<size_t>(SelLength()), value);
-  SetText(Limited(text));
-  SetSelStart(start + static_cast<int>(value.size()));
+  const TLimitedEdit limited = LimitEdit(GetText(), text, start + static_cast<int>(value.size()), FMaxLength);
+  SetText(Cased(limited.Text));
+  SetSelStart(limited.Caret);
 }
 
 void TCustomEdit::SelectAll() {

@@ -1,0 +1,16 @@
+#pragma once
+// Private: how an edit's length limit takes a person's change to its text.
+#include "platform/rtl/RtlTypes.h"
+
+// A change as kept: its text, the caret after what was kept of the insertion, and whether some
+// of the insertion was refused.
+struct TLimitedEdit {
+  String Text;
+  int Caret = 0;
+  bool Refused = false;
+};
+
+// The change from before to after (the caret after it at caret) within limit (0: none). What
+// was deleted stays deleted; what was inserted is kept as far as the text stays within the
+// limit, or within its length before when that was longer: a text set longer by code is not cut.
+TLimitedEdit LimitEdit(const String& before, const String& after, int caret, int limit);

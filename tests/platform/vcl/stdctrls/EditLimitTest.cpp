@@ -1,0 +1,94 @@
+// An edit's or memo's MaxLength limits what the person types, never a text already there: a
+// window read from its text form holds texts longer than their limits, and keys typed into them
+// delete and replace, while a key that would lengthen the text past its limit is refused.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/forms/Application.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+#include "tests/platform/vcl/support/StdControlsFixture.h"
+
+namespace edit_limit {
+
+const char16_t* const kLimitedForm =
+    uR"(object Limited: TForm
+  Left = 40
+  Top = 40
+  ClientWidth = 300
+  ClientHeight = 200
+  object edName: TEdit
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 23
+    AutoSelect = False
+    MaxLength = 5
+    Text = 'abcdefgh'
+  end
+  object mmNotes: TMemo
+    Left = 8
+    Top = 40
+    Width = 200
+    Height = 100
+    MaxLength = 5
+    Lines.Strings = (
+      'abcdefgh')
+  end
+end
+)";
+
+struct TTypedCase {
+  const char* what;
+  std::function<void()> keys;
+  String text;
+};
+
+void TypeAtEnd(std::initializer_list<WORD> keys) {
+  InputKey(VK_END);
+  for (WORD key : keys) InputKey(key);
+}
+
+TEST(EditLimit, KeysTypedIntoATextLongerThanItsLimitNeverCutIt) {
+  const TTypedCase cases[] = {
+      {"a key added at the end", [] { TypeAtEnd({'X'}); }, u"abcdefgh"},
+      {"a key added in the middle",
+       [] {
+         InputKey(VK_HOME);
+         InputKey(VK_RIGHT);
+         InputKey('X');
+       },
+       u"abcdefgh"},
+      {"Backspace", [] { TypeAtEnd({VK_BACK}); }, u"abcdefg"},
+      {"two deleted, then a key added",
+       [] {
+         TypeAtEnd({VK_BACK, VK_BACK, 'X'});
+       },
+       u"abcdef"},
+      {"the last character selected and replaced",
+       [] {
+         InputKey(VK_END);
+         InputKey(VK_LEFT, {ssShift});
+         InputKey('X');
+       },
+       u"abcdefgx"},
+  };
+  for (const char16_t* name : {u"edName", u"mmNotes"}) {
+    for (const TTypedCase& c : cases) {
+      SCOPED_TRACE(StringToUtf8(name) + ": " + c.what);
+      std::unique_ptr<TForm> form = ReadTextForm(kLimitedForm);
+      form->Show();
+      Application->ProcessMessages();
+      auto& edit = *dynamic_cast<TCustomEdit*>(form->FindComponent(name));
+      edit.SetFocus();
+      Application->ProcessMessages();
+      c.keys();
+      EXPECT_EQ(edit.Text(), c.text);
+    }
+  }
+}
+
+}  // namespace edit_limit
