@@ -22,6 +22,14 @@ constexpr UINT kFloatingTimerInterval = 40;
 
 }  // namespace
 
+void StyleFloatingWindow(TFloatingWindow& window, TCustomVadToolBarStyler& styler) {
+  window.SetBorderWidth(styler.FloatingWindowBorderWidth());
+  window.SetBorderColor(styler.FloatingWindowBorderColor());
+  const TColor to = styler.Color()->ColorTo();
+  window.SetColor(to == clNone ? styler.Color()->Color() : to);
+  window.Invalidate();
+}
+
 void TVadCustomToolBar::CreateFloatingWindow(int x, int y, bool usePoint) {
   if (OnRibbonPage() || InCompactWindow() || FData->FFloatingWindow || FData->FToolBarState == tsFloating) return;
   // Taken before the toolbar leaves: a toolbar never docked floats from its own form.
@@ -30,10 +38,7 @@ void TVadCustomToolBar::CreateFloatingWindow(int x, int y, bool usePoint) {
   window->SetBorderStyle(bsNone);
   window->SetFormStyle(fsStayOnTop);
   window->SetPosition(poDesigned);
-  window->SetBorderWidth(FData->FCurrentToolBarStyler->FloatingWindowBorderWidth());
-  window->SetBorderColor(FData->FCurrentToolBarStyler->FloatingWindowBorderColor());
-  const TColor to = FData->FCurrentToolBarStyler->Color()->ColorTo();
-  window->SetColor(to == clNone ? FData->FCurrentToolBarStyler->Color()->Color() : to);
+  StyleFloatingWindow(*window, *FData->FCurrentToolBarStyler);
   POINT at{x, y};
   if (!usePoint) GetCursorPos(at);
   FData->FFloatingWindow = window;

@@ -200,8 +200,11 @@ void TVadCustomToolBar::ApplyStyleToControls() {
   }
 }
 
+// A floating toolbar's window follows the styler, and the toolbar taking its colour from the
+// window keeps doing so: it stands as one floated after the change, as one read floating must.
 void TVadCustomToolBar::ToolBarStylerChanged(int kind) {
-  SetColor(FData->FCurrentToolBarStyler->Color()->Color());
+  if (FData->FFloatingWindow) StyleFloatingWindow(*FData->FFloatingWindow, *FData->FCurrentToolBarStyler);
+  if (!FData->FFloatingWindow || !ParentColor()) SetColor(FData->FCurrentToolBarStyler->Color()->Color());
   if (kind == 2 || kind == 7) ApplyStyleToControls();
   if (kind == 5) {
     PositionControls(true);

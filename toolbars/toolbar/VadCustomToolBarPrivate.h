@@ -239,6 +239,8 @@ void FreeFloatingWindow(TVadCustomToolBar& toolBar, TToolBarFields& f);
 void FloatingVisibilityChanged(TVadCustomToolBar& toolBar, TToolBarFields& f);
 void FloatingTimer(TVadCustomToolBar& toolBar, TToolBarFields& f, const TMessage& message);
 void FloatAsRead(TVadCustomToolBar& toolBar, TToolBarFields& f);
+// The floating window in its styler's colours and border, as when the toolbar floats.
+void StyleFloatingWindow(TFloatingWindow& window, TCustomVadToolBarStyler& styler);
 
 // VadCustomToolBarHiding.cpp
 int AlongStart(const TVadCustomToolBar& toolBar, const TControl* c);

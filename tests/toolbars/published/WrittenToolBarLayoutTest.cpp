@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/classes/ClassRegistry.h"
@@ -14,14 +15,18 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
 #include "tests/support/FormText.h"
+#include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/floating/VadFloatingWindow.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/popup/VadOptionSelector.h"
+#include "toolbars/styling/OfficeStyler.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;
+
+using toolbar_tests::ControlPlaces;
 
 namespace toolbar_written_layout {
 
@@ -48,18 +53,6 @@ std::u16string Buttons(const std::u16string& stem, int count) {
   return buttons;
 }
 
-// Every control of the window with its place and whether it shows, "Name x,y wxh;".
-std::string Places(TForm& window) {
-  std::string places;
-  for (int i = 0; i < window.ComponentCount(); ++i) {
-    auto* c = dynamic_cast<TControl*>(window.Components(i));
-    if (!c) continue;
-    places += StringToUtf8(c->Name()) + " " + std::to_string(c->Left()) + "," + std::to_string(c->Top()) + " " +
-              std::to_string(c->Width()) + "x" + std::to_string(c->Height()) + (c->Visible() ? "" : " hidden") + ";";
-  }
-  return places;
-}
-
 struct TCase {
   const char* Name;
   std::u16string Text;
@@ -79,7 +72,7 @@ void RegisterFamily() {
   RegisterToolBarButtonClasses();
   RegisterGlowButtonClasses();
   RegisterDockPanelClasses();
-  RegisterClasses<TForm>();
+  RegisterClasses<TForm, TVadToolBarOfficeStyler>();
 }
 
 // Reads the text, writes it, and reads and writes again twice: every generation stands as the
@@ -92,7 +85,7 @@ void ExpectGenerationsAsTheFirst(const std::u16string& text) {
     SCOPED_TRACE(generation);
     TForm again(nullptr);
     ASSERT_NO_THROW(test_support::ReadFormText(again, written));
-    EXPECT_EQ(Places(again), Places(first)) << StringToUtf8(written);
+    EXPECT_EQ(ControlPlaces(again), ControlPlaces(first)) << StringToUtf8(written);
     const std::u16string rewritten = test_support::WrittenFormText(again);
     EXPECT_EQ(StringToUtf8(rewritten), StringToUtf8(written));
     written = rewritten;
@@ -104,7 +97,7 @@ void ExpectGenerationsAsTheFirst(const std::u16string& text) {
     window->SetClientWidth(900);
     Application->ProcessMessages();
   }
-  EXPECT_EQ(Places(last), Places(first)) << "widened";
+  EXPECT_EQ(ControlPlaces(last), ControlPlaces(first)) << "widened";
 }
 
 TEST(WrittenToolBarLayout, EveryGenerationStandsAsTheFirstAndShowsTheSameOnceWidened) {
@@ -171,7 +164,7 @@ TEST(WrittenToolBarLayout, AWindowWrittenAfterItsOptionWindowOpenedReadsBackAsTh
     ASSERT_NO_THROW(test_support::ReadFormText(again, written));
     again.Show();
     Application->ProcessMessages();
-    EXPECT_EQ(Places(again), Places(reference)) << StringToUtf8(written);
+    EXPECT_EQ(ControlPlaces(again), ControlPlaces(reference)) << StringToUtf8(written);
   }
 }
 
@@ -213,13 +206,13 @@ TEST(WrittenToolBarLayout, AToolBarWrittenWithItsOptionWindowOpenWritesTheTextOf
     ASSERT_NO_THROW(test_support::ReadFormText(again, written));
     again.Show();
     Application->ProcessMessages();
-    EXPECT_EQ(Places(again), Places(reference)) << StringToUtf8(written);
+    EXPECT_EQ(ControlPlaces(again), ControlPlaces(reference)) << StringToUtf8(written);
     for (TForm* widened : {&again, &reference}) {
       widened->SetClientWidth(900);
       widened->SetClientHeight(600);
       Application->ProcessMessages();
     }
-    EXPECT_EQ(Places(again), Places(reference)) << "widened";
+    EXPECT_EQ(ControlPlaces(again), ControlPlaces(reference)) << "widened";
   }
 }
 
@@ -288,10 +281,33 @@ std::u16string AutoSizedButton(const std::u16string& name) {
   return u"        object " + name + u": TVadToolBarButton\n          Caption = '" + name + u"'\n        end\n";
 }
 
-// A person floats Format off the row it shares with Standard and the program then writes its
-// window: the window read from the text has Format floating where it floats, its buttons as they
-// float and the panel as Format left it, and it writes the same text again.
-TEST(WrittenToolBarLayout, AToolBarFloatedOffItsPanelIsReadBackFloatingWhereItFloats) {
+// A window on whose panel the program set a styler.
+std::u16string StyledPanel(const std::u16string& row) {
+  const std::u16string dock = u"  object Dock: TVadDockPanel\n";
+  std::u16string text = row;
+  text.replace(text.find(dock), dock.size(), dock + u"    ToolBarStyler = Styler\n");
+  return text.substr(0, text.size() - 4) + u"  object Styler: TVadToolBarOfficeStyler\n  end\nend\n";
+}
+
+// The floating windows show with their form, on the floating timer's next tick.
+void WaitForFloatingWindows(TForm& window) {
+  const auto allShow = [&window] {
+    for (int i = 0; i < window.ComponentCount(); ++i) {
+      auto* bar = dynamic_cast<TVadToolBar*>(window.Components(i));
+      if (bar && bar->FloatingWindow() && !bar->FloatingWindow()->Visible()) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < 50 && !allShow(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Application->ProcessMessages();
+  }
+}
+
+// A person floats toolbars off the row they share and the program then writes its window: the
+// window read from the text has each floating where it floats, its buttons as they float and the
+// panel as they left it, and it writes the same text again.
+TEST(WrittenToolBarLayout, ToolBarsFloatedOffTheirPanelAreReadBackFloatingWhereTheyFloat) {
   RegisterFamily();
   std::u16string sized;
   std::u16string autoSized;
@@ -299,33 +315,41 @@ TEST(WrittenToolBarLayout, AToolBarFloatedOffItsPanelIsReadBackFloatingWhereItFl
     sized += Button(name);
     autoSized += AutoSizedButton(name);
   }
-  const TCase cases[] = {
-      {"buttons of a set size", SharedRow(sized)},
-      {"buttons sized by their captions", SharedRow(autoSized)},
+  const struct {
+    const char* Name;
+    std::u16string Text;
+    std::vector<std::pair<const char16_t*, TPoint>> Floated;
+  } cases[] = {
+      {"buttons of a set size", SharedRow(sized), {{u"Format", TPoint(300, 320)}}},
+      {"buttons sized by their captions", SharedRow(autoSized), {{u"Format", TPoint(300, 320)}}},
+      {"both toolbars of the row", SharedRow(sized), {{u"Format", TPoint(300, 320)}, {u"Standard", TPoint(500, 120)}}},
+      {"a panel with a styler", StyledPanel(SharedRow(sized)), {{u"Format", TPoint(300, 320)}}},
   };
-  for (const TCase& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TForm window(nullptr);
     test_support::ReadFormText(window, c.Text);
     window.Show();
     Application->ProcessMessages();
-    static_cast<TVadToolBar*>(window.FindComponent(u"Format"))->SetToolBarFloating(TPoint(300, 320));
-    Application->ProcessMessages();
+    for (const auto& [name, place] : c.Floated) {
+      static_cast<TVadToolBar*>(window.FindComponent(name))->SetToolBarFloating(place);
+      Application->ProcessMessages();
+    }
     const std::u16string written = test_support::WrittenFormText(window);
     TForm again(nullptr);
     ASSERT_NO_THROW(test_support::ReadFormText(again, written));
     again.Show();
-    auto& read = *static_cast<TVadToolBar*>(again.FindComponent(u"Format"));
-    ASSERT_EQ(read.ToolBarState(), tsFloating) << StringToUtf8(written);
-    ASSERT_NE(read.FloatingWindow(), nullptr);
-    // The window shows with its form, on the floating timer's next tick.
-    for (int i = 0; i < 50 && !read.FloatingWindow()->Visible(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      Application->ProcessMessages();
+    WaitForFloatingWindows(again);
+    for (const auto& [name, place] : c.Floated) {
+      SCOPED_TRACE(StringToUtf8(name));
+      auto& read = *static_cast<TVadToolBar*>(again.FindComponent(name));
+      ASSERT_EQ(read.ToolBarState(), tsFloating) << StringToUtf8(written);
+      ASSERT_NE(read.FloatingWindow(), nullptr);
+      EXPECT_TRUE(read.FloatingWindow()->Visible());
+      EXPECT_EQ(read.FloatingWindow()->Left(), place.X);
+      EXPECT_EQ(read.FloatingWindow()->Top(), place.Y);
     }
-    EXPECT_EQ(read.FloatingWindow()->Left(), 300);
-    EXPECT_EQ(read.FloatingWindow()->Top(), 320);
-    EXPECT_EQ(Places(again), Places(window)) << StringToUtf8(written);
+    EXPECT_EQ(ControlPlaces(again), ControlPlaces(window)) << StringToUtf8(written);
     EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(again)), StringToUtf8(written));
   }
 }

@@ -1,7 +1,9 @@
 #include "tests/toolbars/support/ToolBarsFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <numeric>
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/ObjectText.h"
@@ -69,6 +71,19 @@ TSize MeasuredMenuItem(TMenuItem& item) {
 }
 
 TColor PixelAt(TBitmap& bitmap, int x, int y) { return static_cast<TColor>(ColorToRGB(bitmap.Canvas()->Pixels(x, y))); }
+
+std::string ControlPlaces(TComponent& window) {
+  std::vector<std::string> places;
+  for (int i = 0; i < window.ComponentCount(); ++i) {
+    auto* c = dynamic_cast<TControl*>(window.Components(i));
+    if (!c) continue;
+    places.push_back(StringToUtf8(c->Name()) + " " + std::to_string(c->Left()) + "," + std::to_string(c->Top()) + " " +
+                     std::to_string(c->Width()) + "x" + std::to_string(c->Height()) + (c->Visible() ? "" : " hidden") +
+                     ";");
+  }
+  std::sort(places.begin(), places.end());
+  return std::accumulate(places.begin(), places.end(), std::string());
+}
 
 void TempFolderTest::SetUp() {
   char pattern[] = "/tmp/kes-toolbars-XXXXXX";

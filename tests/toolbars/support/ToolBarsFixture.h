@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/vcl/controls/Controls.h"
@@ -39,6 +40,9 @@ void PressKeys(std::initializer_list<WORD> keys);
 TSize MeasuredMenuItem(TMenuItem& item);
 // RGB of a pixel (system colours resolved).
 TColor PixelAt(TBitmap& bitmap, int x, int y);
+// Every control the window owns with its place and whether it shows, "Name x,y wxh;", in name
+// order.
+std::string ControlPlaces(TComponent& window);
 
 // Restores the environment profile a test changes.
 class EnvironmentTest : public testing::Test {
