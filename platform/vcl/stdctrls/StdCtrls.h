@@ -430,6 +430,7 @@ class TListBox : public TWidgetControl {
   void UpdateWidget() override;
   void Dispatch(TMessage& message) override;
   void WMGetDlgCode(TMessage& message) override;
+  void WMLButtonDblClk(TMessage& message) override;
 
  private:
   friend class TListBoxDelegate;

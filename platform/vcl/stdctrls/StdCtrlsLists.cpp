@@ -393,6 +393,13 @@ void TListBox::Dispatch(TMessage& message) {
 
 void TListBox::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
+// A list's OnClick comes from its choice alone, yet a double click on it is still reported.
+void TListBox::WMLButtonDblClk(TMessage& message) {
+  const TLives list(this);
+  TWidgetControl::WMLButtonDblClk(message);
+  if (list) DblClick();
+}
+
 // ---- TCustomComboBox ----
 
 // Reports the drop-down list closing.

@@ -206,6 +206,27 @@ TEST_F(FileDialog, EachControlHasAnAccessKeyOfItsOwn) {
   else setenv("LANG", kept.c_str(), 1);
 }
 
+// Double-clicking a folder in the list opens it; double-clicking a file there chooses it.
+TEST_F(FileDialog, DoubleClicksOpenAFolderAndChooseAFile) {
+  std::ofstream(StringToUtf8(Root + u"/Projects/c.kpj")) << "x";
+  TOpenDialog dialog(nullptr);
+  dialog.SetInitialDir(Root);
+  dialog.OnShow = [&](TPersistent*) {
+    TCustomForm& form = Form(dialog);
+    auto& items = Child<TListBox>(form, u"Items");
+    const auto doubleClick = [&items](const String& item) {
+      const TRect row = items.ItemRect(items.Items()->IndexOf(item));
+      InputDoubleClick(items, Point(row.Left + 5, row.Top + 3));
+    };
+    doubleClick(u"Projects/");
+    doubleClick(u"c.kpj");
+    // Left open by the double clicks, the window is cancelled: the name is then not chosen.
+    if (form.ModalResult() == mrNone) Press(form, u"Cancel");
+  };
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), Root + u"/Projects/c.kpj");
+}
+
 TEST_F(FileDialog, SeveralQuotedNamesAndCancel) {
   TOpenDialog dialog(nullptr);
   dialog.SetInitialDir(Root);
