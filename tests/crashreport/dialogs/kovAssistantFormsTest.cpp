@@ -230,7 +230,8 @@ constexpr UINT kFree = WM_USER + 1;
 
 // The program's own message, served by the form's loop, frees the assistant while its form
 // shows, or the form's handler does as the person closes it: the run ends, the parent enabled
-// again, and nothing of the freed forms is touched after (run under ASan).
+// again, and nothing of the freed forms is touched after (run under ASan). A form run alone
+// ends the same way.
 TEST(AssistantFormsTest, AnAssistantFreedWhileItsFormShowsEndsItsRun) {
   const HWND program = AllocateHWnd([](TMessage& message) {
     if (message.Msg == kFree) gHeld.reset();
@@ -238,7 +239,10 @@ TEST(AssistantFormsTest, AnAssistantFreedWhileItsFormShowsEndsItsRun) {
   const struct {
     const char* By;
     TNVActionHandler Handler;
-  } cases[] = {{"a message of the program", nullptr}, {"the handler of the form's closing", FreeOnClose}};
+    bool FormAlone;
+  } cases[] = {{"a message of the program", nullptr, false},
+               {"the handler of the form's closing", FreeOnClose, false},
+               {"a message of the program, the form run alone", nullptr, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.By);
     gHeld = NewAssistant(
@@ -247,7 +251,8 @@ TEST(AssistantFormsTest, AnAssistantFreedWhileItsFormShowsEndsItsRun) {
     if (!c.Handler) PostMessage(program, kFree, 0, 0);
     RegisterRawControlClasses();
     HWND parent = CreateWindowEx(0, kDialogClass, u"Parent", 0, 0, 0, 100, 100, nullptr, 0, nullptr, 0);
-    EXPECT_EQ(gHeld->RunAssistant(parent), nvmCancel);
+    TNVForm* const first = gHeld->FormAt(0).get();
+    EXPECT_EQ(c.FormAlone ? first->RunForm(parent) : gHeld->RunAssistant(parent), nvmCancel);
     EXPECT_EQ(gHeld, nullptr) << "the assistant was freed";
     EXPECT_TRUE(IsWindowEnabled(parent)) << "the parent is enabled again";
     DestroyWindow(parent);
