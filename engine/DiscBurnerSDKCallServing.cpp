@@ -4,9 +4,12 @@
 #include <chrono>
 #include <exception>
 #include <thread>
+#include <vector>
 
 #include "engine/DiscBurnerSDKExports.h"
 #include "engine/DiscBurnerSDKMain.h"
+#include "platform/rtl/Fire.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Window.h"
@@ -18,46 +21,74 @@ constexpr auto kCutRepeat = std::chrono::milliseconds(100);
 
 }  // namespace
 
-bool TDiscBurnerSDK::CallServing(const std::function<bool()>& call) {
-  {
-    const std::lock_guard lock(FHeldLock);
-    ++FCallsOut;
-  }
+// The threads of one call out and what its call answered.
+struct TDiscBurnerSDK::TCallOut {
   std::atomic<bool> ended{false};
   bool answer = false;
   std::exception_ptr failure;
-  const HWND window = FMessageWindow;
-  std::thread caller([&] {
-    try {
-      answer = call();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    {
-      const std::lock_guard lock(FHeldLock);
-      ended = true;
-    }
-    FCutWake.notify_all();
-    PostMessage(window, WM_SDK_CALLENDED, 0, 0);
-  });
-  std::thread cutter([&] { RepeatCutUntil(ended); });
+  std::thread caller, cutter;
+};
+
+bool TDiscBurnerSDK::CallServing(const std::function<bool()>& call) {
+  TCallOut out;
+  StartCallOut(out, call);
+  // A handler served meanwhile may free this: its destructor then cuts the call and joins it.
+  const TGuard<TDiscBurnerSDK> self(this);
   bool served = false;
   {
     // A quit met meanwhile stays for the outer loop, and an exception out of the loop goes on:
     // either way the call is cut, which ends its wait.
     const TScopeExit settle([&] {
-      if (!served) Abort();
-      caller.join();
-      cutter.join();
-      const std::lock_guard lock(FHeldLock);
-      if (--FCallsOut == 0) FCallsCut = false;
+      if (self) EndCallOut(out, served);
     });
-    served = RunNestedLoop([&ended] { return ended.load(); });
+    Serve([&] { served = RunNestedLoop([&out] { return out.ended.load(); }); }, this);
   }
+  if (!self) return false;
   // Raised from the loop, after whatever the caller does with the answer first.
   PostMessage(FMessageWindow, WM_SDK_HELDEVENTS, 0, 0);
-  if (failure) std::rethrow_exception(failure);
-  return answer;
+  if (out.failure) std::rethrow_exception(out.failure);
+  return out.answer;
+}
+
+void TDiscBurnerSDK::StartCallOut(TCallOut& out, const std::function<bool()>& call) {
+  {
+    const std::lock_guard lock(FHeldLock);
+    ++FCallsOut;
+  }
+  FCallsOutNow.push_back(&out);
+  const HWND window = FMessageWindow;
+  out.caller = std::thread([this, &out, &call, window] {
+    try {
+      out.answer = call();
+    } catch (...) {
+      out.failure = std::current_exception();
+    }
+    {
+      const std::lock_guard lock(FHeldLock);
+      out.ended = true;
+    }
+    FCutWake.notify_all();
+    PostMessage(window, WM_SDK_CALLENDED, 0, 0);
+  });
+  out.cutter = std::thread([this, &out] { RepeatCutUntil(out.ended); });
+}
+
+void TDiscBurnerSDK::EndCallOut(TCallOut& out, bool served) {
+  if (!served) Abort();
+  out.caller.join();
+  out.cutter.join();
+  std::erase(FCallsOutNow, &out);
+  const std::lock_guard lock(FHeldLock);
+  if (--FCallsOut == 0) FCallsCut = false;
+}
+
+// Freed while calls are out: they are cut and waited for, since they run on this and the engine.
+void TDiscBurnerSDK::EndCallsOut() {
+  if (!CutCallsOut()) return;
+  for (TCallOut* out : FCallsOutNow) {
+    out->caller.join();
+    out->cutter.join();
+  }
 }
 
 bool TDiscBurnerSDK::CallOut() {

@@ -39,6 +39,7 @@ TDiscBurnerSDK::TDiscBurnerSDK(TComponent* owner) : TComponent(owner) {
 }
 
 TDiscBurnerSDK::~TDiscBurnerSDK() {
+  EndCallsOut();
   DeallocateHWnd(FMessageWindow);
   FMessageWindow = nullptr;
   if (!IsDesigning() && FActive) DoActivate(false);

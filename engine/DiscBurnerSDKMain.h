@@ -372,6 +372,11 @@ class TDiscBurnerSDK : public TComponent {
   bool RaiseHeldEvents();
   // Marks the calls out cut; false when none is out.
   bool CutCallsOut();
+  struct TCallOut;
+  void StartCallOut(TCallOut& out, const std::function<bool()>& call);
+  // The call's threads joined, the call no longer out; served false cuts it first.
+  void EndCallOut(TCallOut& out, bool served);
+  void EndCallsOut();
   // Once the calls out are cut, asks the engine to abort again and again until `returned`, and once more then.
   void RepeatCutUntil(const std::atomic<bool>& returned);
 
@@ -441,4 +446,6 @@ class TDiscBurnerSDK : public TComponent {
   // marked cut and asked again until they return.
   bool FCallsCut = false;
   std::condition_variable FCutWake;
+  // The calls out, innermost last: touched by the interface thread only.
+  std::vector<TCallOut*> FCallsOutNow;
 };

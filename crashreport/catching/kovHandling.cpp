@@ -32,6 +32,7 @@
 #include "crashreport/core/kovLibraryWork.h"
 #include "crashreport/foundation/kovStrings.h"
 #include "crashreport/catching/kovWatchdog.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/win/MessageLoop.h"
 
@@ -117,7 +118,8 @@ void PassToHandlerThread(THandlingRequest& request, bool pumpMessages) {
   if (WriteRequest(request)) {
     tAwaitingHandling = true;
     const TScopeExit awaited([] { tAwaitingHandling = false; });
-    if (pumpMessages) RunNestedLoop([event] { return EventSignalled(event); });
+    // What goes on after is this frame's own (the request, the event), which no handler frees.
+    if (pumpMessages) Serve([event] { RunNestedLoop([event] { return EventSignalled(event); }); });
     WaitForEvent(event);
   }
   HoldFreezeCheck(false);

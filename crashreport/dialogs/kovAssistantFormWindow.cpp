@@ -7,6 +7,7 @@
 #include "crashreport/dialogs/kovExceptDetailsStyles.h"
 #include "crashreport/dialogs/kovWindowMenu.h"
 #include "crashreport/dialogs/kovWorkArea.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rawctl/RawControls.h"
 #include "platform/vcl/controls/ControlTypes.h"
 #include "platform/vcl/controls/Windowing.h"
@@ -17,6 +18,20 @@
 namespace {
 
 POINT PointOf(LPARAM lParam) { return {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))}; }
+
+// What a run whose form was freed still owes, kept outside the form: the parent it disabled
+// enabled again; the run ends as cancelled.
+struct TRunEnd {
+  HWND parent;
+  bool parentDisabled;
+  TNVModalResult End() const {
+    if (parentDisabled) {
+      EnableWindow(parent, TRUE);
+      SetActiveWindow(parent);
+    }
+    return nvmCancel;
+  }
+};
 
 }  // namespace
 
@@ -72,8 +87,15 @@ TNVModalResult TNVForm::RunForm(HWND parent) {
     FModalResult = nvmSkip;
     return FinishRun();
   }
+  const TRunEnd freed{parent, FParentDisabled};
   MSG msg;
-  while (IsWindow(FHandle) && GetMessage(msg, nullptr, 0, 0) > 0) ProcessMessage(msg);
+  while (IsWindow(FHandle)) {
+    BOOL got = 0;
+    // A handler or the program's own message served here may free the form with its assistant.
+    if (!Serve([&] { got = GetMessage(msg, nullptr, 0, 0); }, this)) return freed.End();
+    if (got <= 0) break;
+    if (!Serve([&] { ProcessMessage(msg); }, this)) return freed.End();
+  }
   return FinishRun();
 }
 
@@ -95,8 +117,11 @@ void TNVForm::ProcessMessage(MSG& msg) {
     }
   }
   if (IsWindow(FHandle) && IsDialogMessage(FHandle, msg)) return;
-  TranslateMessage(msg);
-  DispatchMessage(msg);
+  // The last step: nothing of the form is touched after it, which the loop learns of itself.
+  Serve([&] {
+    TranslateMessage(msg);
+    DispatchMessage(msg);
+  });
 }
 
 TNVModalResult TNVForm::FinishRun() {

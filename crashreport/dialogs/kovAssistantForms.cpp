@@ -6,6 +6,7 @@
 #include "crashreport/foundation/kovStrings.h"
 #include "platform/classes/ResourceTypes.h"
 #include "platform/classes/Resources.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/dialogs/Dialogs.h"
 
 TNVActionHandler ContactFormHandler = HandleContactForm;
@@ -54,13 +55,14 @@ TNVModalResult TNVAssistant::RunAssistant(HWND parent) {
   const bool disabled = parent && IsWindowEnabled(parent);
   if (disabled) EnableWindow(parent, FALSE);
   FModalResult = nvmOk;
-  for (const INVForm& form : FForms) {
-    if (form->RunForm(parent) == nvmCancel) {
-      FModalResult = nvmCancel;
-      break;
-    }
-  }
+  // A form's handler may free this assistant, its forms with it: the run then ends cancelled.
+  const TLives assistant(this);
+  bool cancelled = false;
+  for (size_t i = 0; !cancelled && i < FForms.size(); ++i)
+    cancelled = FForms[i]->RunForm(parent) == nvmCancel || !assistant;
   if (disabled) EnableWindow(parent, TRUE);
+  if (!assistant) return nvmCancel;
+  if (cancelled) FModalResult = nvmCancel;
   return FModalResult;
 }
 

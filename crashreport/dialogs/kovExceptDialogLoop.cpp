@@ -7,6 +7,7 @@
 #include "crashreport/core/kovExceptCore.h"
 #include "crashreport/dialogs/kovExceptDialog.h"
 #include "platform/rawctl/RawControls.h"
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
@@ -47,7 +48,7 @@ bool PreprocessBoxMessage(TExceptionBox& box, MSG& msg) {
       msg.message = WM_CLOSE;
       msg.wParam = 0;
       msg.lParam = 0;
-      DispatchMessage(msg);
+      Serve([&] { DispatchMessage(msg); });  // nothing of the box is touched after it here
       return true;
     }
     if (msg.wParam == VK_F1) RunHelpHandlers(box.Exception());
@@ -70,13 +71,19 @@ void RunBoxes(const IKEException& exception, const TBoxRecord& first, const std:
     // A quit the program posts under the box waits for the person's answer, then goes to the
     // program's own loop, as after any modal loop.
     std::optional<int> quitCode;
+    // The box is this frame's own, which no handler served here can free; one may destroy its
+    // window, which each turn reads again.
     while (box.Handle() && IsWindow(box.Handle())) {
-      if (!GetMessage(msg, nullptr, 0, 0)) {
+      BOOL got = 0;
+      Serve([&] { got = GetMessage(msg, nullptr, 0, 0); });
+      if (!got) {
         quitCode = int(msg.wParam);
         continue;
       }
       try {
-        if (!PreprocessBoxMessage(box, msg)) DispatchMessage(msg);
+        Serve([&] {
+          if (!PreprocessBoxMessage(box, msg)) DispatchMessage(msg);
+        });
       } catch (...) {
         // An exception out of the program's handler would take the box with it.
         if (!boxHere) throw;

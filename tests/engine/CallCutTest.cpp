@@ -105,6 +105,39 @@ TEST_F(CallCutTest, ACutCallEndsWhetherOrNotItHadReachedTheEngine) {
   }
 }
 
+// A program's handler served while a call is out frees the component: the call is cut, whether
+// or not it had reached the engine, and answers false; nothing of the component is touched
+// after (run under ASan).
+TEST_F(CallCutTest, ACallWhoseComponentAHandlerFreesEndsCut) {
+  const struct {
+    const char* When;
+    bool BeforeTheEngine;
+  } cases[] = {{"while the engine waits", false}, {"before the call reaches the engine", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.When);
+    if (!sdk) {
+      sdk = std::make_unique<TDiscBurnerSDK>(nullptr);
+      sdk->SetDLLName(u"Qelvaron.dll");
+      ASSERT_NO_FATAL_FAILURE(ActivateOnFirstDrive(ptData));
+      Engine().Prepare = &WaitingEngine::Prepare;
+      Engine().Abort = &WaitingEngine::Abort;
+    }
+    WaitingEngine::Aborts = 0;
+    cut = [&c, this] {
+      if (!c.BeforeTheEngine) WaitingEngine::WaitFor(false);
+      sdk.reset();
+    };
+    PostMessage(cutter, kCut, 0, 0);
+    TDiscBurnerSDK* const binding = sdk.get();
+    const bool answer = binding->CallServing([&c, binding] {
+      if (c.BeforeTheEngine) WaitingEngine::WaitFor(true);
+      return binding->Prepare();
+    });
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(sdk, nullptr) << "the handler ran";
+  }
+}
+
 // The engine's Burn and Erase start a job and answer at once; an Abort ends the job started.
 struct StartingEngine {
   static inline std::atomic<bool> Started = false, Ended = false;

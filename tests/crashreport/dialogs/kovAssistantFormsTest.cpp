@@ -5,6 +5,7 @@
 #include "platform/classes/ResourceTypes.h"
 #include "platform/classes/Resources.h"
 #include "platform/rawctl/RawControls.h"
+#include "platform/win/HiddenWindow.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
 #include "tests/crashreport/dialogs/AssistantTestForms.h"
@@ -216,6 +217,47 @@ TEST(AssistantFormsTest, RunAssistantStopsAtACancelledForm) {
   const INVAssistant skipped = NewAssistant(u"Report", {Description("object Skipped: TForm\nend\n")}, nullptr);
   skipped->SetOnAction(SkipOrEscape);
   EXPECT_EQ(skipped->RunAssistant(nullptr), nvmOk);
+}
+
+INVAssistant gHeld;
+
+void FreeOnClose(TNVForm& form, TNVAction action, TNVItem*, const IKEException&) {
+  if (action == nvaFormShow) PostMessage(form.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  if (action == nvaFormClose) gHeld.reset();
+}
+
+constexpr UINT kFree = WM_USER + 1;
+
+// The program's own message, served by the form's loop, frees the assistant while its form
+// shows, or the form's handler does as the person closes it: the run ends, the parent enabled
+// again, and nothing of the freed forms is touched after (run under ASan). A form run alone
+// ends the same way.
+TEST(AssistantFormsTest, AnAssistantFreedWhileItsFormShowsEndsItsRun) {
+  const HWND program = AllocateHWnd([](TMessage& message) {
+    if (message.Msg == kFree) gHeld.reset();
+  });
+  const struct {
+    const char* By;
+    TNVActionHandler Handler;
+    bool FormAlone;
+  } cases[] = {{"a message of the program", nullptr, false},
+               {"the handler of the form's closing", FreeOnClose, false},
+               {"a message of the program, the form run alone", nullptr, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.By);
+    gHeld = NewAssistant(
+        u"Report", {Description("object First: TForm\nend\n"), Description("object Second: TForm\nend\n")}, nullptr);
+    gHeld->SetOnAction(c.Handler);
+    if (!c.Handler) PostMessage(program, kFree, 0, 0);
+    RegisterRawControlClasses();
+    HWND parent = CreateWindowEx(0, kDialogClass, u"Parent", 0, 0, 0, 100, 100, nullptr, 0, nullptr, 0);
+    TNVForm* const first = gHeld->FormAt(0).get();
+    EXPECT_EQ(c.FormAlone ? first->RunForm(parent) : gHeld->RunAssistant(parent), nvmCancel);
+    EXPECT_EQ(gHeld, nullptr) << "the assistant was freed";
+    EXPECT_TRUE(IsWindowEnabled(parent)) << "the parent is enabled again";
+    DestroyWindow(parent);
+  }
+  DeallocateHWnd(program);
 }
 
 }  // namespace
