@@ -210,6 +210,19 @@ const std::vector<TRoute>& Routes() {
        },
        [](TScene& s) { s.Type({'P'}); },
        {u"Save", u"Qat", u"Ribbon", kForm}},
+      // Escape on a page's toolbar shows the tab tips again, the quick access buttons' with them.
+      {"Escape from the page's key tips, a quick access button's tip placed by its handler",
+       [](TScene& s, auto free) {
+         s.Find<TVadGlowButton>(u"Save")->OnGetShortCutHintPos =
+             [free, calls = std::make_shared<int>(0)](TPersistent*, TButtonSizeState, TShortCutHintPos&) {
+               if (++*calls == 2) free();  // the tab tips' placing, then Escape's
+             };
+       },
+       // The second Escape leaves the tab tips.
+       [](TScene& s) {
+         s.Type({'H', VK_ESCAPE, VK_ESCAPE});
+       },
+       {u"Clipboard", u"Home", u"Ribbon", kForm}},
       // One Alt tap: the key tips' timer takes the focus from the edit, whose OnExit runs inside.
       {"one Alt tap, the focused edit's exit",
        [](TScene& s, auto free) {
