@@ -62,12 +62,13 @@ int TStrings::AddObject(const String& text, void* object) {
 }
 
 void TStrings::InsertObject(int index, const String& text, void* object) {
+  const TGuard<TStrings> self(this);
   Insert(index, text);
-  PutObject(index, object);
+  if (self) PutObject(index, object);
 }
 
 void TStrings::AddStrings(const TStrings& strings) {
-  BeginUpdate();
+  if (!BeginUpdate()) return;
   for (int i = 0; i < strings.Count(); ++i) AddObject(strings.Get(i), strings.GetObject(i));
   EndUpdate();
 }
@@ -94,7 +95,7 @@ int TStrings::IndexOfObject(const void* object) const {
 }
 
 void TStrings::Exchange(int index1, int index2) {
-  BeginUpdate();
+  if (!BeginUpdate()) return;
   const String text = Get(index1);
   void* object = GetObject(index1);
   Put(index1, Get(index2));
@@ -106,7 +107,7 @@ void TStrings::Exchange(int index1, int index2) {
 
 void TStrings::Move(int curIndex, int newIndex) {
   if (curIndex == newIndex) return;
-  BeginUpdate();
+  if (!BeginUpdate()) return;
   const String text = Get(curIndex);
   void* object = GetObject(curIndex);
   Delete(curIndex);
@@ -128,7 +129,7 @@ void TStrings::Assign(const TPersistent& source) {
     return;
   }
   if (strings == this) return;
-  BeginUpdate();
+  if (!BeginUpdate()) return;
   Clear();
   FDelimiter = strings->FDelimiter;
   FQuoteChar = strings->FQuoteChar;
@@ -144,7 +145,7 @@ String TStrings::Text() const {
 }
 
 void TStrings::SetText(const String& text) {
-  BeginUpdate();
+  if (!BeginUpdate()) return;
   Clear();
   size_t pos = 0;
   while (pos < text.size()) {
@@ -173,7 +174,7 @@ String TStrings::JoinDelimited(WideChar delimiter, WideChar quote) const {
 void TStrings::SplitDelimited(const String& value, WideChar delimiter, WideChar quote) {
   // A NUL ends the text, as it always has for this format.
   const String text = value.substr(0, value.find(u'\0'));
-  BeginUpdate();
+  if (!BeginUpdate()) return;
   Clear();
   size_t pos = 0;
   while (pos < text.size() && IsSkippedBlank(text[pos])) ++pos;
@@ -231,9 +232,12 @@ void TStrings::SetValues(const String& name, const String& value) {
   }
 }
 
-void TStrings::BeginUpdate() {
+bool TStrings::BeginUpdate() {
+  const TGuard<TStrings> self(this);
   if (FUpdateCount == 0) SetUpdateState(true);
+  if (!self) return false;
   ++FUpdateCount;
+  return true;
 }
 
 void TStrings::EndUpdate() {
@@ -253,7 +257,7 @@ void TStrings::LoadFromStream(TStream& stream) {
   TTextEncoding encoding = DetectBom(bytes.data(), bytes.size(), bomLength);
   if (bomLength == 0 && LooksLikeUtf8(bytes.data(), bytes.size())) encoding = teUtf8;
   const String text = DecodeText(bytes.data() + bomLength, bytes.size() - bomLength, encoding);
-  BeginUpdate();
+  if (!BeginUpdate()) return;
   TScopeExit endUpdate([this] { EndUpdate(); });
   SetText(text);
   FEncoding = encoding;
@@ -335,7 +339,7 @@ String TStringList::Get(int index) const {
 void TStringList::Put(int index, const String& text) {
   if (FSorted) throw EStringListError(SSortedListError);
   CheckIndex(index, Count());
-  Changing();
+  if (!Changing()) return;
   FItems[index].Text = text;
   Changed();
 }
@@ -347,21 +351,21 @@ void* TStringList::GetObject(int index) const {
 
 void TStringList::PutObject(int index, void* object) {
   CheckIndex(index, Count());
-  Changing();
+  if (!Changing()) return;
   FItems[index].Object = object;
   Changed();
 }
 
 void TStringList::Clear() {
   if (FItems.empty()) return;
-  Changing();
+  if (!Changing()) return;
   FItems.clear();
   Changed();
 }
 
 void TStringList::Delete(int index) {
   CheckIndex(index, Count());
-  Changing();
+  if (!Changing()) return;
   FItems.erase(FItems.begin() + index);
   Changed();
 }
@@ -373,7 +377,7 @@ void TStringList::Insert(int index, const String& text) {
 }
 
 void TStringList::InsertItem(int index, const String& text, void* object) {
-  Changing();
+  if (!Changing()) return;
   FItems.insert(FItems.begin() + index, TItem{text, object});
   Changed();
 }
@@ -392,7 +396,7 @@ int TStringList::AddObject(const String& text, void* object) {
 
 void TStringList::AddStrings(const TStrings& strings) {
   if (!FSorted || FDuplicates == dupError) return TStrings::AddStrings(strings);
-  BeginUpdate();
+  if (!BeginUpdate()) return;
   TScopeExit ending([this] { EndUpdate(); });
   MergedAt(MergeSorted(strings));
 }
@@ -440,7 +444,7 @@ int TStringList::IndexOf(const String& text) const {
 void TStringList::Exchange(int index1, int index2) {
   CheckIndex(index1, Count());
   CheckIndex(index2, Count());
-  Changing();
+  if (!Changing()) return;
   std::swap(FItems[index1], FItems[index2]);
   Changed();
 }
@@ -460,7 +464,7 @@ void TStringList::Sort() {
 
 void TStringList::CustomSort(const TCompareProc& compare) {
   if (FItems.size() < 2) return;
-  Changing();
+  if (!Changing()) return;
   std::vector<int> order(FItems.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(*this, a, b) < 0; });
@@ -497,9 +501,7 @@ void TStringList::Changed() {
   if (UpdateCount() == 0) Fire(OnChange, this);
 }
 
-void TStringList::Changing() {
-  if (UpdateCount() == 0) Fire(OnChanging, this);
-}
+bool TStringList::Changing() { return UpdateCount() > 0 || Fire(OnChanging, this); }
 
 KES_PUBLISHED_CPP(TStrings) {}
 

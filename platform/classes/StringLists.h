@@ -6,6 +6,7 @@
 
 #include "platform/classes/Persistent.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/RtlTypes.h"
 
@@ -67,8 +68,9 @@ class TStrings : public TPersistent {
   // An empty value deletes the item.
   void SetValues(const String& name, const String& value);
 
-  // Nested updates: the list reports a change once, when the outermost update ends.
-  void BeginUpdate();
+  // Nested updates: the list reports a change once, when the outermost update ends. Begin is
+  // false when a handler the outermost one fired freed the list.
+  bool BeginUpdate();
   void EndUpdate();
   int UpdateCount() const { return FUpdateCount; }
 
@@ -84,6 +86,9 @@ class TStrings : public TPersistent {
   void SaveToFile(const String& fileName, TTextEncoding encoding) const;
   TTextEncoding Encoding() const { return FEncoding; }
   void SetEncoding(TTextEncoding encoding) { FEncoding = encoding; }
+
+  // A list's change handlers may free it: the code firing them tells by a guard.
+  const TGuardToken& GuardToken() const { return FGuardToken; }
 
  protected:
   // Called when the outermost update begins (true) and ends (false).
@@ -105,6 +110,7 @@ class TStrings : public TPersistent {
   bool FWriteBom = true;
   String FFileLineBreak = LineBreak;
   int FUpdateCount = 0;
+  TGuardToken FGuardToken;
 };
 
 enum TDuplicates : uint8_t { dupIgnore, dupAccept, dupError };
@@ -150,7 +156,8 @@ class TStringList : public TStrings {
   void SetUpdateState(bool updating) override;
   int CompareStrings(const String& a, const String& b) const override;
   virtual void Changed();
-  virtual void Changing();
+  // False when OnChanging freed the list.
+  virtual bool Changing();
   // The indexes, ascending, where AddStrings merged new strings into a sorted list.
   virtual void MergedAt(const std::vector<int>&) {}
 

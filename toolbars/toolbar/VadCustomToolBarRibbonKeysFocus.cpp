@@ -38,7 +38,7 @@ void PopupPageKeyDown(TVadCustomToolBar& toolBar, IVadRibbonKeysPage& page, WORD
   if (page.ToolBarShortCutShowing()) {
     if (IsKeyTipKey(key)) return page.TypeToolBarShortCut(KeyTipChar(key));
     page.HideToolBarShortCutHints();
-    if (key == VK_ESCAPE) page.ShowTabShortCutHints();
+    if (key == VK_ESCAPE && !page.ShowTabShortCutHints()) return;
   }
   if (key == VK_ESCAPE) page.HideFloatingRibbon();
   else if (key >= VK_LEFT && key <= VK_DOWN) FocusIfCan(toolBar.FirstFocusableControl(true));
@@ -94,7 +94,7 @@ void TVadCustomToolBar::GlowButtonKeyDown(TPersistent* sender, WORD& key, TShift
       page->TypeToolBarShortCut(KeyTipChar(key));
     } else {
       page->HideToolBarShortCutHints();
-      if (key == VK_ESCAPE) page->ShowTabShortCutHints();
+      if (key == VK_ESCAPE && !page->ShowTabShortCutHints()) return;
     }
   }
   if (page && key == VK_ESCAPE) page->HideFloatingRibbon();

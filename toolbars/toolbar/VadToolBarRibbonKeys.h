@@ -34,7 +34,8 @@ class IVadRibbonKeysPage {
   virtual void FocusPagerByKey() = 0;
   // The focus goes back to where it was before key tips began.
   virtual void RestorePagerFocus() = 0;
-  virtual void ShowTabShortCutHints() = 0;
+  // False when a handler placing a tip freed the page (with the pager, or alone).
+  virtual bool ShowTabShortCutHints() = 0;
   virtual void HideFloatingRibbon() = 0;
 };
 

@@ -256,9 +256,9 @@ TEST(StringList, ChangeEventsFireOncePerOutermostUpdate) {
   EXPECT_EQ(events.size(), 2u);
 }
 
-// A list's OnChange may free the list: what fired it leaves the list alone afterwards. Run under
-// ASan.
-TEST(StringList, OnChangeMayFreeTheList) {
+// A list's OnChanging or OnChange may free the list: what fired it leaves the list alone
+// afterwards. Run under ASan.
+TEST(StringList, EitherChangeEventMayFreeTheList) {
   struct TCase {
     const char* Name;
     std::function<void(TStringList&)> Change;
@@ -266,6 +266,13 @@ TEST(StringList, OnChangeMayFreeTheList) {
   };
   const TCase cases[] = {
       {"Add", [](TStringList& l) { l.Add(u"d"); }},
+      {"Put", [](TStringList& l) { l.Put(0, u"d"); }},
+      {"PutObject", [](TStringList& l) { l.PutObject(0, &l); }},
+      {"InsertObject", [](TStringList& l) { l.InsertObject(1, u"d", &l); }},
+      {"Delete", [](TStringList& l) { l.Delete(0); }},
+      {"Clear", [](TStringList& l) { l.Clear(); }},
+      {"SetText", [](TStringList& l) { l.SetText(u"x\ny"); }},
+      {"SortedAdd", [](TStringList& l) { l.Add(u"d"); }, true},
       {"Sort", [](TStringList& l) { l.Sort(); }},
       {"SetSorted", [](TStringList& l) { l.SetSorted(true); }},
       {"SetCaseSensitive", [](TStringList& l) { l.SetCaseSensitive(true); }, true},
@@ -286,18 +293,19 @@ TEST(StringList, OnChangeMayFreeTheList) {
          l.AddStrings(other);
        }},
   };
-  for (const TCase& c : cases) {
-    auto* list = new TStringList;
-    list->SetCommaText(u"c,a,b");
-    list->SetSorted(c.Sorted);
-    list->OnChange = [&list](TPersistent*) {
+  for (TStringList::TChangeEvent TStringList::*event : {&TStringList::OnChanging, &TStringList::OnChange})
+    for (const TCase& c : cases) {
+      auto* list = new TStringList;
+      list->SetCommaText(u"c,a,b");
+      list->SetSorted(c.Sorted);
+      list->*event = [&list](TPersistent*) {
+        delete list;
+        list = nullptr;
+      };
+      c.Change(*list);
+      EXPECT_EQ(list, nullptr) << c.Name << (event == &TStringList::OnChanging ? " OnChanging" : " OnChange");
       delete list;
-      list = nullptr;
-    };
-    c.Change(*list);
-    EXPECT_EQ(list, nullptr) << c.Name;
-    delete list;
-  }
+    }
 }
 
 class StringListFileTest : public ::testing::Test {

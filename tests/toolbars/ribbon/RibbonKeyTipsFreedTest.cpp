@@ -1,8 +1,8 @@
 // A typed key tip whose handler frees what it acts on: the tab's page, the
 // application button, a quick access button, a toolbar button on the page or
 // the item of a glow button's drop-down menu, with its toolbar, its page, the
-// quick access toolbar or the pager. The keys go on with what is left. Run
-// under ASan.
+// quick access toolbar, the pager or the form. The keys go on with what is
+// left. Run under ASan.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,7 +34,7 @@ using namespace vad_toolbar;
 namespace keytips_freed {
 
 // Tabs Home (H, with the toolbar Clipboard: Paste V and the drop-down Styles D),
-// Insert (N) and View (P); the quick access button Save (1).
+// Insert (N) and View (P); the quick access buttons Save (1) and Open (2).
 const char16_t* const kRibbonForm =
     uR"(object Form1: TForm
   Width = 560
@@ -51,6 +51,13 @@ const char16_t* const kRibbonForm =
         Width = 22
         Height = 22
         ShortCutHint = '1'
+      end
+      object Open: TVadGlowButton
+        Left = 24
+        Top = 2
+        Width = 22
+        Height = 22
+        ShortCutHint = '2'
       end
     end
     object Home: TVadPage
@@ -79,6 +86,9 @@ const char16_t* const kRibbonForm =
   end
 end
 )";
+
+// The form itself among what a handler frees.
+const char16_t* const kForm = u"Form1";
 
 // The application button a form adds to its ribbon (found by its class name).
 class TAppButton : public TVadGlowButton {
@@ -119,6 +129,10 @@ struct TScene {
   template <class T>
   T* Find(const char16_t* name) const {
     return dynamic_cast<T*>(Form->FindComponent(name));
+  }
+  // The form by its own name, else a component on it.
+  TComponent* Named(const char16_t* name) const {
+    return Form->Name() == name ? Form.get() : Form->FindComponent(name);
   }
   void Key(WORD key) {
     InputKey(key);
@@ -189,6 +203,26 @@ const std::vector<TRoute>& Routes() {
        },
        [](TScene& s) { s.Type({'H'}); },
        {u"Paste", u"Clipboard", u"Home", u"Ribbon"}},
+      {"a quick access button's tip placed by its handler",
+       [](TScene& s, auto free) {
+         s.Find<TVadGlowButton>(u"Save")->OnGetShortCutHintPos = [free](TPersistent*, TButtonSizeState,
+                                                                        TShortCutHintPos&) { free(); };
+       },
+       [](TScene& s) { s.Type({'P'}); },
+       {u"Save", u"Qat", u"Ribbon", kForm}},
+      // Escape on a page's toolbar shows the tab tips again, the quick access buttons' with them.
+      {"Escape from the page's key tips, a quick access button's tip placed by its handler",
+       [](TScene& s, auto free) {
+         s.Find<TVadGlowButton>(u"Save")->OnGetShortCutHintPos =
+             [free, calls = std::make_shared<int>(0)](TPersistent*, TButtonSizeState, TShortCutHintPos&) {
+               if (++*calls == 2) free();  // the tab tips' placing, then Escape's
+             };
+       },
+       // The second Escape leaves the tab tips.
+       [](TScene& s) {
+         s.Type({'H', VK_ESCAPE, VK_ESCAPE});
+       },
+       {u"Clipboard", u"Home", u"Ribbon", kForm}},
       // One Alt tap: the key tips' timer takes the focus from the edit, whose OnExit runs inside.
       {"one Alt tap, the focused edit's exit",
        [](TScene& s, auto free) {
@@ -216,14 +250,15 @@ TEST(RibbonKeyTipsFreedTest, AHandlerFreeingWhatATypedKeyTipActsOnLeavesTheRibbo
     for (const char16_t* victim : route.Victims) {
       SCOPED_TRACE(std::string(route.Name) + ", frees " + StringToUtf8(victim));
       TScene s;
-      TComponent* target = s.Form->FindComponent(victim);
+      TComponent* target = s.Named(victim);
       ASSERT_NE(target, nullptr);
       TGuard<TComponent> gone(target);
       bool freed = false;
-      route.Wire(s, [&freed, &gone] {
+      route.Wire(s, [&s, &freed, &gone] {
         if (freed || !gone) return;
         freed = true;
-        delete gone.Get();
+        if (gone.Get() == s.Form.get()) s.Form.reset();
+        else delete gone.Get();
       });
       const TGuard<TComponent> ribbon(s.Ribbon);
       route.Keys(s);

@@ -45,8 +45,16 @@ class TPageKeysLink : public IVadRibbonKeysPage {
   void RestorePagerFocus() override {
     if (Pager()) Pager()->RestoreFocus();
   }
-  void ShowTabShortCutHints() override {
-    if (Pager()) Pager()->ShowTabShortCutHints();
+  // A tip's handler may free the page, and this link with it; the pager left takes the focus
+  // the page's toolbar had.
+  bool ShowTabShortCutHints() override {
+    TVadToolBarPager* pager = Pager();
+    if (!pager) return true;
+    const TGuard<TVadPage> page(&FPage);
+    const TGuard<TVadToolBarPager> shown(pager);
+    pager->ShowTabShortCutHints();
+    if (!page && shown) pager->FocusByKey();
+    return page.Alive();
   }
   // From a key on the popup's own page the popup goes by its hide timer, once
   // the key's handling (in windows the popup frees) has returned.
