@@ -1,6 +1,8 @@
 // A program frees one of the windows (from a message it posted) while a step the person took
 // serves messages: the step stops there and touches nothing of what was freed, and a job not
 // yet given to the engine is not given to it.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -51,6 +53,19 @@ class FreedDuringServe : public JobTest, public ::testing::WithParamInterface<Fr
     Choose(u"lbtnData", u"VadMetroTile1");
   }
   void DropTheFolder() { DragToTree("folder"); }
+  // A data disc, and a project file naming a pipe beside a file: its read leaves the pipe out.
+  void DataDiscAndAProjectNamingAPipe() {
+    const fs::path kept = WriteSource("kept.txt");
+    const fs::path pipe = Root / "src" / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    const fs::path project = Root / "odd.kpj";
+    std::ofstream(project, std::ios::binary)
+        << "FILE|\\|kept.txt|" << kept.string() << "|\r\nFILE|\\|pipe|" << pipe.string() << "|\r\n";
+    StartShown();
+    Choose(u"lbtnData", u"VadMetroTile1");
+    AnswerFileDialog(*Main->OpenDialog, project.string());
+  }
+  void OpenTheProject() { InputClick(*Main->btnOpen, TPoint(20, 20)); }
   // A BIN image to burn on E.
   void BinJob() {
     const fs::path bin = WriteSource("in.bin", std::string(300 * 2048, 'b'));
@@ -137,6 +152,8 @@ TEST_P(FreedDuringServe, TheStepStopsAndTouchesNothingFreed) {
 const FreedCase kCases[] = {
     {"MainWindowAtAnAddsLeftOutBox", &FreedDuringServe::DataDiscAndAFolderWithADanglingLink,
      &FreedDuringServe::DropTheFolder, "Entries left out of the project", fwMain},
+    {"MainWindowAtAProjectReadsLeftOutBox", &FreedDuringServe::DataDiscAndAProjectNamingAPipe,
+     &FreedDuringServe::OpenTheProject, "Entries left out of the project", fwMain},
     {"MainWindowAsABinStartRestartsTheEngine", &FreedDuringServe::BinJob, &FreedDuringServe::StartTheJob,
      "Analyze BIN file", fwMain},
     {"JobWindowBetweenAProjectsPrepareAndBurn", &FreedDuringServe::DataDiscOnBothWriters,
