@@ -150,6 +150,7 @@ class TFrmBurnProgress : public TForm, public IJobView {
   void UpdateButtons();
   bool StartJob();
   bool StartProject();
+  bool PrepareAndBurn(int32_t speed, const String& starting);
   bool StartCopyJob();
   bool StartCopyBurn();
   bool StartBinBurn();

@@ -35,12 +35,15 @@ void TFrmBurnProgress::btnBurnClick(TPersistent*) {
   IJobHost& host = Host();
   if (!host.BeginJobStart()) return;
   const TGuard<TFrmBurnProgress> self(this);
+  // The host is the window owning this one: once it is gone, nothing is told.
+  const TGuard<TComponent> hostWindow(Owner());
   // The last job's progress is no part of this one, which may be refused before any progress.
   ShowTitle(kProgramTitle);
   UpdateButtons();
   bool failed = false;
   {
-    const TScopeExit settle([this, &host, &self] {
+    const TScopeExit settle([this, &host, &self, &hostWindow] {
+      if (!hostWindow) return;
       host.EndJobStart();
       if (self) UpdateButtons();
     });
@@ -97,15 +100,27 @@ bool TFrmBurnProgress::StartProject() {
   return StartOnWriters(
       [this, speed, starting] {
         IJobHost& host = Host();
-        TDiscBurnerSDK& burner = host.DiscBurner();
-        if (!burner.CallServing([&burner] { return burner.Prepare(); })) return false;
-        SetBurnSpeedAndLog(speed, u"po Prepare");
-        host.Log(u"*", starting);
-        if (!Serve([] { ProcessMessages(); }, this)) return false;
-        host.SetBurnStart(GetTickCount());
-        return host.StartGoesOn() && burner.CallServing([&burner] { return burner.Burn(); });
+        const TGuard<TFrmBurnProgress> self(this);
+        const bool started = PrepareAndBurn(speed, starting);
+        // This window gone, a start not taken goes no further, nor runs again for another writer.
+        if (!started && !self) host.CutJob();
+        return started;
       },
       true);
+}
+
+// The engine's calls serve messages: false once this window went meanwhile.
+bool TFrmBurnProgress::PrepareAndBurn(int32_t speed, const String& starting) {
+  IJobHost& host = Host();
+  TDiscBurnerSDK& burner = host.DiscBurner();
+  bool prepared = false;
+  if (!Serve([&] { prepared = burner.CallServing([&burner] { return burner.Prepare(); }); }, this) || !prepared)
+    return false;
+  SetBurnSpeedAndLog(speed, u"po Prepare");
+  host.Log(u"*", starting);
+  if (!Serve([] { ProcessMessages(); }, this)) return false;
+  host.SetBurnStart(GetTickCount());
+  return host.StartGoesOn() && burner.CallServing([&burner] { return burner.Burn(); });
 }
 
 bool TFrmBurnProgress::StartErase() {

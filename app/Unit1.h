@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -345,7 +346,8 @@ class TFrmMain : public TForm, public IJobHost {
   void ShowSourceIcons();
   void LookAtSources(const std::vector<String>& origins);
   bool IsFolderRow(const TListItem* row) const;
-  void DropShellItems();
+  // False once this window went while the items were added or their failures shown.
+  bool DropShellItems();
   // Adding files: work runs on a thread of its own while this thread serves the window; false
   // when it was stopped or this window went meanwhile.
   struct TFailedAdd {
@@ -367,7 +369,7 @@ class TFrmMain : public TForm, public IJobHost {
   String ProgressTarget() const;
   String WritingDrive() const;
   bool ShowErrorText(const String& text);
-  void ShowFailedAdds(const std::vector<String>& failures);
+  bool ShowFailedAdds(const std::vector<String>& failures);
   // The box at a job's end: finished, or the error.
   bool ShowJobEnd(const String& error, const String& lacking = String());
   // The running state ends; the box tells an error, and a success too when asked; lacking
@@ -382,7 +384,8 @@ class TFrmMain : public TForm, public IJobHost {
   void MoveLeftOut(const String& from, const String& to);
   // The program's texts by identifier, for the engine's texts said in its language.
   std::function<String(const String&)> ProgramText() const;
-  String ChangedSourcesText();
+  // None once this window went while the sources were looked at.
+  std::optional<String> ChangedSourcesText();
   void GatherAddedSources(const String& folder, std::vector<TAddedSource>& added);
   bool StartNextRound();
   bool StartRound();
@@ -395,7 +398,7 @@ class TFrmMain : public TForm, public IJobHost {
   // True when the record's file went into the tree.
   bool ReadProjectRecord(const TProjectLine& parsed, int32_t& skipped);
   // Runs the work that reads records into the tree on the add's thread, then shows the root;
-  // false when the person cancelled it.
+  // false when the person cancelled it or this window went meanwhile.
   bool ReadIntoTree(const TBackgroundAdd::TWork& work);
   // Tells the sources not found and the lines skipped by the read just ended.
   void TellTreeRead(int32_t skipped);

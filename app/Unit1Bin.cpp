@@ -6,6 +6,7 @@
 #include "app/ServedLook.h"
 #include "app/Unit1.h"
 #include "app/UnitWriters.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/forms/Application.h"
@@ -29,9 +30,11 @@ bool TFrmMain::VypalBinSoubor(const String& fn) {
   SavedBinWriters = PersonsWriterNames();
   // The engine comes back with its image device listed first: whatever stops the start, the
   // person's writers are in force again, never the image device, whose image is the source.
+  // The engine restart serves messages: the writers come back only while this window lives.
+  const TGuard<TFrmMain> self(this);
   bool writersBack = false;
-  const TScopeExit restoreWriters([this, &writersBack] {
-    if (writersBack) return;
+  const TScopeExit restoreWriters([this, &self, &writersBack] {
+    if (writersBack || !self) return;
     UpdateDeviceList();
     SelectWriters(SavedBinWriters);
   });

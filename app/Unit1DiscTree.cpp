@@ -10,6 +10,7 @@
 #include "controls/ShellControls.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Guard.h"
 #include "platform/shell/FileInfo.h"
 #include "platform/shell/FileSystem.h"
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
@@ -152,24 +153,28 @@ void TFrmMain::FileListDragOver(TPersistent*, TPersistent* source, int, int, TDr
 
 void TFrmMain::FileListDragDrop(TPersistent*, TPersistent* source, int, int) {
   if (Adding()) return;
-  if (source == lbFiles) DropShellItems();
-  else if (Burner->LastError() != 0) ShowError();
+  if (source == lbFiles) {
+    if (!DropShellItems()) return;
+  } else if (Burner->LastError() != 0) ShowError();
   UpdateFileList();
   UpdateSizeBar();
 }
 
 // Each selected item is added by its own path, off the window's thread; every failure is
 // reported afterwards.
-void TFrmMain::DropShellItems() {
+bool TFrmMain::DropShellItems() {
+  const TGuard<TFrmMain> self(this);
   const std::vector<String> paths = SelectedShellPaths();
   std::vector<TFailedAdd> failed;
   RunAdd([&](TBackgroundAdd& add) { AddShellItems(paths, failed, add); });
+  if (!self) return false;
   std::vector<String> failures;
   for (const TFailedAdd& failure : failed)
     failures.push_back(ExtractFileName(failure.Path) + u": " + ErrorText(failure.Code));
   // The engine's message alone names nothing: the item goes with it, by its path.
-  if (failed.size() == 1) ShowErrorText(ErrorText(failed.front().Code) + u"\r\n" + failed.front().Path);
-  else if (!failed.empty()) ShowFailedAdds(failures);
+  if (failed.size() == 1) return ShowErrorText(ErrorText(failed.front().Code) + u"\r\n" + failed.front().Path);
+  if (!failed.empty()) return ShowFailedAdds(failures);
+  return true;
 }
 
 void TFrmMain::CreateFolder1Click(TPersistent*) {

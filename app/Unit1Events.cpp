@@ -134,8 +134,8 @@ bool TFrmMain::ReadMediumIsBlank() {
 
 String TFrmMain::ImageMade() const { return FOperationWhat == 7 || FOperationWhat == 9 ? JobFile() : String(); }
 
-void TFrmMain::ShowFailedAdds(const std::vector<String>& failures) {
-  ShowErrorText(CountedLines(Text(u"strsNotAdded"), failures));
+bool TFrmMain::ShowFailedAdds(const std::vector<String>& failures) {
+  return ShowErrorText(CountedLines(Text(u"strsNotAdded"), failures));
 }
 
 void TFrmMain::BurnerProcess(TComponent*, float percent, float deviceBuffer, float, double, double) {
@@ -226,7 +226,11 @@ void TFrmMain::BurnerBurnDone(TComponent*, const String& engineError) {
     if (FRounds.HasNext()) return;
     error = EndRounds();
   }
-  if (!error.empty() && treeJob) error += ChangedSourcesText();
+  if (!error.empty() && treeJob) {
+    const std::optional<String> changed = ChangedSourcesText();
+    if (!changed) return;
+    error += *changed;
+  }
   if (!error.empty() && !ImageMade().empty()) error += u"\r\n" + ImageMade();
   // A copy is finished only once the copy is written; its reading half says nothing.
   EndJob(error, !copyRead, lacking.empty() ? String() : lackingLine + NamedLines(lacking));
@@ -247,7 +251,8 @@ bool TFrmMain::EndJob(const String& error, bool boxOnSuccess, const String& lack
 // A failed burn names the sources that are gone or changed size since they were added. They are
 // looked at off the window's thread, for a while at most: a source on a share that stopped
 // answering (often why the burn failed) would hold the window for good.
-String TFrmMain::ChangedSourcesText() {
+std::optional<String> TFrmMain::ChangedSourcesText() {
+  const TGuard<TFrmMain> self(this);
   std::vector<TAddedSource> added;
   GatherAddedSources(u"\\", added);
   Burner->LoadDirectory(CurrentDiscDir);
@@ -255,6 +260,7 @@ String TFrmMain::ChangedSourcesText() {
   const std::optional<std::vector<String>> changed =
       LookServing<std::vector<String>>([added] { return ChangedSources(added); },
                                        [lookedUntil] { return std::chrono::steady_clock::now() < lookedUntil; });
+  if (!self) return std::nullopt;
   if (!changed || changed->empty()) return String();
   return u"\r\n" + Text(u"strsChangedSources") + NamedLines(*changed);
 }
@@ -285,7 +291,8 @@ void TFrmMain::WMJobDone(TMessage&) {
   Log(Text(u"IDS_4"), String());
   FWritingNow.clear();
   if (FJobView && FRounds.Active()) {
-    if (StartNextRound()) return;
+    const TGuard<TFrmMain> self(this);
+    if (StartNextRound() || !self) return;
     if (!EndJob(EndRounds(), FOperationWhat != 6)) return;
   }
   FBurning = false;

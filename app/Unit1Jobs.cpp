@@ -8,6 +8,7 @@
 #include "app/UnitWriters.h"
 #include "controls/VadMetroTile.h"
 #include "platform/rtl/Fire.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Application.h"
@@ -201,11 +202,17 @@ void TFrmMain::JobWindowClosed(const IJobView& window) {
   FPersonsSettings.PutBack(*Burner);
 }
 
+// A start serves messages: one that outlived this window ends the job there, touching nothing.
 TWriterStart TFrmMain::StartOnEachWriter(const TWriterRounds::TStart& start) {
+  const TGuard<TFrmMain> self(this);
   const std::vector<String> writers = WriterNames();
-  if (writers.size() < 2) return start() ? wsRunning : wsFailed;
+  if (writers.size() < 2) {
+    if (start()) return wsRunning;
+    return self ? wsFailed : wsNoneStarted;
+  }
   FRounds.Begin(writers, start);
   if (StartNextRound()) return wsRunning;
+  if (!self) return wsNoneStarted;
   // A start cut by Abort or a close ran no job that could have finished.
   const String failures = EndRounds();
   if (StartGoesOn()) ShowJobEnd(failures);
@@ -214,6 +221,7 @@ TWriterStart TFrmMain::StartOnEachWriter(const TWriterRounds::TStart& start) {
 
 // The next writer's round; one that refuses the job is logged and passed over.
 bool TFrmMain::StartNextRound() {
+  const TGuard<TFrmMain> self(this);
   while (FRounds.HasNext()) {
     const String& writer = FRounds.Next();
     const std::vector<int32_t> device = DevicesNamed(*Burner, {writer});
@@ -221,6 +229,7 @@ bool TFrmMain::StartNextRound() {
     Burner->SetBurnDevice(device.front());
     Log(u"*", Text(u"strsWritingTo") + writer);
     if (StartRound()) return true;
+    if (!self) return false;
     EndOfRound(StartGoesOn() ? ErrorText(Burner->LastError()) : Text(u"strsAbortedByUser"));
   }
   return false;
@@ -229,8 +238,11 @@ bool TFrmMain::StartNextRound() {
 // Every round starts as the first one does, so an abort or a close served while it waits stops
 // the job there, also for a round started at the previous writer's end.
 bool TFrmMain::StartRound() {
+  const TGuard<TFrmMain> self(this);
   const bool first = std::exchange(FStarting, true);
-  const TScopeExit settle([this, first] { FStarting = first; });
+  const TScopeExit settle([this, &self, first] {
+    if (self) FStarting = first;
+  });
   return FRounds.StartRound();
 }
 
@@ -249,12 +261,14 @@ String TFrmMain::EndRounds() {
 // The engine readies a project for the first writer in force and writes it to all of them: when
 // the start is refused, each writer gets a round of its own and one that refuses is passed over.
 TWriterStart TFrmMain::StartPassingOver(const TWriterRounds::TStart& start) {
+  const TGuard<TFrmMain> self(this);
   if (start()) return wsRunning;
-  if (!StartGoesOn()) return wsNoneStarted;
+  if (!self || !StartGoesOn()) return wsNoneStarted;
   const std::vector<String> writers = WriterNames();
   if (writers.size() < 2) return wsFailed;
   FRounds.Begin(writers, start);
   if (StartNextRound()) return wsRunning;
+  if (!self) return wsNoneStarted;
   const String failures = EndRounds();
   if (StartGoesOn()) ShowJobEnd(failures);
   return wsNoneStarted;

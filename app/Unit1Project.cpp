@@ -6,6 +6,7 @@
 #include "app/Unit1.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/forms/Application.h"
@@ -176,7 +177,9 @@ bool TFrmMain::ReadIntoTree(const TBackgroundAdd::TWork& work) {
   CurrentDiscDir = u"\\";
   Burner->LoadDirectory(u"\\");
   ListBoxSave->Items()->Clear();
+  const TGuard<TFrmMain> self(this);
   const bool whole = RunAdd(work);
+  if (!self) return false;
   CurrentDiscDir = u"\\";
   Burner->LoadDirectory(u"\\");
   UpdateFileList();
@@ -185,7 +188,7 @@ bool TFrmMain::ReadIntoTree(const TBackgroundAdd::TWork& work) {
 }
 
 void TFrmMain::TellTreeRead(int32_t skipped) {
-  if (MissingSourceCount > 0) ShowBox(Text(u"IDS_87") + IntToStr(MissingSourceCount) + Text(u"IDS_88"));
+  if (MissingSourceCount > 0 && !ShowBox(Text(u"IDS_87") + IntToStr(MissingSourceCount) + Text(u"IDS_88"))) return;
   if (skipped > 0) ShowBox(Text(u"strsSkippedLines") + IntToStr(skipped));
 }
 
@@ -195,13 +198,18 @@ void TFrmMain::OtevriProjekt(const String& soubor) {
   const bool cut = ProjectTextIsCut(bytes);
   if (cut) bytes = CompleteLines(bytes);
   int32_t skipped = 0;
+  const TGuard<TFrmMain> self(this);
   const bool whole = ReadIntoTree([&](TBackgroundAdd& add) { ReadProjectLines(bytes, skipped, add); });
-  if (cut) ShowBox(Text(u"strsProjectCut") + soubor + u"\r\n" + Text(u"strsCompleteLinesRead"), MB_OK | MB_ICONWARNING);
+  if (!self) return;
+  if (cut &&
+      !ShowBox(Text(u"strsProjectCut") + soubor + u"\r\n" + Text(u"strsCompleteLinesRead"), MB_OK | MB_ICONWARNING))
+    return;
   if (whole) TellTreeRead(skipped);
 }
 
 void TFrmMain::RestoreTree(const std::vector<TProjectLine>& records) {
   int32_t skipped = 0;
+  const TGuard<TFrmMain> self(this);
   const bool whole = ReadIntoTree([&](TBackgroundAdd& add) {
     add.SetTotal(static_cast<int64_t>(records.size()));
     for (size_t i = 0; i < records.size() && !add.Cancelled(); ++i) {
@@ -209,7 +217,7 @@ void TFrmMain::RestoreTree(const std::vector<TProjectLine>& records) {
       add.Count();
     }
   });
-  if (whole) TellTreeRead(skipped);
+  if (whole && self) TellTreeRead(skipped);
 }
 
 void TFrmMain::KeepingTree(const std::function<void()>& change) {

@@ -1,0 +1,168 @@
+// A program frees one of the windows (from a message it posted) while a step the person took
+// serves messages: the step stops there and touches nothing of what was freed, and a job not
+// yet given to the engine is not given to it.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "JobFixture.h"
+#include "TwoWriters.h"
+#include "WriterChooser.h"
+#include "controls/VadMetroTile.h"
+#include "platform/classes/StringLists.h"
+#include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/dialogs/FileDialogs.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
+
+namespace e2e {
+namespace freed_during_serve {
+namespace {
+
+class FreedDuringServe;
+
+enum TFreedWindow { fwMain, fwJob };
+
+struct FreedCase {
+  const char* Name;
+  // Brings the program to where the step is taken, then takes it.
+  void (FreedDuringServe::*Prepare)();
+  void (FreedDuringServe::*Step)();
+  const char* Moment;  // the log line or the box whose showing the freeing follows
+  TFreedWindow Freed;
+};
+
+void PrintTo(const FreedCase& freed, std::ostream* out) { *out << freed.Name; }
+
+std::string FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class FreedDuringServe : public JobTest, public ::testing::WithParamInterface<FreedCase> {
+ public:
+  // A data disc whose tree takes a folder holding a link that leads nowhere: the add leaves it out.
+  void DataDiscAndAFolderWithADanglingLink() {
+    WriteSource("folder/kept.txt");
+    fs::create_symlink(Root / "src" / "folder" / "missing", Root / "src" / "folder" / "nowhere");
+    WriteRegistryString(u"path", U16(Root / "src"));
+    StartShown();
+    Choose(u"lbtnData", u"VadMetroTile1");
+  }
+  void DropTheFolder() { DragToTree("folder"); }
+  // A data disc, and a project file naming a pipe beside a file: its read leaves the pipe out.
+  void DataDiscAndAProjectNamingAPipe() {
+    const fs::path kept = WriteSource("kept.txt");
+    const fs::path pipe = Root / "src" / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    const fs::path project = Root / "odd.kpj";
+    std::ofstream(project, std::ios::binary)
+        << "FILE|\\|kept.txt|" << kept.string() << "|\r\nFILE|\\|pipe|" << pipe.string() << "|\r\n";
+    StartShown();
+    Choose(u"lbtnData", u"VadMetroTile1");
+    AnswerFileDialog(*Main->OpenDialog, project.string());
+  }
+  void OpenTheProject() { InputClick(*Main->btnOpen, TPoint(20, 20)); }
+  // A BIN image to burn on E.
+  void BinJob() {
+    const fs::path bin = WriteSource("in.bin", std::string(300 * 2048, 'b'));
+    StartShown("en", TwoWriters({"Virtual Writer", "Medium=CD-R"}, {"Second Writer", "Medium=CD-R"}));
+    AnswerFileDialog(*Main->OpenDialogBIN, bin.string());
+    Choose(u"lbtnTools", u"VadMetroTile20", 0);
+  }
+  // A data disc for E and F both.
+  void DataDiscOnBothWriters() {
+    WriteSource("notes.txt", std::string(5000, 'n'));
+    WriteRegistryString(u"path", U16(Root / "src"));
+    StartShown("en", TwoWriters({"Virtual Writer", "Medium=CD-R"}, {"Second Writer", "Medium=CD-R"}));
+    TWriterChoice both{{true, true}, true, String(), {}};
+    AnswerWriterChooser(both);
+    Choose(u"lbtnData", u"VadMetroTile1", kBothWriters);
+    OpenJobFromTree({"notes.txt"});
+  }
+  void StartTheJob() { InputClick(*Job()->btnBurn, TPoint(20, 20)); }
+
+  // Takes the case's step, freeing its window once the moment has shown; what is left after.
+  std::string FreeDuring(const FreedCase& c);
+
+ private:
+  void FreeLater(const FreedCase& c, const std::string& shown);
+  void HookLog(const FreedCase& c);
+  bool FFreed = false;
+};
+
+void FreedDuringServe::FreeLater(const FreedCase& c, const std::string& shown) {
+  if (FFreed || shown.find(c.Moment) == std::string::npos) return;
+  FFreed = true;
+  Later([this, freed = c.Freed] {
+    if (freed == fwJob) {
+      delete Job();
+      return;
+    }
+    delete Main;
+    Main = nullptr;
+  });
+}
+
+void FreedDuringServe::HookLog(const FreedCase& c) {
+  if (!Job()) return;
+  TMemo& log = *Job()->memMessages;
+  const auto shown = log.OnChange;
+  log.OnChange = [this, &c, &log, shown](TPersistent* sender) {
+    if (shown) shown(sender);
+    const int count = log.Lines()->Count();
+    if (count > 0) FreeLater(c, Utf8(log.Lines()->Strings(count - 1)));
+  };
+}
+
+// What the program left: the job not busy and no writer written once a window went.
+std::string FreedDuringServe::FreeDuring(const FreedCase& c) {
+  (this->*c.Prepare)();
+  HookLog(c);
+  SeeBox = [this, &c](TCustomForm&) { FreeLater(c, Boxes.back()); };
+  (this->*c.Step)();
+  Pump();
+  std::string left = std::string("freed: ") + (FFreed ? "yes" : "no");
+  if (!Main) return left + ", main window gone;";
+  return left + ", burning: " + (Main->Burning() ? "yes" : "no") +
+         ", written: " + (FileBytes(Sectors('E')).empty() && FileBytes(Sectors('F')).empty() ? "none" : "some") + ";";
+}
+
+std::string Expected(const FreedCase& c) {
+  if (c.Freed == fwMain) return "freed: yes, main window gone;";
+  return "freed: yes, burning: no, written: none;";
+}
+
+// A use of what was freed ends the run: each run goes in a process of its own.
+TEST_P(FreedDuringServe, TheStepStopsAndTouchesNothingFreed) {
+  const FreedCase& c = GetParam();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::fprintf(stderr, "%s\n", FreeDuring(c).c_str());
+        TearDown();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), Expected(c));
+}
+
+const FreedCase kCases[] = {
+    {"MainWindowAtAnAddsLeftOutBox", &FreedDuringServe::DataDiscAndAFolderWithADanglingLink,
+     &FreedDuringServe::DropTheFolder, "Entries left out of the project", fwMain},
+    {"MainWindowAtAProjectReadsLeftOutBox", &FreedDuringServe::DataDiscAndAProjectNamingAPipe,
+     &FreedDuringServe::OpenTheProject, "Entries left out of the project", fwMain},
+    {"MainWindowAsABinStartRestartsTheEngine", &FreedDuringServe::BinJob, &FreedDuringServe::StartTheJob,
+     "Analyze BIN file", fwMain},
+    {"JobWindowBetweenAProjectsPrepareAndBurn", &FreedDuringServe::DataDiscOnBothWriters,
+     &FreedDuringServe::StartTheJob, "Start burning", fwJob},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FreedDuringServe, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace freed_during_serve
+}  // namespace e2e
