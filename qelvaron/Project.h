@@ -145,7 +145,6 @@ struct TreeNode {
   std::string Source() const { return FileSource.Path(Name); }
   // Sets the source of a file already named.
   void SetSource(const std::string& path, SourcePath& recentFolder) { FileSource.Set(path, Name, recentFolder); }
-  void ShareSource(const TreeNode& other) { FileSource = other.FileSource; }
 
   const TreeNode* Child(std::u16string_view name) const;
   // The item of that name, held by this one alone: one a snapshot shares is copied first.
