@@ -18,6 +18,7 @@ import sys
 
 sys.dont_write_bytecode = True  # leaves no cache folder in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_common import blanked, read, report, unlisted  # noqa: E402
 from source_files import source_files  # noqa: E402
 
 EXCEPTIONS = "scripts/check-file-reads-exceptions.txt"
@@ -34,21 +35,7 @@ RAW_READS = [
      "opens a file for reading"),
     (re.compile(r"\bReadRegularFile\s*\("), "ReadRegularFile", "reads the file's raw bytes"),
 ]
-COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
-STRING = re.compile(r'u?R"\((?:.|\n)*?\)"|(?:u8|u|U|L)?"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'')
 INCLUDE = re.compile(r"^[ \t]*#[ \t]*include[^\n]*", re.M)
-
-
-def read(path):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        return f.read()
-
-
-def blanked(text):
-    """The text with comments and literals blanked (newlines kept), so lines stay where they were."""
-    def blank(m):
-        return re.sub(r"[^\n]", " ", m.group(0))
-    return INCLUDE.sub(blank, COMMENT.sub(blank, STRING.sub(blank, text)))
 
 
 def findings(path, text):
@@ -61,51 +48,12 @@ def findings(path, text):
     return [(path, line, name, why) for line, name, why in sorted(found)]
 
 
-def exceptions():
-    listed = {}
-    if not os.path.exists(EXCEPTIONS):
-        return listed
-    for number, line in enumerate(read(EXCEPTIONS).splitlines(), 1):
-        if not line.strip() or line.startswith("#"):
-            continue
-        place, _, why = line.partition(":")
-        parts = place.split()
-        if len(parts) != 2 or not why.strip():
-            listed[("?", str(number))] = "malformed"
-            continue
-        listed[(parts[0], parts[1])] = why.strip()
-    return listed
-
-
 def problems():
-    listed = exceptions()
-    used = set()
-    found = []
-    for path in source_files():
-        if not path.startswith(SCOPE):
-            continue
-        for path_, line, name, why in findings(path, blanked(read(path))):
-            if (path_, name) in listed:
-                used.add((path_, name))
-            else:
-                found.append(f"{path_}:{line}: {name}: {why}; read it through ReadFileContent "
-                             "(platform/rtl/FileReplace.h)")
-    for (path, name), why in sorted(listed.items()):
-        if why == "malformed":
-            found.append(f"{EXCEPTIONS}:{name}: not \"path name: why\"")
-        elif (path, name) not in used:
-            found.append(f"{EXCEPTIONS}:1: {path} {name} is listed but no longer found; take it out")
-    return found
-
-
-def main():
-    found = problems()
-    for p in found:
-        print(p)
-    if found:
-        print(f"check-file-reads: {len(found)} breaks (docs/platform-behaviours.md)", file=sys.stderr)
-    return 1 if found else 0
+    sites = [(path_, line, name, f"{why}; read it through ReadFileContent (platform/rtl/FileReplace.h)")
+             for path in source_files() if path.startswith(SCOPE)
+             for path_, line, name, why in findings(path, blanked(read(path), INCLUDE))]
+    return unlisted(sites, EXCEPTIONS)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(report("check-file-reads", problems(), "docs/platform-behaviours.md"))

@@ -21,6 +21,7 @@ import sys
 
 sys.dont_write_bytecode = True  # leaves no cache folder in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_common import blanked, read, report, unlisted  # noqa: E402
 from source_files import source_files  # noqa: E402
 
 EXCEPTIONS = "scripts/check-firing-exceptions.txt"
@@ -50,21 +51,7 @@ COPY = re.compile(r"(?<![\w.>])([a-z_]\w*)\s*(?:=|\{)\s*(?:std::exchange\s*\(\s*
 MACRO = re.compile(r"^[ \t]*#[ \t]*define[ \t]+(\w+)\(([^)]*)\)((?:[^\n]*\\\n)*[^\n]*)", re.M)
 DECLARED = re.compile(r"^\s*(?:(?:virtual|static|inline|explicit|constexpr|friend)\s+)*" + NOT_KEYWORD +
                       r"[\w:<>,*&]+(?:\s+[\w:<>,*&]+)*\s+[*&]?$")
-COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
-STRING = re.compile(r'u?R"\((?:.|\n)*?\)"|(?:u8|u|U|L)?"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'')
 SKIPPED = ("tests/", "bench/", "platform/rtl/Fire.h")
-
-
-def read(path):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        return f.read()
-
-
-def blanked(text):
-    """The text with comments and literals blanked (newlines kept), so lines stay where they were."""
-    def blank(m):
-        return re.sub(r"[^\n]", " ", m.group(0))
-    return COMMENT.sub(blank, STRING.sub(blank, text))
 
 
 def event_types(texts):
@@ -180,53 +167,17 @@ def findings(path, text, fields, macros, typed_local):
     return [(path, text.count("\n", 0, at) + 1, name, why) for at, name, why in found]
 
 
-def exceptions():
-    listed = {}
-    if not os.path.exists(EXCEPTIONS):
-        return listed
-    for number, line in enumerate(read(EXCEPTIONS).splitlines(), 1):
-        if not line.strip() or line.startswith("#"):
-            continue
-        place, _, why = line.partition(":")
-        parts = place.split()
-        if len(parts) != 2 or not why.strip():
-            listed[("?", str(number))] = "malformed"
-            continue
-        listed[(parts[0], parts[1])] = why.strip()
-    return listed
-
-
 def problems():
     texts = {path: blanked(read(path)) for path in source_files() if not path.startswith(SKIPPED)}
     types = event_types(texts)
     fields = event_fields(texts, types)
     typed_local = re.compile(TYPED_LOCAL.format(types=types))
     macros = calling_macros(texts)
-    listed = exceptions()
-    used = set()
-    found = []
-    for path, text in sorted(texts.items()):
-        for path_, line, name, why in findings(path, text, fields, macros, typed_local):
-            if (path_, name) in listed:
-                used.add((path_, name))
-            else:
-                found.append(f"{path_}:{line}: {name}: {why} (platform/rtl/Fire.h)")
-    for (path, name), why in sorted(listed.items()):
-        if why == "malformed":
-            found.append(f"{EXCEPTIONS}:{name}: not \"path name: why\"")
-        elif (path, name) not in used:
-            found.append(f"{EXCEPTIONS}:1: {path} {name} is listed but no longer found; take it out")
-    return found
-
-
-def main():
-    found = problems()
-    for p in found:
-        print(p)
-    if found:
-        print(f"check-firing: {len(found)} breaks (docs/ARCHITECTURE.md, Conventions)", file=sys.stderr)
-    return 1 if found else 0
+    sites = [(path_, line, name, f"{why} (platform/rtl/Fire.h)")
+             for path, text in sorted(texts.items())
+             for path_, line, name, why in findings(path, text, fields, macros, typed_local)]
+    return unlisted(sites, EXCEPTIONS)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(report("check-firing", problems(), "docs/ARCHITECTURE.md, Conventions"))

@@ -18,6 +18,7 @@ import sys
 
 sys.dont_write_bytecode = True  # leaves no cache folder in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_common import read, report  # noqa: E402
 from source_files import HEADER_SUFFIXES, source_files  # noqa: E402
 
 BANNER = "// Private:"
@@ -30,11 +31,6 @@ SEES_QT = ("platform/", "tests/platform/", "tests/crashreport/dialogs/", "tests/
 
 def tracked(*patterns):
     return subprocess.run(["git", "ls-files", *patterns], capture_output=True, text=True, check=True).stdout.split()
-
-
-def read(path):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        return f.read()
 
 
 def is_private(text):
@@ -95,14 +91,5 @@ def problems():
     return found + qt_outside_platform(sources)
 
 
-def main():
-    found = problems()
-    for p in found:
-        print(p)
-    if found:
-        print(f"check-private-headers: {len(found)} breaks (docs/ARCHITECTURE.md, Conventions)", file=sys.stderr)
-    return 1 if found else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(report("check-private-headers", problems(), "docs/ARCHITECTURE.md, Conventions"))

@@ -17,6 +17,7 @@ import sys
 
 sys.dont_write_bytecode = True  # leaves no cache folder in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_common import blanked, read, report, unlisted  # noqa: E402
 from source_files import source_files  # noqa: E402
 
 EXCEPTIONS = "scripts/check-program-start-exceptions.txt"
@@ -31,21 +32,7 @@ WORDS = r"clone3?|system"
 CALL = re.compile(r"(?<![\w.>])(" + SPELLED + r")\b|(?<![\w.>])(" + WORDS + r")\s*\(|(?<![\w:])::\s*(" + WORDS + r")\b")
 RAW_CALL = re.compile(r"\b(?:SYS|__NR)_(clone3?|fork|vfork|execve|execveat)\b")
 PROCESS_CLASS = re.compile(r"\b(QProcess)\b")
-COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
-STRING = re.compile(r'u?R"\((?:.|\n)*?\)"|(?:u8|u|U|L)?"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'')
 SKIPPED = ("tests/", "bench/", "platform/rtl/ProgramStart.")
-
-
-def read(path):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        return f.read()
-
-
-def blanked(text):
-    """The text with comments and literals blanked (newlines kept), so lines stay where they were."""
-    def blank(m):
-        return re.sub(r"[^\n]", " ", m.group(0))
-    return COMMENT.sub(blank, STRING.sub(blank, text))
 
 
 def other_scope(text, at):
@@ -65,51 +52,12 @@ def findings(path, text):
     return [(path, text.count("\n", 0, at) + 1, name) for at, name in sorted(found)]
 
 
-def exceptions():
-    listed = {}
-    if not os.path.exists(EXCEPTIONS):
-        return listed
-    for number, line in enumerate(read(EXCEPTIONS).splitlines(), 1):
-        if not line.strip() or line.startswith("#"):
-            continue
-        place, _, why = line.partition(":")
-        parts = place.split()
-        if len(parts) != 2 or not why.strip():
-            listed[("?", str(number))] = "malformed"
-            continue
-        listed[(parts[0], parts[1])] = why.strip()
-    return listed
-
-
 def problems():
-    listed = exceptions()
-    used = set()
-    found = []
-    for path in source_files():
-        if path.startswith(SKIPPED):
-            continue
-        for path_, line, name in findings(path, blanked(read(path))):
-            if (path_, name) in listed:
-                used.add((path_, name))
-            else:
-                found.append(f"{path_}:{line}: {name}: starts a program another way; use StartProgram "
-                             "(platform/rtl/ProgramStart.h)")
-    for (path, name), why in sorted(listed.items()):
-        if why == "malformed":
-            found.append(f"{EXCEPTIONS}:{name}: not \"path name: why\"")
-        elif (path, name) not in used:
-            found.append(f"{EXCEPTIONS}:1: {path} {name} is listed but no longer found; take it out")
-    return found
-
-
-def main():
-    found = problems()
-    for p in found:
-        print(p)
-    if found:
-        print(f"check-program-start: {len(found)} breaks (docs/ARCHITECTURE.md, Conventions)", file=sys.stderr)
-    return 1 if found else 0
+    sites = [(path_, line, name, "starts a program another way; use StartProgram (platform/rtl/ProgramStart.h)")
+             for path in source_files() if not path.startswith(SKIPPED)
+             for path_, line, name in findings(path, blanked(read(path)))]
+    return unlisted(sites, EXCEPTIONS)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(report("check-program-start", problems(), "docs/ARCHITECTURE.md, Conventions"))

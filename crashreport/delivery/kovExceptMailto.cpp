@@ -1,7 +1,5 @@
 #include "crashreport/delivery/kovExceptMailto.h"
 
-#include <sys/wait.h>
-
 #include "crashreport/delivery/kovExceptSmtp.h"
 #include "platform/rtl/ProgramStart.h"
 
@@ -72,9 +70,7 @@ void SplitMailAddress(const String& address, AnsiString& name, AnsiString& mailb
 // crash's handling holds (the file-size limit's), nor any of the crashed program's files, go with it.
 bool LaunchProgram(const std::vector<AnsiString>& arguments) {
   const pid_t child = StartProgram(arguments.front(), {arguments.begin() + 1, arguments.end()});
-  if (child < 0) return false;
-  int status = 0;
-  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return child >= 0 && WaitForProgram(child) == 0;
 }
 
 bool SendViaMailto(const String& recipients, const String& subject, const String& body) {

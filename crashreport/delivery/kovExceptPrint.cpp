@@ -1,12 +1,10 @@
 #include "crashreport/delivery/kovExceptPrint.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 
 #include "crashreport/core/kovExceptCore.h"
@@ -122,9 +120,7 @@ std::vector<String> ListedLines(const char* option) {
   close(ends[1]);
   if (nothing >= 0) close(nothing);
   const std::vector<String> lines = LinesFrom(ends[0]);
-  int status = 0;
-  while (lister > 0 && waitpid(lister, &status, 0) < 0 && errno == EINTR) {
-  }
+  if (lister > 0) WaitForProgram(lister);
   return lines;
 }
 

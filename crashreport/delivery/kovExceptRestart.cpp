@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -46,6 +47,15 @@ std::atomic<const TStartPlan*> gOwnPlan{nullptr};
 // heap's among them, which the library's fork takes all of and a crashed thread may hold.
 pid_t CopyWithoutForkHandlers() { return pid_t(syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, nullptr)); }
 
+// Nor are the crashed program's open files the new program's, those not marked close-on-exec
+// among them. A system without close_range has them closed one by one, up to the limit.
+void CloseInheritedFiles() {
+  if (syscall(SYS_close_range, 3u, ~0u, 0u) == 0) return;
+  rlimit files{};
+  if (syscall(SYS_prlimit64, 0, RLIMIT_NOFILE, nullptr, &files) != 0) return;
+  for (rlim_t descriptor = 3; descriptor < files.rlim_cur; ++descriptor) syscall(SYS_close, int(descriptor));
+}
+
 // The child waits on the pipe until the parent has published its record; a closed pipe without
 // the go byte means the parent ended first. Only system calls here: the C library's state is the
 // crashed process's.
@@ -56,8 +66,7 @@ pid_t CopyWithoutForkHandlers() { return pid_t(syscall(SYS_clone, SIGCHLD, nullp
   sigset_t none;
   sigemptyset(&none);
   syscall(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, _NSIG / 8);
-  // Nor are the crashed program's open files, those not marked close-on-exec among them.
-  syscall(SYS_close_range, 3u, ~0u, 0u);
+  CloseInheritedFiles();
   if (plan.own) syscall(SYS_execve, "/proc/self/exe", plan.argv.data(), environ);
   else execvp(plan.argv[0], plan.argv.data());
   syscall(SYS_exit_group, 127);

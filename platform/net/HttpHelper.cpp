@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,10 +43,7 @@ THelperRun StartHelper(const std::string& path, const std::vector<std::string>& 
 int EndHelper(THelperRun& run, bool kill) {
   close(run.output);
   if (kill) ::kill(run.pid, SIGKILL);
-  int status = 0;
-  while (waitpid(run.pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return WaitForProgram(run.pid);
 }
 
 // Reads the helper's whole output; false when cancelled, too long or past the deadline, with

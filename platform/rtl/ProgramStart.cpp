@@ -42,10 +42,15 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
 bool StartDetachedProgram(const std::string& program, const std::vector<std::string>& arguments) {
   const pid_t pid = StartProgram(program, arguments);
   if (pid < 0) return false;
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  std::thread([pid] { WaitForProgram(pid); }).detach();
   return true;
+}
+
+int WaitForProgram(pid_t pid) {
+  int status = 0;
+  pid_t ended = -1;
+  do {
+    ended = waitpid(pid, &status, 0);
+  } while (ended < 0 && errno == EINTR);
+  return ended == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -24,3 +24,7 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
 
 // Starts the program as StartProgram does and reaps it when it ends, without waiting for it.
 bool StartDetachedProgram(const std::string& program, const std::vector<std::string>& arguments);
+
+// Waits for a program StartProgram started to end, through any signal the wait meets: its exit
+// code, or -1 when a signal ended it or it cannot be waited for.
+int WaitForProgram(pid_t pid);

@@ -2,8 +2,8 @@
 // while the engine's thread waits, values handed back, direct tree events.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -96,24 +96,32 @@ TEST_F(EventsTest, EventsRaisedWhileACallRunsComeOnTheInterfaceThreadAfterIt) {
 }
 
 // A handler of an event held while a call ran frees the engine: the events held behind it go
-// with the engine, and nothing of it is touched after (run under ASan). The burn's progress is
-// held while a call that outlasts some of it runs.
+// with the engine, and nothing of it is touched after (run under ASan). The call out ends only
+// once the engine has ended the burn, so every event of the burn is held; the engine's job-done
+// comes to the test itself.
 TEST_F(EventsTest, AHeldEventsHandlerFreeingTheEngineEndsTheEvents) {
   ActivateOnFirstDrive(ptData);
   ASSERT_TRUE(sdk->AddFile(U16(WriteSource("a.txt", std::string(400000, 'a'))), u"\\", u"", false, spDontSavePath));
-  int raised = 0;
+  int progressRaised = 0;
   sdk->OnProcess = [&](TComponent*, float, float, float, double, double) {
-    ++raised;
+    ++progressRaised;
     sdk.reset();
   };
+  sdk->OnBurnDone = [&](TComponent*, const String&) { Note("burndone"); };
   ASSERT_TRUE(sdk->CallServing([this] { return sdk->Prepare(); }));
-  ASSERT_TRUE(sdk->CallServing([this] { return sdk->Burn(); }));
-  sdk->CallServing([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return true;
-  });
-  RunNestedLoop([&] { return !sdk; });
-  EXPECT_EQ(raised, 1);
+  std::promise<void> burnEnded;
+  std::future<void> burnEnd = burnEnded.get_future();
+  Engine().SetJobDoneEventCallback([](void* ended) { static_cast<std::promise<void>*>(ended)->set_value(); },
+                                   &burnEnded);
+  ASSERT_TRUE(sdk->CallServing([&] {
+    const bool started = sdk->Burn();
+    if (started) burnEnd.wait();
+    return started;
+  }));
+  ProcessMessages();
+  EXPECT_FALSE(sdk);
+  EXPECT_EQ(progressRaised, 1);
+  EXPECT_TRUE(events.empty()) << ::testing::PrintToString(events);
 }
 
 // The engine verifies only after its start-verify call returned: a source

@@ -1,5 +1,4 @@
 // TPicture: one picture of any kind, loaded by file extension or by its first bytes.
-#include "platform/rtl/FileStreams.h"
 #include "platform/rtl/Fire.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/FileUtils.h"

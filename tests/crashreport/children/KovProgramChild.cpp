@@ -24,6 +24,7 @@
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/core/kovPlugins.h"
 #include "crashreport/delivery/kovExceptDns.h"
+#include "crashreport/delivery/kovExceptHttp.h"
 #include "crashreport/delivery/kovExceptMailDriver.h"
 
 #include "tests/crashreport/children/KovChildRestart.h"
@@ -170,6 +171,11 @@ int main(int argc, char** argv) {
   AssumeOnline = true;
   DnsServers = {"127.0.0.1"};
   DnsServerPort = KOV_PROGRAM_DNS_PORT;
+#endif
+#ifdef KOV_PROGRAM_OWN_TIMEOUT
+  // The upload's and each lookup's own time-out outlast the test's wait for the program: only the
+  // bound of a send nobody watches ends them in time.
+  HttpTimeout = DnsTimeout = KOV_PROGRAM_OWN_TIMEOUT;
 #endif
   StartWaitingThread();
   const std::string scenario = argv[1];

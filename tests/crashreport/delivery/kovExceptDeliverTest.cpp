@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,13 +25,15 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-// A stand-in mail program that writes its arguments, one a line, to a file.
+// A stand-in mail program that writes its arguments, one a line, to a file, then runs `then`.
 class TRecordingProgram {
  public:
-  TRecordingProgram() : FFolder(fs::temp_directory_path() / ("kovmailto" + std::to_string(getpid()))) {
+  explicit TRecordingProgram(const std::string& then = "")
+      : FFolder(fs::temp_directory_path() / ("kovmailto" + std::to_string(getpid()))) {
     fs::create_directories(FFolder);
     std::ofstream(FFolder / "mail") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
-                                    << (FFolder / "args").string() << "'\n";
+                                    << (FFolder / "args").string() << "'\n"
+                                    << then << "\n";
     fs::permissions(FFolder / "mail", fs::perms::owner_all);
     MailtoLauncher = MailComposer = (FFolder / "mail").string();
   }
@@ -47,6 +50,9 @@ class TRecordingProgram {
  private:
   fs::path FFolder;
 };
+
+// Only interrupts whatever waits.
+void Interrupted(int) {}
 
 }  // namespace
 
@@ -77,6 +83,32 @@ TEST(MailtoTest, OnlyMailtoSendsTheExpandedBodyWithoutAnAlert) {
       {{u"date/time", u"now"}, {u"exception class", u"EDemo"}, {u"exception message", u"it broke"}}, {});
   ASSERT_TRUE(DeliverReport(report, nullptr, nullptr, nullptr, false, ModuleSettings(module.Handle()), false, false));
   EXPECT_EQ(program.Arguments(), "mailto:dev@x.test?subject=Crash%3A%20EDemo&body=Message%3A%20it%20broke\n");
+}
+
+// The mail program's end decides whether the mail went: a signal this program meets while it
+// waits (here one the mail program sends it) is no failure. It was one.
+TEST(MailtoTest, TheMailProgramsExitCodeSaysWhetherTheMailWent) {
+  const struct {
+    const char* trace;
+    const char* then;
+    bool sent;
+  } cases[] = {
+      {"ends well", "exit 0", true},
+      {"fails", "exit 3", false},
+      {"signals its starter while it waits, then ends well", "kill -USR1 $PPID\nexit 0", true},
+  };
+  // Without restarting, as a handler installed for a signal may be.
+  struct sigaction interrupting {};
+  interrupting.sa_handler = Interrupted;
+  struct sigaction previous {};
+  ASSERT_EQ(sigaction(SIGUSR1, &interrupting, &previous), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.trace);
+    TRecordingProgram program(c.then);
+    EXPECT_EQ(SendViaMailto(u"dev@x.test", u"Crash", u"body"), c.sent);
+    EXPECT_EQ(program.Arguments(), "mailto:dev@x.test?subject=Crash&body=body\n");
+  }
+  sigaction(SIGUSR1, &previous, nullptr);
 }
 
 TEST(MailtoTest, TheComposerGetsTheAttachmentsAndAHiddenSendWithRecipientsFails) {

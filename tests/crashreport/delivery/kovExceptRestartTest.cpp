@@ -1,8 +1,15 @@
 #include <gmock/gmock.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -47,5 +54,56 @@ TEST(RestartTest, TheNewInstanceTakesOverTheCrashTimesAndTheOldOneEndsWithTwo) {
   DecodeRestartRecord(record, oldProcess, times);
   EXPECT_EQ(oldProcess, uint32_t(crashed));
   EXPECT_EQ(times[0], 1234567u);
+  fs::remove_all(folder);
+}
+
+namespace {
+
+constexpr int kHeldDescriptor = 100;
+
+// From here on, this process meets a system without close_range, as older kernels are.
+bool WithoutCloseRange() {
+  sock_filter steps[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_close_range, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog program{static_cast<unsigned short>(std::size(steps)), steps};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+}  // namespace
+
+// A file the crashed program held open, not marked close-on-exec, is not the new instance's, with
+// close_range or without. Without it, the new instance was handed every file.
+TEST(RestartTest, TheNewInstanceHoldsNoneOfTheCrashedProgramsFiles) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("kovrestartfiles" + std::to_string(getpid()));
+  const fs::path answer = folder / "held";
+  for (const bool closeRange : {true, false}) {
+    SCOPED_TRACE(closeRange ? "with close_range" : "without close_range");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path script = folder / "successor";
+    std::ofstream(script) << "#!/bin/sh\nif [ -e /proc/$$/fd/" << kHeldDescriptor
+                          << " ]; then held=yes; else held=no; fi\n"
+                          << "echo $held > '" << answer.string() << ".part'\nmv '" << answer.string() << ".part' '"
+                          << answer.string() << "'\n";
+    fs::permissions(script, fs::perms::owner_all);
+    const pid_t crashed = fork();
+    if (crashed == 0) {
+      if (!closeRange && !WithoutCloseRange()) _exit(90);
+      if (dup2(open("/dev/null", O_RDONLY), kHeldDescriptor) != kHeldDescriptor) _exit(91);
+      RestartProgram(Utf8ToString(script.string()), true);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(crashed, &status, 0), crashed);
+    ASSERT_EQ(WEXITSTATUS(status), 2);
+    for (int i = 0; i < 200 && !fs::exists(answer); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::string held;
+    std::ifstream(answer) >> held;
+    EXPECT_EQ(held, "no");
+  }
   fs::remove_all(folder);
 }

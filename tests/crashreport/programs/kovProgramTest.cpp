@@ -191,48 +191,68 @@ TEST(ProgramTest, AMailServerThatDripsEndsAsNotSentAndTheReportIsSaved) {
   EXPECT_TRUE(mail.Session().commands.empty());
 }
 
-// The upload server takes the connection and the post but never answers (nor reads on): with
-// nothing on the screen the crashed program waits for its delivery no longer than the bound of a
-// send nobody watches (15 s), then saves its report and starts again. It waited out the upload's
-// own time-out of a minute.
-TEST(ProgramTest, AnUploadServerThatNeverAnswersHoldsTheProgramNoLongerThanTheBound) {
-  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(listener, 0);
+struct TSilentServerCase {
+  const char* server;
+  int socketKind;
+  const char* program;
+  uint16_t port;
+  size_t questions;  // the connections or the datagrams the server got
+};
+
+// With nothing on the screen, a crashed program waits for its delivery no longer than the bound of
+// a send nobody watches (15 s), then saves its report and starts again; the programs' own
+// time-outs outlast the test's wait for them. The upload server takes the connection and the post
+// into its backlog and never answers: the program waited out the upload's own time-out. Mailing
+// straight to five recipients, the program asks a name server that takes each question and never
+// answers, for each domain and its last three labels: each lookup waited its own time-out.
+const TSilentServerCase kSilentServerCases[] = {
+    {"upload server", SOCK_STREAM, KOV_PROGRAM_STALL_CHILD, kStallHttpPort, 1},
+    {"name server", SOCK_DGRAM, KOV_PROGRAM_MX_CHILD, kSilentDnsPort, 10},
+};
+
+// A server on the loopback port that takes what comes and never answers; -1 when it cannot listen.
+int SilentServer(int socketKind, uint16_t port) {
+  const int server = socket(AF_INET, socketKind | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (server < 0) return -1;
   const int reuse = 1;
-  setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  setsockopt(server, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_port = htons(kStallHttpPort);
+  address.sin_port = htons(port);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 4), 0);  // connections wait in the backlog, never accepted
-  const auto started = std::chrono::steady_clock::now();
-  const TProgramRun run = RunProgram(KOV_PROGRAM_STALL_CHILD, "nullread", "main");
-  const auto took = std::chrono::steady_clock::now() - started;
-  close(listener);
-  EXPECT_EQ(run.restartedWith, "nullread\nmain\n");
-  EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report;
-  EXPECT_LT(took, std::chrono::seconds(40));
+  const bool bound = bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  // Connections wait in the backlog, never accepted while the program runs.
+  if (bound && (socketKind != SOCK_STREAM || listen(server, 4) == 0)) return server;
+  close(server);
+  return -1;
 }
 
-// Mailing straight to five recipients, the program asks a name server that takes each question and
-// never answers: the lookups count in the same bound as the rest of the send. Each recipient's
-// lookup waited its own time-out, for the domain and for its last three labels: 50 s in all.
-TEST(ProgramTest, ANameServerThatNeverAnswersHoldsTheProgramNoLongerThanTheBound) {
-  const int silent = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(silent, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(kSilentDnsPort);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(silent, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  const auto started = std::chrono::steady_clock::now();
-  const TProgramRun run = RunProgram(KOV_PROGRAM_MX_CHILD, "nullread", "main");
-  const auto took = std::chrono::steady_clock::now() - started;
-  close(silent);
-  EXPECT_EQ(run.restartedWith, "nullread\nmain\n");
-  EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report;
-  EXPECT_LT(took, std::chrono::seconds(40));
+// How many connections or datagrams wait at the server.
+size_t QuestionsWaiting(int server, int socketKind) {
+  size_t count = 0;
+  for (;; ++count) {
+    if (socketKind == SOCK_DGRAM) {
+      char datagram[512];
+      if (recv(server, datagram, sizeof datagram, 0) < 0) return count;
+    } else {
+      const int connection = accept(server, nullptr, nullptr);
+      if (connection < 0) return count;
+      close(connection);
+    }
+  }
+}
+
+TEST(ProgramTest, ASilentServerHoldsTheProgramNoLongerThanTheBoundOfAnUnwatchedSend) {
+  for (const TSilentServerCase& c : kSilentServerCases) {
+    SCOPED_TRACE(c.server);
+    const int server = SilentServer(c.socketKind, c.port);
+    ASSERT_GE(server, 0);
+    const TProgramRun run = RunProgram(c.program, "nullread", "main");
+    EXPECT_EQ(run.restartedWith, "nullread\nmain\n");
+    EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report;
+    EXPECT_EQ(QuestionsWaiting(server, c.socketKind), c.questions);
+    close(server);
+  }
 }
 
 // A static object's destructor reads a null pointer after main has returned: the library is
