@@ -3,7 +3,8 @@
 platform/rtl/ProgramStart.h, which hands the program descriptors 0, 1 and 2 and no other. Any
 other way of starting or copying a process (posix_spawn, fork, vfork, clone, an exec call,
 system, popen, wordexp, the raw system calls behind them, or a pointer to any of them) is found
-outside platform/rtl/ProgramStart.
+outside platform/rtl/ProgramStart; so is a wait for a program's end other than WaitForProgram
+(waitpid, wait4, waitid), whose retry after a signal is easily forgotten.
 Sites that cannot use it are listed in scripts/check-program-start-exceptions.txt
 ("path name: why"); a listed site no longer found is reported too, so the list stays true.
 Tests and benchmarks, which start the programs they try out in their own ways, are not read.
@@ -32,6 +33,7 @@ WORDS = r"clone3?|system"
 CALL = re.compile(r"(?<![\w.>])(" + SPELLED + r")\b|(?<![\w.>])(" + WORDS + r")\s*\(|(?<![\w:])::\s*(" + WORDS + r")\b")
 RAW_CALL = re.compile(r"\b(?:SYS|__NR)_(clone3?|fork|vfork|execve|execveat)\b")
 PROCESS_CLASS = re.compile(r"\b(QProcess)\b")
+WAIT = re.compile(r"(?<![\w.>])(waitpid|wait4|waitid)\b")
 SKIPPED = ("tests/", "bench/", "platform/rtl/ProgramStart.")
 
 
@@ -43,6 +45,7 @@ def other_scope(text, at):
 
 
 def findings(path, text):
+    """The sites in a file that start a program another way."""
     found = []
     for m in CALL.finditer(text):
         if not other_scope(text, m.start()):
@@ -52,10 +55,21 @@ def findings(path, text):
     return [(path, text.count("\n", 0, at) + 1, name) for at, name in sorted(found)]
 
 
+def waits(path, text):
+    """The sites in a file that wait for a program's end another way."""
+    return [(path, text.count("\n", 0, m.start(1)) + 1, m.group(1)) for m in WAIT.finditer(text)]
+
+
 def problems():
-    sites = [(path_, line, name, "starts a program another way; use StartProgram (platform/rtl/ProgramStart.h)")
-             for path in source_files() if not path.startswith(SKIPPED)
-             for path_, line, name in findings(path, blanked(read(path)))]
+    sites = []
+    for path in source_files():
+        if path.startswith(SKIPPED):
+            continue
+        text = blanked(read(path))
+        sites += [(*site, "starts a program another way; use StartProgram (platform/rtl/ProgramStart.h)")
+                  for site in findings(path, text)]
+        sites += [(*site, "waits for a program another way; use WaitForProgram (platform/rtl/ProgramStart.h)")
+                  for site in waits(path, text)]
     return unlisted(sites, EXCEPTIONS)
 
 

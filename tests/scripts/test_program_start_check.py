@@ -50,6 +50,9 @@ class ProgramStartTest(CheckTest):
         ("a macro for a spawn", "  #define START posix_spawnp\n"),
         ("a raw clone's number kept", "  const long copy = SYS_clone;\n"),
         ("a word expansion, which runs a shell", "  wordexp(text, &words, 0);\n"),
+        ("a wait of its own", "  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}\n"),
+        ("a wait for any child", "  wait4(-1, &status, 0, nullptr);\n"),
+        ("a wait by id", "  waitid(P_PID, pid, &info, WEXITED);\n"),
     ]
 
     def with_line(self, line):

@@ -5,7 +5,6 @@
 // cannot.
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -206,13 +205,7 @@ void Finish(TFeed& feed) {
 }
 
 // Waits for the helper to end; true when it ended well, not killed or failed.
-bool ReapHost(pid_t pid) {
-  int status = 0;
-  pid_t ended = -1;
-  while (pid > 0 && (ended = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-  }
-  return ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+bool ReapHost(pid_t pid) { return pid > 0 && WaitForProgram(pid) == 0; }
 
 // True when the helper ended as it does after its box closed, not killed or failed.
 bool CloseFeed(TFeed& feed) {
