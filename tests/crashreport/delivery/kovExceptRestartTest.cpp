@@ -1,15 +1,11 @@
 #include <gmock/gmock.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -18,6 +14,7 @@
 #include "crashreport/delivery/kovExceptRestart.h"
 #include "crashreport/core/kovNamedObjects.h"
 #include "platform/rtl/Unicode.h"
+#include "tests/support/RefusedSystemCall.h"
 
 TEST(RestartTest, CommandLinesSplitAtBlanksOutsideQuotes) {
   EXPECT_THAT(SplitCommandLine("prog  -a \"two words\" \"\" x"),
@@ -62,16 +59,7 @@ namespace {
 constexpr int kHeldDescriptor = 100;
 
 // From here on, this process meets a system without close_range, as older kernels are.
-bool WithoutCloseRange() {
-  sock_filter steps[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_close_range, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  const sock_fprog program{static_cast<unsigned short>(std::size(steps)), steps};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
+bool WithoutCloseRange() { return test_support::RefuseSystemCall(SYS_close_range, ENOSYS); }
 
 }  // namespace
 

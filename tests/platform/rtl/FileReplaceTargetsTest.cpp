@@ -4,10 +4,7 @@
 // older file as it was.
 #include <gtest/gtest.h>
 #include <grp.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -29,6 +26,7 @@
 #include "platform/rtl/Unicode.h"
 #include "tests/support/ChildWait.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/RefusedSystemCall.h"
 
 namespace file_replace_targets_test {
 namespace {
@@ -57,16 +55,7 @@ void LimitFileSize(rlim_t bytes) {
 
 // From here on, this process meets a file system that reserves no room (as many network and
 // user-space ones do): the system's reservation answers that it is not supported.
-bool WithoutReservation() {
-  sock_filter steps[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fallocate, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  const sock_fprog program{static_cast<unsigned short>(std::size(steps)), steps};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
+bool WithoutReservation() { return test_support::RefuseSystemCall(SYS_fallocate, EOPNOTSUPP); }
 
 // A file's content told briefly: its size, its first and last byte.
 std::string Described(const std::string& content) {
