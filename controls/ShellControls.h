@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/rtl/Guard.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/shell/FileInfo.h"
 #include "platform/shell/ShellFolders.h"
 #include "platform/vcl/comctrls/ComCtrlsComboEx.h"
@@ -191,18 +193,19 @@ bool HandleContextMenuMessage(TMessage& message);
 using TAddFolderEvent = std::function<void(TPersistent* sender, TShellFolder* folder, bool& canAdd)>;
 using TGetImageIndexEvent = std::function<void(TPersistent* sender, int index, int& imageIndex)>;
 
-// Runs change while the flag is set; answers false without running it when
-// the flag is set already, so calls that come back around a link are ignored.
-template <class F>
-bool WhileUpdating(bool& flag, F change) {
-  if (flag) return false;
+// Runs change while owner's flag is set; skips it when the flag is set already, so calls that
+// come back around a link are ignored. A handler the change fires may free the owner, whose
+// flag is then left alone: false once the owner is gone.
+template <class TOwner, class F>
+bool WhileUpdating(TOwner* owner, bool& flag, F change) {
+  if (flag) return true;
+  const TGuard<TOwner> self(owner);
   flag = true;
-  struct TResetFlag {
-    bool& f;
-    ~TResetFlag() { f = false; }
-  } reset{flag};
+  const TScopeExit reset([&] {
+    if (self) flag = false;
+  });
   change();
-  return true;
+  return static_cast<bool>(self);
 }
 
 // ---- change notifier ----
@@ -359,7 +362,9 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb, public 
   TShellFolder* GetFolder(int index);
   TShellFolder* SelectedFolder() const;
   void SelectPath(const String& path);
-  void SelectID(LPCITEMIDLIST id);
+  // Selects the folder's node and takes the linked controls there; false once a handler freed
+  // the tree or a linked control.
+  bool SelectID(LPCITEMIDLIST id);
   void ExecuteCommand(const String& verb, bool& handled) override;
   void CommandCompleted(const String& verb, bool succeeded) override;
 
@@ -393,6 +398,8 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb, public 
   bool InitNode(TTreeNode* node, LPCITEMIDLIST id, TTreeNode* parentNode);
   void SetNodeImages(TTreeNode* node, TShellFolder* folder);
   TTreeNode* FindNodeByID(LPCITEMIDLIST id, TTreeNode* start);
+  // The list, then the combo box, go to the node's folder.
+  bool TakeLinkedTo(const TGuard<TTreeNode>& node);
   void SortChildNodes(TTreeNode* node);
   TShellFolder* FolderOf(TTreeNode* node) const;
   TCustomImageList* ChosenImages() const;
@@ -440,7 +447,8 @@ class TCustomShellListView : public TListView, public IShellCommandVerb, public 
   TShellFolder* SelectedFolder() const;
   void Back();
   void Refresh();
-  void SyncToID(LPCITEMIDLIST id);
+  // Lists the folder another control went to; false once a handler freed the list.
+  bool SyncToID(LPCITEMIDLIST id);
   void ExecuteCommand(const String& verb, bool& handled) override;
   void CommandCompleted(const String& verb, bool succeeded) override;
 
@@ -511,8 +519,9 @@ class TCustomShellComboBox : public TComboBoxEx {
 
   // The item's folder; an index past the end gives the last item's.
   TShellFolder* GetFolder(int index) const;
-  void SelectID(LPCITEMIDLIST id);
-  void SelectIDIfOther(LPCITEMIDLIST id);
+  // False once a handler freed the box.
+  bool SelectID(LPCITEMIDLIST id);
+  bool SelectIDIfOther(LPCITEMIDLIST id);
 
   TGetImageIndexEvent OnGetImageIndex;
 
@@ -539,7 +548,8 @@ class TCustomShellComboBox : public TComboBoxEx {
   int AddChildItem(int parent, LPCITEMIDLIST id);
   int IndexOfID(LPCITEMIDLIST id) const;
   void Reload();
-  void TellLinkedControls();
+  // False once a handler freed the box.
+  bool TellLinkedControls();
 
   String FRoot = u"rfDesktop";
   TShellObjectTypes FObjectTypes{otFolders};

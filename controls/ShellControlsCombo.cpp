@@ -140,12 +140,12 @@ int TCustomShellComboBox::IndexOfID(LPCITEMIDLIST id) const {
   return -1;
 }
 
-void TCustomShellComboBox::SelectID(LPCITEMIDLIST id) {
+bool TCustomShellComboBox::SelectID(LPCITEMIDLIST id) {
   TListCopy wanted(id);
   ItemsEx()->BeginUpdate();
   // Going somewhere is no time to fail on a root that another program renamed or removed.
   FRoot = RootStillThere(FRoot);
-  if (!LoadRoot()) return;
+  if (!LoadRoot()) return false;
   std::unique_ptr<TIDListList> ancestors = AncestorIDLists(wanted.List);
   int found = -1;
   size_t depth = ancestors->size();
@@ -156,18 +156,22 @@ void TCustomShellComboBox::SelectID(LPCITEMIDLIST id) {
     const int existing = found >= 0 ? IndexOfID(wanted.List) : -1;
     if (found >= 0) found = existing >= 0 ? existing : AddChildItem(found, wanted.List);
     // Only a handler freeing the box leaves nothing found here.
-    if (found < 0) return FreeIDListList(std::move(ancestors));
+    if (found < 0) {
+      FreeIDListList(std::move(ancestors));
+      return false;
+    }
   }
   FreeIDListList(std::move(ancestors));
   ItemsEx()->EndUpdate();
   if (found >= 0) SetItemIndex(found);
+  return true;
 }
 
-void TCustomShellComboBox::SelectIDIfOther(LPCITEMIDLIST id) {
-  if (FUpdating) return;
+bool TCustomShellComboBox::SelectIDIfOther(LPCITEMIDLIST id) {
+  if (FUpdating) return true;
   TShellFolder* selected = ItemIndex() >= 0 ? GetFolder(ItemIndex()) : nullptr;
-  if (selected && SameItemIDList(selected->AbsoluteID(), id)) return;
-  WhileUpdating(FUpdating, [&] { SelectID(id); });
+  if (selected && SameItemIDList(selected->AbsoluteID(), id)) return true;
+  return WhileUpdating(this, FUpdating, [&] { SelectID(id); });
 }
 
 // The renamed folder's item shows its new name; the items below it keep their places, and a root
@@ -207,19 +211,21 @@ void TCustomShellComboBox::RemoveItemAndBelow(int index) {
   SetItemIndex(chosen);
 }
 
-void TCustomShellComboBox::TellLinkedControls() {
+// A handler a linked control fires may free it, the box or the form.
+bool TCustomShellComboBox::TellLinkedControls() {
   TShellFolder* chosen = ItemIndex() >= 0 ? GetFolder(ItemIndex()) : nullptr;
-  if (!chosen) return;
+  if (!chosen) return true;
   TListCopy list(chosen->AbsoluteID());
-  WhileUpdating(FUpdating, [&] {
-    if (FTreeView) FTreeView->SelectID(list.List);
-    if (FListView) FListView->SyncToID(list.List);
+  const TGuard<TCustomShellComboBox> self(this);
+  return WhileUpdating(this, FUpdating, [&] {
+    if (FTreeView && (!FTreeView->SelectID(list.List) || !self)) return;
+    if (FListView && (!FListView->SyncToID(list.List) || !self)) return;
     SelectID(list.List);
   });
 }
 
 void TCustomShellComboBox::Select() {
-  if (!FUpdating && !DroppedDown()) TellLinkedControls();
+  if (!FUpdating && !DroppedDown() && !TellLinkedControls()) return;
   TComboBoxEx::Select();
 }
 

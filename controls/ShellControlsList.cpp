@@ -340,7 +340,7 @@ bool TCustomShellListView::NavigateToID(LPCITEMIDLIST id) {
   return Repopulate();
 }
 
-void TCustomShellListView::SyncToID(LPCITEMIDLIST id) { NavigateToID(id); }
+bool TCustomShellListView::SyncToID(LPCITEMIDLIST id) { return NavigateToID(id); }
 
 // The folder gone up from is selected and focused in its parent, as the desktop's lists do.
 void TCustomShellListView::Back() {

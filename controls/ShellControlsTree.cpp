@@ -133,7 +133,7 @@ void TCustomShellTreeView::SetAutoRefresh(bool value) {
 
 void TCustomShellTreeView::LoadRoot() {
   if (ComponentState().Contains(csLoading)) return;
-  WhileUpdating(FLoadingRoot, [&] {
+  WhileUpdating(this, FLoadingRoot, [&] {
     String error;
     try {
       FRootFolder = CreateRootFolder(FRoot);
@@ -168,7 +168,7 @@ void TCustomShellTreeView::SetRoot(const String& value) {
 }
 
 void TCustomShellTreeView::RootChanged() {
-  WhileUpdating(FRootChanging, [&] {
+  WhileUpdating(this, FRootChanging, [&] {
     LoadRoot();
     if (FComboBox) FComboBox->SetRoot(FRoot);
     if (FListView) FListView->SetRoot(FRoot);
@@ -248,7 +248,9 @@ void TCustomShellTreeView::SortChildNodes(TTreeNode* node) {
 }
 
 bool TCustomShellTreeView::CanExpand(TTreeNode* node) {
+  const TGuard<TTreeNode> stillThere(node);
   const bool allowed = TTreeView::CanExpand(node);
+  if (!stillThere) return false;
   TShellFolder* folder = FolderOf(node);
   if (allowed && folder) {
     if (folder->IsFolder()) {
@@ -263,21 +265,24 @@ bool TCustomShellTreeView::CanExpand(TTreeNode* node) {
   return allowed;
 }
 
+// The linked controls go to the node's folder; a handler they fire may free the tree or the node.
 bool TCustomShellTreeView::CanChange(TTreeNode* node) {
-  const bool allowed = TTreeView::CanChange(node);
+  if (!TTreeView::CanChange(node)) return false;
   TShellFolder* target = FolderOf(node);
-  if (!allowed || FUpdating || !target) return allowed;
+  if (FUpdating || !target) return true;
   if (!target->IsFolder() && target->Parent()) target = target->Parent();
+  const TGuard<TTreeNode> stillThere(node);
   const bool stayFresh = FAutoRefresh;
   SetAutoRefresh(false);
-  WhileUpdating(FUpdating, [&] {
-    if (FComboBox) FComboBox->SelectIDIfOther(target->AbsoluteID());
+  const bool treeLives = WhileUpdating(this, FUpdating, [&] {
+    if (FComboBox && !FComboBox->SelectIDIfOther(target->AbsoluteID())) return;
     if (FListView) FListView->SyncToID(target->AbsoluteID());
   });
-  FNodeToMonitor = node;
+  if (!treeLives) return false;
+  FNodeToMonitor = stillThere.Get();
   SetAutoRefresh(stayFresh);
   FNodeToMonitor = nullptr;
-  return allowed;
+  return static_cast<bool>(stillThere);
 }
 
 void TCustomShellTreeView::SelectPath(const String& path) {
@@ -296,10 +301,11 @@ TTreeNode* TCustomShellTreeView::FindNodeByID(LPCITEMIDLIST id, TTreeNode* start
   return nullptr;
 }
 
-void TCustomShellTreeView::SelectID(LPCITEMIDLIST id) {
-  if (ComponentState().Contains(csLoading)) return;
-  if (SelectedFolder() && SameItemIDList(SelectedFolder()->AbsoluteID(), id)) return;
-  WhileUpdating(FUpdating, [&] {
+bool TCustomShellTreeView::SelectID(LPCITEMIDLIST id) {
+  if (ComponentState().Contains(csLoading)) return true;
+  if (SelectedFolder() && SameItemIDList(SelectedFolder()->AbsoluteID(), id)) return true;
+  bool linkedLive = true;
+  const bool treeLives = WhileUpdating(this, FUpdating, [&] {
     Items()->BeginUpdate();
     TTreeNode* start = Items()->GetFirstNode();
     std::unique_ptr<TIDListList> ancestors = AncestorIDLists(id);
@@ -311,10 +317,17 @@ void TCustomShellTreeView::SelectID(LPCITEMIDLIST id) {
     FreeIDListList(std::move(ancestors));
     TTreeNode* target = FindNodeByID(id, start);
     Items()->EndUpdate();
+    const TGuard<TTreeNode> chosen(target);
     SetSelected(target);
-    if (target && FListView) FListView->SyncToID(FolderOf(target)->AbsoluteID());
-    if (target && FComboBox) FComboBox->SelectIDIfOther(FolderOf(target)->AbsoluteID());
+    if (chosen) linkedLive = TakeLinkedTo(chosen);
   });
+  return treeLives && linkedLive;
+}
+
+// False once a handler the list or the combo box fires freed one of them or the form.
+bool TCustomShellTreeView::TakeLinkedTo(const TGuard<TTreeNode>& node) {
+  if (FListView && !FListView->SyncToID(FolderOf(node.Get())->AbsoluteID())) return false;
+  return !node || !FComboBox || FComboBox->SelectIDIfOther(FolderOf(node.Get())->AbsoluteID());
 }
 
 void TCustomShellTreeView::Refresh(TTreeNode* node) {
@@ -341,7 +354,7 @@ void TCustomShellTreeView::Refresh(TTreeNode* node) {
   TTreeNode* reselected = selected ? FindNodeByID(selected, Items()->GetFirstNode()) : nullptr;
   TTreeNode* reTop = top ? FindNodeByID(top, Items()->GetFirstNode()) : nullptr;
   Items()->EndUpdate();
-  WhileUpdating(FUpdating, [&] { SetSelected(reselected); });
+  WhileUpdating(this, FUpdating, [&] { SetSelected(reselected); });
   if (reTop) SetTopItem(reTop);
   FreeItemIDList(top);
   FreeItemIDList(selected);
@@ -402,7 +415,7 @@ void TCustomShellTreeView::FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newI
 void TCustomShellTreeView::Dispatch(TMessage& message) {
   if (HandleContextMenuMessage(message)) return;
   if (message.Msg == TVM_SETIMAGELIST && message.WParam == TVSIL_NORMAL && !FSettingImages) {
-    WhileUpdating(FSettingImages, [&] {
+    WhileUpdating(this, FSettingImages, [&] {
       message.LParam = reinterpret_cast<LPARAM>(ChosenImages());
       TTreeView::Dispatch(message);
     });

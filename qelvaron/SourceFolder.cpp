@@ -58,7 +58,8 @@ bool LeadsIntoRoot(const std::string& root, const std::string& path) {
 }
 
 // Links are followed to what they lead to; only files and folders are read. The item's path and
-// name are given; the rest is filled in without allocating, on the thread of a bounded call.
+// name are given; the rest is filled in on the thread of a bounded call. Its only allocations,
+// freed before it returns, tell whether a link to a folder leads back into the root.
 void Examine(const std::string& root, SourceItem& item) {
   struct stat own {};
   if (lstat(item.Path.c_str(), &own) != 0) {

@@ -4,6 +4,7 @@
 // caller goes on only then (scripts/check-firing.py finds any other way):
 //   if (!Fire(OnClick, this)) return;
 //   if (!Serve([&] { FMenu->Popup(x, y); }, this)) return;
+#include <atomic>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -27,8 +28,8 @@ class TLives {
     (Watch(objects), ...);
   }
   bool Alive() const {
-    for (const std::shared_ptr<const bool>& alive : FAlive)
-      if (!*alive) return false;
+    for (const std::shared_ptr<const std::atomic<bool>>& alive : FAlive)
+      if (!alive->load(std::memory_order_acquire)) return false;
     return true;
   }
   explicit operator bool() const { return Alive(); }
@@ -51,7 +52,7 @@ class TLives {
         Watch(object->Parent());
     }
   }
-  std::vector<std::shared_ptr<const bool>> FAlive;
+  std::vector<std::shared_ptr<const std::atomic<bool>>> FAlive;
 };
 
 // The object an argument of a handler names, if it names one that can be watched.

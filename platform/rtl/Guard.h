@@ -1,10 +1,10 @@
 #pragma once
 // TGuard: a weak pointer that reads nullptr once its object is being destroyed.
-// Code that fires an event (or serves messages) takes one before the call and
-// touches the object afterwards only through it, since a handler may free it:
-//   TGuard<TControl> self(this);
-//   if (FOnClick) FOnClick(this);
-//   if (!self) return;
+// Fire (Fire.h) tells whether the objects it passed still live; code that fires an event
+// takes a guard of each other object it touches after the call, since a handler may free it:
+//   TGuard<TControl> target(FTarget);
+//   if (!Fire(FOnClick, this)) return;
+//   if (target) target->Invalidate();
 // An object can be guarded when it carries a TGuardToken, published by
 // `const TGuardToken& GuardToken() const`, and clears it when destruction starts.
 #include <atomic>
@@ -20,17 +20,18 @@ class TGuardToken {
   TGuardToken& operator=(const TGuardToken&) { return *this; }
   ~TGuardToken() { Clear(); }
 
-  // Every guard taken so far, and every one taken from now on, reads nullptr.
+  // Every guard taken so far, and every one taken from now on, reads nullptr. The object may go
+  // on one thread while another makes its marker: both hold the lock.
   void Clear() {
+    const std::lock_guard<std::mutex> making(MakingLock());
     FCleared = true;
-    if (FMade.load(std::memory_order_acquire)) *FAlive = false;
+    if (FMade.load(std::memory_order_relaxed)) FAlive->store(false, std::memory_order_release);
   }
-  bool Cleared() const { return FCleared; }
 
   // Made on first asking, which may come from two threads at once (an event fired on the
   // engine's thread while the interface guards the same object): the making is serialised,
-  // a marker already made costs one load.
-  std::shared_ptr<const bool> Share() const {
+  // a marker already made costs one load. The marker is read on any thread.
+  std::shared_ptr<const std::atomic<bool>> Share() const {
     if (!FMade.load(std::memory_order_acquire)) Make();
     return FAlive;
   }
@@ -39,16 +40,16 @@ class TGuardToken {
   void Make() const {
     const std::lock_guard<std::mutex> making(MakingLock());
     if (FMade.load(std::memory_order_relaxed)) return;
-    FAlive = std::make_shared<bool>(!FCleared);
+    FAlive = std::make_shared<std::atomic<bool>>(!FCleared);
     FMade.store(true, std::memory_order_release);
   }
-  // One for all tokens: it is taken once in each token's life.
+  // One for all tokens: taken when a token's marker is made and when the token is cleared.
   static std::mutex& MakingLock() {
     static std::mutex lock;
     return lock;
   }
 
-  mutable std::shared_ptr<bool> FAlive;
+  mutable std::shared_ptr<std::atomic<bool>> FAlive;
   mutable std::atomic<bool> FMade{false};
   bool FCleared = false;
 };
@@ -61,14 +62,14 @@ class TGuard {
     if (object) FAlive = object->GuardToken().Share();
   }
 
-  T* Get() const { return FAlive && *FAlive ? FObject : nullptr; }
+  T* Get() const { return FAlive && FAlive->load(std::memory_order_acquire) ? FObject : nullptr; }
   bool Alive() const { return Get() != nullptr; }
   explicit operator bool() const { return Alive(); }
   T* operator->() const { return Get(); }
 
  private:
   T* FObject = nullptr;
-  std::shared_ptr<const bool> FAlive;
+  std::shared_ptr<const std::atomic<bool>> FAlive;
 };
 
 // Calls each of objects (listed before the first call) that is still there when its turn comes,

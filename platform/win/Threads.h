@@ -3,10 +3,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <type_traits>
-#include <utility>
 
+#include "platform/rtl/SharedHandler.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/WinTypes.h"
 
@@ -24,34 +22,6 @@ KES_DECLARE_EXCEPTION(EThread, Exception)
 // that is destroyed before it started never runs Execute. A derived class
 // whose Execute uses its own members terminates and waits in its own
 // destructor, before those members go.
-// A handler one thread sets while another looks at it: each read and write holds a lock.
-template <class THandler>
-class TSharedHandler {
- public:
-  TSharedHandler() = default;
-  TSharedHandler(const TSharedHandler& other) : FHandler(other.Get()) {}
-  TSharedHandler& operator=(const TSharedHandler& other) { return *this = other.Get(); }
-  template <class T>
-  requires(!std::is_same_v<std::remove_cvref_t<T>, TSharedHandler>) TSharedHandler& operator=(T&& handler) {
-    std::lock_guard lock(FLock);
-    FHandler = std::forward<T>(handler);
-    return *this;
-  }
-  explicit operator bool() const { return static_cast<bool>(Get()); }
-  template <class... TArgs>
-  void operator()(TArgs&&... args) const {
-    Get()(std::forward<TArgs>(args)...);
-  }
-
- private:
-  THandler Get() const {
-    std::lock_guard lock(FLock);
-    return FHandler;
-  }
-  mutable std::mutex FLock;
-  THandler FHandler;
-};
-
 class TThread {
  public:
   using TThreadMethod = std::function<void()>;

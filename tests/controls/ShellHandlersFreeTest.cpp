@@ -1,7 +1,9 @@
 // The shell controls fire the program's handlers while they fill themselves: the combo box asks
 // OnGetImageIndex for each folder it lists, the tree tells OnAddFolder of each folder a node
-// opens onto, the list of each item in the folder it opens. A handler that frees its control or the form ends the filling. Run under ASan: a
-// read of what the handler freed is the failure.
+// opens onto, the list of each item in the folder it opens; the tree asks OnExpanding and
+// OnChanging, and the controls linked to it follow a folder chosen in one of them. A handler
+// that frees its control, the control the person or program used, or the form ends the work.
+// Run under ASan: a read of what the handler freed is the failure.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,58 +20,115 @@ namespace shell_handlers_free {
 
 class ShellHandlersFree : public shell_rename_fixture::ShellRenameFixture {
  protected:
-  void FillComboWithANewRoot(const std::function<void()>& free) {
-    Combo->OnGetImageIndex = [free](TPersistent*, int, int&) { free(); };
-    Combo->SetRoot(Path("beta"));
-  }
-  // The tree shows the folder above: its node "fix", closed, opens by the Right key.
-  void OpenATreeNodeByKey(const std::function<void()>& free) {
+  // The tree shows the folder above, its node "fix" selected and closed: the Right key opens it.
+  void SelectTheClosedFolderInTheTreeAbove() {
     const String fix = Path("");
     Tree->SetRoot(fix.substr(0, fix.size() - 5));
-    Tree->OnAddFolder = [free](TPersistent*, TShellFolder*, bool&) { free(); };
     TTreeNode* node = Tree->Items()->Count() > 1 ? Tree->Items()->Item(1) : nullptr;
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->Text(), u"fix");
     Tree->SetFocus();
     Tree->SetSelected(node);
-    InputKey(VK_RIGHT);
-    Application->ProcessMessages();
   }
   // The list shows the folder's alpha, beta and gamma; beta, holding "inside", opens by a double click.
-  void OpenAListFolderByDoubleClick(const std::function<void()>& free) {
-    List->OnAddFolder = [free](TPersistent*, TShellFolder*, bool&) { free(); };
+  void OpenAListFolderByDoubleClick() {
     InputDoubleClick(*List, ItemPoint(*List, u"beta"));
+    Application->ProcessMessages();
+  }
+  // The combo box lists the folder, then alpha and beta: the second Down chooses beta.
+  void ChooseAComboFolderByKeys() {
+    Combo->SetFocus();
+    InputKey(VK_DOWN);
+    InputKey(VK_DOWN);
     Application->ProcessMessages();
   }
 };
 
-enum TFilled { kCombo, kTree, kList };
+// What the person or the program does, and whose handler frees.
+enum TDriven {
+  kComboNewRoot,           // the combo box's OnGetImageIndex as the program sets its root
+  kTreeOpenByKey,          // the tree's OnAddFolder as a node opens by key
+  kListOpenByDoubleClick,  // the list's OnAddFolder as a folder opens by a double click
+  kTreeExpandingByKey,     // the tree's OnExpanding as a node opens by key
+  kTreeChangingByClick,    // the tree's OnChanging as beta is clicked in it
+  kListFollowsTreeClick,   // the list's OnAddFolder as it follows beta clicked in the tree
+  kListFollowsTreePath,    // the list's OnAddFolder as it follows the tree's SelectPath to beta
+  kListFollowsComboKeys,   // the list's OnAddFolder as it follows beta chosen in the combo box
+};
+enum TVictim { kForm, kCombo, kTree, kList };
 
-TEST_F(ShellHandlersFree, AHandlerFreeingItsControlOrTheFormEndsTheFilling) {
+TEST_F(ShellHandlersFree, AHandlerFreeingAControlOrTheFormEndsTheWork) {
   const struct {
     const char* Name;
-    TFilled Filled;
-    bool WholeForm;  // the form, else the control filled
+    TDriven Driven;
+    TVictim Victim;
   } cases[] = {
-      {"combo box image index frees the box", kCombo, false}, {"combo box image index frees the form", kCombo, true},
-      {"tree folder added frees the tree", kTree, false},     {"tree folder added frees the form", kTree, true},
-      {"list folder added frees the list", kList, false},     {"list folder added frees the form", kList, true},
+      {"combo box image index frees the box", kComboNewRoot, kCombo},
+      {"combo box image index frees the form", kComboNewRoot, kForm},
+      {"tree folder added frees the tree", kTreeOpenByKey, kTree},
+      {"tree folder added frees the form", kTreeOpenByKey, kForm},
+      {"list folder added frees the list", kListOpenByDoubleClick, kList},
+      {"list folder added frees the form", kListOpenByDoubleClick, kForm},
+      {"tree expanding frees the tree", kTreeExpandingByKey, kTree},
+      {"tree expanding frees the form", kTreeExpandingByKey, kForm},
+      {"tree changing frees the tree", kTreeChangingByClick, kTree},
+      {"tree changing frees the form", kTreeChangingByClick, kForm},
+      {"list following a tree click frees the tree", kListFollowsTreeClick, kTree},
+      {"list following a tree click frees the form", kListFollowsTreeClick, kForm},
+      {"list following the tree's path frees the tree", kListFollowsTreePath, kTree},
+      {"list following the tree's path frees the form", kListFollowsTreePath, kForm},
+      {"list following the combo box frees the box", kListFollowsComboKeys, kCombo},
+      {"list following the combo box frees the form", kListFollowsComboKeys, kForm},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     ShowForm(true, shell_rename_fixture::kLinkedForm);
-    TComponent* const filled[] = {Combo, Tree, List};
-    TComponent* victim = c.WholeForm ? Form.get() : filled[c.Filled];
+    TComponent* const victims[] = {Form.get(), Combo, Tree, List};
+    TComponent* victim = victims[c.Victim];
     const TGuard<TComponent> gone(victim);
     int runs = 0;
     const std::function<void()> free = [&] {
       if (runs++ > 0 || !gone) return;
-      if (c.WholeForm) Form.reset();
+      if (c.Victim == kForm) Form.reset();
       else delete victim;
     };
-    if (c.Filled == kTree) OpenATreeNodeByKey(free);
-    else if (c.Filled == kList) OpenAListFolderByDoubleClick(free);
-    else FillComboWithANewRoot(free);
+    const auto freeOnAdd = [free](TPersistent*, TShellFolder*, bool&) { free(); };
+    switch (c.Driven) {
+      case kComboNewRoot:
+        Combo->OnGetImageIndex = [free](TPersistent*, int, int&) { free(); };
+        Combo->SetRoot(Path("beta"));
+        break;
+      case kTreeOpenByKey:
+        SelectTheClosedFolderInTheTreeAbove();
+        Tree->OnAddFolder = freeOnAdd;
+        InputKey(VK_RIGHT);
+        break;
+      case kListOpenByDoubleClick:
+        List->OnAddFolder = freeOnAdd;
+        OpenAListFolderByDoubleClick();
+        break;
+      case kTreeExpandingByKey:
+        SelectTheClosedFolderInTheTreeAbove();
+        Tree->OnExpanding = [free](TPersistent*, TTreeNode*, bool&) { free(); };
+        InputKey(VK_RIGHT);
+        break;
+      case kTreeChangingByClick:
+        Tree->OnChanging = [free](TPersistent*, TTreeNode*, bool&) { free(); };
+        InputClick(*Tree, ItemPoint(*Tree, u"beta"));
+        break;
+      case kListFollowsTreeClick:
+        List->OnAddFolder = freeOnAdd;
+        InputClick(*Tree, ItemPoint(*Tree, u"beta"));
+        break;
+      case kListFollowsTreePath:
+        List->OnAddFolder = freeOnAdd;
+        Tree->SelectPath(Path("beta"));
+        break;
+      case kListFollowsComboKeys:
+        List->OnAddFolder = freeOnAdd;
+        ChooseAComboFolderByKeys();
+        break;
+    }
     Application->ProcessMessages();
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(gone);

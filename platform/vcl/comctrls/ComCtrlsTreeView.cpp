@@ -427,14 +427,12 @@ void TTreeView::ShowExpansion(TTreeNode& node) {
 
 bool TTreeView::CanExpand(TTreeNode* node) {
   bool allow = true;
-  Fire(OnExpanding, this, node, allow);
-  return allow;
+  return Fire(OnExpanding, this, node, allow) && allow;
 }
 
 bool TTreeView::CanChange(TTreeNode* node) {
   bool allow = true;
-  Fire(OnChanging, this, node, allow);
-  return allow;
+  return Fire(OnChanging, this, node, allow) && allow;
 }
 
 void TTreeView::UserExpanded(TTreeNode& node, bool expanded) {

@@ -194,7 +194,7 @@ class TTreeView : public TWidgetControl {
  protected:
   TUnfocusedSelection UnfocusedSelection() const override;
   // Whether node may expand, and the selection move to node; by default
-  // OnExpanding and OnChanging decide.
+  // OnExpanding and OnChanging decide. False also once a handler freed the node or the tree.
   virtual bool CanExpand(TTreeNode* node);
   virtual bool CanChange(TTreeNode* node);
   // The user ended a label edit with text; by default OnEdited, then the node takes the text.

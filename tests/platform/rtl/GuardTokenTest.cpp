@@ -1,9 +1,11 @@
 // An object's liveness marker asked for by two threads at once (the engine's thread firing
 // an event and the interface thread guarding the same object): both guards must see the
-// object go. Run under ASan.
+// object go. Run under ASan; the object going while another thread guards it runs in a program
+// of its own under ThreadSanitizer.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <latch>
 #include <memory>
 #include <thread>
@@ -46,6 +48,10 @@ int GuardsStillAliveAfterTheObjectsWent(int rounds, int objectsPerRound) {
 
 TEST(GuardTokenTest, TwoThreadsAskingAtOnceBothSeeTheObjectGo) {
   EXPECT_EQ(GuardsStillAliveAfterTheObjectsWent(20, 5000), 0);
+}
+
+TEST(GuardTokenTest, AnObjectGoingWhileAnotherThreadGuardsItIsNoDataRace) {
+  EXPECT_EQ(std::system("'" KES_GUARD_RACE_PROBE "'"), 0);
 }
 
 }  // namespace
