@@ -40,9 +40,10 @@ String ExtractQuoted(const String& text, size_t& pos, WideChar quote) {
 // ---- TStrings ----
 
 void TStrings::Put(int index, const String& text) {
+  const TGuard<TStrings> self(this);
   void* object = GetObject(index);
   Delete(index);
-  InsertObject(index, text, object);
+  if (self) InsertObject(index, text, object);
 }
 
 void* TStrings::GetObject(int) const { return nullptr; }
@@ -56,8 +57,9 @@ int TStrings::Add(const String& text) {
 }
 
 int TStrings::AddObject(const String& text, void* object) {
+  const TGuard<TStrings> self(this);
   const int index = Add(text);
-  PutObject(index, object);
+  if (self) PutObject(index, object);
   return index;
 }
 

@@ -48,7 +48,7 @@ Qt::Alignment AlignmentOf(TAlignment alignment) {
 // What a row of an owner-data view reads of its view.
 class TListViewBridge {
  public:
-  static void Fetch(TListView& view, int index, TListItem& item) { view.FetchDataItem(index, item); }
+  static bool Fetch(TListView& view, int index, TListItem& item) { return view.FetchDataItem(index, item); }
   static TCustomImageList* Images(const TListView& view) { return view.FWindowImages; }
   static unsigned Generation(const TListView& view) { return view.FDataGeneration; }
 };
@@ -109,13 +109,21 @@ class TDataRow : public QTreeWidgetItem {
     if (FFetched && FGeneration == generation) return;
     TListItem item(FView.Items());
     // A row left from a count that has since shrunk shows nothing until the rows are made anew.
-    if (FIndex < FView.Items()->Count()) TListViewBridge::Fetch(FView, FIndex, item);
+    if (FIndex < FView.Items()->Count() && !FetchFromView(item)) return;
     FTexts = QStringList{ToQ(item.Caption())};
     for (int i = 0; i < item.SubItems()->Count(); ++i) FTexts << ToQ(item.SubItems()->Get(i));
     FIcon = ImageListIcon(TListViewBridge::Images(FView), item.ImageIndex());
     FChecked = item.Checked();
     FFetched = true;
     FGeneration = generation;
+  }
+
+  // Qt reads the row as it paints it: OnData may free the view, its rows and its widget, which
+  // then stay until Qt is done, as with a list box's OnDrawItem.
+  bool FetchFromView(TListItem& item) const {
+    const TWidgetPaintMark painting;
+    TWidgetBusy busy(*treeWidget());
+    return TListViewBridge::Fetch(FView, FIndex, item);
   }
 
   // The rows may outlive their view by the event the widget was busy with when the view went.
@@ -526,10 +534,10 @@ TListItem* TListView::DataItem(int index) {
   return FDataItem.get();
 }
 
-void TListView::FetchDataItem(int index, TListItem& item) {
+bool TListView::FetchDataItem(int index, TListItem& item) {
   item.FVirtualIndex = index;
   item.FSelected = FDataSelected[static_cast<size_t>(index)];
-  Fire(OnData, this, &item);
+  return Fire(OnData, this, &item);
 }
 
 void TListView::Invalidate() {

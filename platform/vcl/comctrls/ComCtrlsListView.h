@@ -246,8 +246,9 @@ class TListView : public TWidgetControl {
   bool RowSelected(int index) const;
   void SetRowSelected(int index, bool value);
   void SortIfWanted();
-  // Fills item through OnData as the row at index (owner-data mode).
-  void FetchDataItem(int index, TListItem& item);
+  // Fills item through OnData as the row at index (owner-data mode); false when OnData freed
+  // the view.
+  bool FetchDataItem(int index, TListItem& item);
   int CompareItems(TListItem* a, TListItem* b) const;
   // From the widget.
   void UserSelected();

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/StringLists.h"
 #include "platform/rtl/FileStreams.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Unicode.h"
 
@@ -256,54 +258,106 @@ TEST(StringList, ChangeEventsFireOncePerOutermostUpdate) {
   EXPECT_EQ(events.size(), 2u);
 }
 
+// A list of a program's own, keeping only what TStrings asks of it (Put and AddObject are
+// TStrings' own), that tells of its changes as a string list does.
+class TOwnLines : public TStrings {
+ public:
+  int Count() const override { return static_cast<int>(FLines.size()); }
+  String Get(int index) const override { return FLines.at(static_cast<size_t>(index)); }
+  void Clear() override {
+    Change([this] { FLines.clear(); });
+  }
+  void Delete(int index) override {
+    Change([this, index] { FLines.erase(FLines.begin() + index); });
+  }
+  void Insert(int index, const String& text) override {
+    Change([this, index, &text] { FLines.insert(FLines.begin() + index, text); });
+  }
+
+  TStringList::TChangeEvent OnChanging;
+  TStringList::TChangeEvent OnChange;
+
+ private:
+  void Change(const std::function<void()>& change) {
+    if (UpdateCount() > 0) return change();
+    if (!Fire(OnChanging, this)) return;
+    change();
+    Fire(OnChange, this);
+  }
+
+  std::vector<String> FLines;
+};
+
+// The list a case changes: a string list, or a list of the program's own.
+enum TListKind { lkStringList, lkOwnLines };
+
+// The list with c, a, b, whose OnChanging (or OnChange) runs handler.
+template <class TList>
+TStrings* Filled(TList* list, bool onChanging, TStringList::TChangeEvent handler) {
+  list->SetCommaText(u"c,a,b");
+  (onChanging ? list->OnChanging : list->OnChange) = std::move(handler);
+  return list;
+}
+
+// A new list of the kind, sorted or not.
+TStrings* ListOf(TListKind kind, bool sorted, bool onChanging, TStringList::TChangeEvent handler) {
+  if (kind == lkOwnLines) return Filled(new TOwnLines, onChanging, std::move(handler));
+  auto* list = new TStringList;
+  list->SetSorted(sorted);
+  return Filled(list, onChanging, std::move(handler));
+}
+
+TStringList& Stored(TStrings& list) { return static_cast<TStringList&>(list); }
+
 // A list's OnChanging or OnChange may free the list: what fired it leaves the list alone
 // afterwards. Run under ASan.
 TEST(StringList, EitherChangeEventMayFreeTheList) {
   struct TCase {
     const char* Name;
-    std::function<void(TStringList&)> Change;
+    std::function<void(TStrings&)> Change;
     bool Sorted = false;
+    TListKind Kind = lkStringList;
   };
   const TCase cases[] = {
-      {"Add", [](TStringList& l) { l.Add(u"d"); }},
-      {"Put", [](TStringList& l) { l.Put(0, u"d"); }},
-      {"PutObject", [](TStringList& l) { l.PutObject(0, &l); }},
-      {"InsertObject", [](TStringList& l) { l.InsertObject(1, u"d", &l); }},
-      {"Delete", [](TStringList& l) { l.Delete(0); }},
-      {"Clear", [](TStringList& l) { l.Clear(); }},
-      {"SetText", [](TStringList& l) { l.SetText(u"x\ny"); }},
-      {"SortedAdd", [](TStringList& l) { l.Add(u"d"); }, true},
-      {"Sort", [](TStringList& l) { l.Sort(); }},
-      {"SetSorted", [](TStringList& l) { l.SetSorted(true); }},
-      {"SetCaseSensitive", [](TStringList& l) { l.SetCaseSensitive(true); }, true},
-      {"Exchange", [](TStringList& l) { l.Exchange(0, 1); }},
-      {"Move", [](TStringList& l) { l.Move(0, 2); }},
-      {"SetCommaText", [](TStringList& l) { l.SetCommaText(u"x,y"); }},
-      {"SetValues", [](TStringList& l) { l.SetValues(u"b", u"1"); }},
+      {"Add", [](TStrings& l) { l.Add(u"d"); }},
+      {"Put", [](TStrings& l) { l.Put(0, u"d"); }},
+      {"PutObject", [](TStrings& l) { l.PutObject(0, &l); }},
+      {"InsertObject", [](TStrings& l) { l.InsertObject(1, u"d", &l); }},
+      {"Delete", [](TStrings& l) { l.Delete(0); }},
+      {"Clear", [](TStrings& l) { l.Clear(); }},
+      {"SetText", [](TStrings& l) { l.SetText(u"x\ny"); }},
+      {"SortedAdd", [](TStrings& l) { l.Add(u"d"); }, true},
+      {"Sort", [](TStrings& l) { Stored(l).Sort(); }},
+      {"SetSorted", [](TStrings& l) { Stored(l).SetSorted(true); }},
+      {"SetCaseSensitive", [](TStrings& l) { Stored(l).SetCaseSensitive(true); }, true},
+      {"Exchange", [](TStrings& l) { l.Exchange(0, 1); }},
+      {"Move", [](TStrings& l) { l.Move(0, 2); }},
+      {"SetCommaText", [](TStrings& l) { l.SetCommaText(u"x,y"); }},
+      {"SetValues", [](TStrings& l) { l.SetValues(u"b", u"1"); }},
       {"Assign",
-       [](TStringList& l) {
+       [](TStrings& l) {
          TStringList other;
          other.SetCommaText(u"x,y");
          l.Assign(other);
        }},
       {"AddStrings",
-       [](TStringList& l) {
+       [](TStrings& l) {
          TStringList other;
          other.SetCommaText(u"x,y");
          l.AddStrings(other);
        }},
+      {"PutOwnLines", [](TStrings& l) { l.Put(0, u"d"); }, false, lkOwnLines},
+      {"AddObjectOwnLines", [](TStrings& l) { l.AddObject(u"d", &l); }, false, lkOwnLines},
   };
-  for (TStringList::TChangeEvent TStringList::*event : {&TStringList::OnChanging, &TStringList::OnChange})
+  for (bool onChanging : {true, false})
     for (const TCase& c : cases) {
-      auto* list = new TStringList;
-      list->SetCommaText(u"c,a,b");
-      list->SetSorted(c.Sorted);
-      list->*event = [&list](TPersistent*) {
+      TStrings* list = nullptr;
+      list = ListOf(c.Kind, c.Sorted, onChanging, [&list](TPersistent*) {
         delete list;
         list = nullptr;
-      };
+      });
       c.Change(*list);
-      EXPECT_EQ(list, nullptr) << c.Name << (event == &TStringList::OnChanging ? " OnChanging" : " OnChange");
+      EXPECT_EQ(list, nullptr) << c.Name << (onChanging ? " OnChanging" : " OnChange");
       delete list;
     }
 }

@@ -90,11 +90,22 @@ end
 // The form itself among what a handler frees.
 const char16_t* const kForm = u"Form1";
 
-// The application button a form adds to its ribbon (found by its class name).
+// The application button a form adds to its ribbon (found by its class name); it shows and
+// hides its own key tip as the ribbon tells it to.
 class TAppButton : public TVadGlowButton {
  public:
   using TVadGlowButton::TVadGlowButton;
   String ClassName() const override { return u"DOROREVUZODUDAV"; }
+
+ protected:
+  void Dispatch(TMessage& message) override {
+    if (message.Msg != kKeyTipMessage || message.WParam != 1) return TVadGlowButton::Dispatch(message);
+    if (message.LParam) ShowShortCutHint();
+    else HideShortCutHint();
+  }
+
+ private:
+  static constexpr UINT kKeyTipMessage = 0xB030;
 };
 
 struct TScene {
@@ -151,6 +162,16 @@ struct TScene {
   TAppButton* App = nullptr;
   TPopupMenu* Menu = nullptr;
 };
+
+// One Alt tap: the key tips show once the key tips' timer runs.
+void AltTap(TScene& s) {
+  const TGuard<TComponent> ribbon(s.Ribbon);
+  s.Key(VK_MENU);
+  for (int i = 0; i < 100 && ribbon && !s.Ribbon->TabShortCutHintShowing(); ++i) {
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
 struct TRoute {
   const char* Name;
@@ -223,6 +244,20 @@ const std::vector<TRoute>& Routes() {
          s.Type({'H', VK_ESCAPE, VK_ESCAPE});
        },
        {u"Clipboard", u"Home", u"Ribbon", kForm}},
+      // The same Escape on the minimised ribbon's popup, whose page's toolbar keeps the focus.
+      {"Escape from the popup page's key tips, a quick access button's tip placed by its handler",
+       [](TScene& s, auto free) {
+         s.Ribbon->Collaps();
+         Application->ProcessMessages();
+         s.Find<TVadGlowButton>(u"Save")->OnGetShortCutHintPos =
+             [free, calls = std::make_shared<int>(0)](TPersistent*, TButtonSizeState, TShortCutHintPos&) {
+               if (++*calls == 2) free();  // the tab tips' placing, then Escape's
+             };
+       },
+       [](TScene& s) {
+         s.Type({'H', VK_ESCAPE, VK_ESCAPE});
+       },
+       {u"Clipboard", u"Home", u"Ribbon", kForm}},
       // One Alt tap: the key tips' timer takes the focus from the edit, whose OnExit runs inside.
       {"one Alt tap, the focused edit's exit",
        [](TScene& s, auto free) {
@@ -232,15 +267,20 @@ const std::vector<TRoute>& Routes() {
          edit->SetFocus();
          edit->OnExit = [free](TPersistent*) { free(); };
        },
+       AltTap,
+       {u"Ribbon"}},
+      // One Alt tap on the focused ribbon: the application button's tip is placed last; Escape
+      // leaves the tips.
+      {"one Alt tap, the application button's tip placed by its handler",
+       [](TScene& s, auto free) {
+         s.App->OnGetShortCutHintPos = [free](TPersistent*, TButtonSizeState, TShortCutHintPos&) { free(); };
+       },
        [](TScene& s) {
          const TGuard<TComponent> ribbon(s.Ribbon);
-         s.Key(VK_MENU);
-         for (int i = 0; i < 100 && ribbon && !s.Ribbon->TabShortCutHintShowing(); ++i) {
-           Application->ProcessMessages();
-           std::this_thread::sleep_for(std::chrono::milliseconds(5));
-         }
+         AltTap(s);
+         if (ribbon) s.Key(VK_ESCAPE);
        },
-       {u"Ribbon"}},
+       {u"App", u"Ribbon", kForm}},
   };
   return routes;
 }

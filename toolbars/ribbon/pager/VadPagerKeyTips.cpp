@@ -63,7 +63,7 @@ bool TVadToolBarPager::ShowTabShortCutHints() {
   FData->FTabShortCutHintShowing = true;
   FData->FTabShortCutChars.clear();
   if (TControl* app = FindAppButton(*this)) app->Perform(kAppButtonKeyTip, 1, 1);
-  return true;
+  return self.Alive();
 }
 
 void TVadToolBarPager::HideTabShortCutHints(bool alsoToolBars) {

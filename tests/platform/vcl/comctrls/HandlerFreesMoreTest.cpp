@@ -272,6 +272,14 @@ const TWalk kListWalks[] = {
        InputText(u"r");
      },
      {rgFree}},
+    // An owner-data list asks OnData again for the rows it shows once the program invalidates it.
+    {"OwnerDataShown",
+     [](TWinControl& c) {
+       AsList(c).SetOwnerData(true);
+       AsList(c).Items()->SetCount(3);
+     },
+     [](TWinControl& c) { c.Invalidate(); },
+     {rgFree}},
 };
 
 // Every handler the walks fire lists the rows anew or frees the control, once.
@@ -351,6 +359,8 @@ TEST_P(ListWalkFreesRows, NothingFreedIsTouched) {
       found = 1;
       act();
     };
+    // A list whose rows no handler fills yet has them filled by this one.
+    if (!v->OnData) v->OnData = [act](TPersistent*, TListItem*) { act(); };
   };
   Run(walk, *v);
   std::vector<String> rows;
