@@ -31,6 +31,7 @@
 #include "toolbars/toolbar/VadCustomToolBar.h"
 
 using namespace vad_toolbar;
+using toolbar_tests::ControlPlaces;
 
 namespace toolbar_written_texts {
 namespace {
@@ -115,32 +116,44 @@ std::string PagerParts(TForm& window) {
   return parts + (pager.QuickAccessToolBar() ? ", bar" : ", no bar");
 }
 
-// A page or the quick access toolbar a program takes out with SetParent(nullptr): the pager goes
-// on as if it were removed, and the window written then reads back so and writes the same text.
-TEST(WrittenTexts, APartTakenOutOfItsPagerLeavesItAsRemovedThroughAWriteAndARead) {
+// A page or the quick access toolbar a program takes out with SetParent(nullptr), and maybe puts
+// back into the pager: the pager goes on as if it were removed or added again, a page put back
+// coming last, and the window written then reads back so, placed the same, and writes the same
+// text.
+TEST(WrittenTexts, APartTakenOutOfItsPagerOrPutBackReadsBackAsItWasLeft) {
   RegisterFamily();
   const struct {
     const char16_t* Part;
+    bool PutBack;
     const char* Left;
   } cases[] = {
-      {u"Page3", "Page1 Page2 showing Page1, bar"},
-      {u"Bar", "Page1 Page2 Page3 showing Page1, no bar"},
-      {u"Page1", "Page2 Page3 showing Page2, bar"},
+      {u"Page3", false, "Page1 Page2 showing Page1, bar"},
+      {u"Bar", false, "Page1 Page2 Page3 showing Page1, no bar"},
+      {u"Page1", false, "Page2 Page3 showing Page2, bar"},
+      {u"Page3", true, "Page1 Page2 Page3 showing Page1, bar"},
+      {u"Page1", true, "Page2 Page3 Page1 showing Page2, bar"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(StringToUtf8(c.Part));
+    SCOPED_TRACE(StringToUtf8(c.Part) + (c.PutBack ? " put back" : " taken out"));
     TForm window(nullptr);
     test_support::ReadFormText(window, kRibbonWindow);
     window.Show();
     Application->ProcessMessages();
-    static_cast<TControl*>(window.FindComponent(c.Part))->SetParent(nullptr);
+    auto& part = *static_cast<TControl*>(window.FindComponent(c.Part));
+    part.SetParent(nullptr);
+    if (c.PutBack) part.SetParent(static_cast<TWinControl*>(window.FindComponent(u"Pager")));
+    Application->ProcessMessages();
     EXPECT_EQ(PagerParts(window), c.Left);
     window.Hide();
     const std::u16string written = test_support::WrittenFormText(window);
     TForm read(nullptr);
     ASSERT_NO_THROW(test_support::ReadFormText(read, written)) << StringToUtf8(written);
     EXPECT_EQ(PagerParts(read), c.Left);
-    EXPECT_EQ(static_cast<TControl*>(read.FindComponent(c.Part))->Parent(), nullptr);
+    EXPECT_EQ(static_cast<TControl*>(read.FindComponent(c.Part))->Parent() != nullptr, c.PutBack);
+    read.Show();
+    Application->ProcessMessages();
+    EXPECT_EQ(ControlPlaces(read), ControlPlaces(window)) << StringToUtf8(written);
+    read.Hide();
     EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(read)), StringToUtf8(written));
   }
 }

@@ -51,6 +51,7 @@ void TVadPage::SetParent(TWinControl* value) {
   auto* otherPage = dynamic_cast<TVadPage*>(value);
   auto* pager = dynamic_cast<TVadToolBarPager*>(value);
   if (!FUpdatingParent && FVadToolBarPager && !FIsClone && !pager && !otherPage && !LeavePager(value)) return;
+  if (JoinsPager(pager)) return SetVadToolBarPager(pager);
   if (!FUpdatingParent && FVadToolBarPager && (pager || otherPage)) {
     TVadToolBarPager* target = otherPage ? otherPage->VadToolBarPager() : pager;
     if (target != FVadToolBarPager) {
@@ -79,6 +80,13 @@ bool TVadPage::LeavePager(TWinControl* value) {
   const TGuard<TWinControl> target(value);
   FVadToolBarPager->RemoveVadPage(this);
   return self && (!value || target);
+}
+
+// A page a program puts into a pager by its parent, such as one taken out and put back, joins it
+// as one given its pager does; one being read joins once read.
+bool TVadPage::JoinsPager(TVadToolBarPager* pager) {
+  return pager && !FUpdatingParent && !FVadToolBarPager && !FIsClone && !ComponentState().Contains(csReading) &&
+         pager->IndexOfPage(this) < 0;
 }
 
 // A page a program puts into a pager joins it as one read from a text does. One written at the

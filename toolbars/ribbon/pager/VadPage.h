@@ -187,6 +187,7 @@ class TVadPage : public TCustomControl, public IVadToolBarHost, public IVadCompa
 
  private:
   bool LeavePager(TWinControl* value);
+  bool JoinsPager(TVadToolBarPager* pager);
   // Its pager, or the pager it stands in while being read.
   TVadToolBarPager* HostPager() const;
   bool IsActivePage() const;

@@ -30,6 +30,8 @@ void TPagerLife::Created(TVadToolBarPager& p) {
   p.FData->FIOptionDisabledPicture->OnChange = [&p](TPersistent*) { p.RepaintOptionPictures(); };
   p.FData->FDblClickTimer->OnTimer = [&p](TPersistent*) { p.DblClickTimerTick(); };
   p.ConnectRecords();
+  p.FData->FLeftScrollBtn = p.MakeScrollButton(true);
+  p.FData->FRightScrollBtn = p.MakeScrollButton(false);
   auto office = std::make_unique<TVadToolBarOfficeStyler>(nullptr);
   office->AddControl(&p);
   p.FData->FCurrentToolBarStyler = office.get();

@@ -64,20 +64,25 @@ void TVadToolBarPager::UpdateTabScroller() {
   UpdateScrollButton(FData->FRightScrollBtn, FData->FTabScroller->CanGoForward(), false);
 }
 
-void TVadToolBarPager::UpdateScrollButton(TControl*& button, bool show, bool left) {
+// Both arrows are made with the pager, hidden: made only once the tabs overflowed, they would take
+// a place among its children that a window read back from its text need not have, and the tab
+// orders written after them would drift.
+TControl* TVadToolBarPager::MakeScrollButton(bool left) {
+  auto* scroll = new TVadPageScrollButton(this);
+  scroll->SetVisible(false);
+  scroll->SetParent(this);
+  scroll->SetButtonPosition(left ? bpLeft : bpRight);
+  scroll->SetScrollArrow(left ? saLeft : saRight);
+  scroll->OnClick = [this, left](TPersistent*) { ScrollTabs(left ? -1 : 1); };
+  return scroll;
+}
+
+void TVadToolBarPager::UpdateScrollButton(TControl* button, bool show, bool left) {
   if (!show) {
-    if (button) button->SetVisible(false);
+    button->SetVisible(false);
     return;
   }
   auto* scroll = static_cast<TVadPageScrollButton*>(button);
-  if (!scroll) {
-    scroll = new TVadPageScrollButton(this);
-    scroll->SetParent(this);
-    scroll->SetButtonPosition(left ? bpLeft : bpRight);
-    scroll->SetScrollArrow(left ? saLeft : saRight);
-    scroll->OnClick = [this, left](TPersistent*) { ScrollTabs(left ? -1 : 1); };
-    button = scroll;
-  }
   const TRect tabs = GetTabsRect();
   const int buttonWidth = DPIScaled(12);
   scroll->SetBounds(left ? tabs.Left : tabs.Right - buttonWidth, tabs.Top, buttonWidth, tabs.Height() - 5);

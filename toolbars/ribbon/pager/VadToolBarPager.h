@@ -427,7 +427,8 @@ class TVadToolBarPager : public TCustomControl,
   void ShrinkTabs(int width);
   void GrowTabs(int room);
   bool HasVisibleTabs() const;
-  void UpdateScrollButton(TControl*& button, bool show, bool left);
+  TControl* MakeScrollButton(bool left);
+  void UpdateScrollButton(TControl* button, bool show, bool left);
 
   // ---- caption band, mouse, hints and caption buttons ----
   // (VadPagerCaption*.cpp, VadPagerMouse*.cpp, VadPagerHints.cpp)
