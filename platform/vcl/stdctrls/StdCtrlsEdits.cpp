@@ -146,7 +146,11 @@ void TCustomEdit::TextEdited(const String& text) {
     SetText(text);
     return;
   }
+  const TLives edit(this);
   SetText(cased);
+  if (!edit) return;
+  // A refused key leaves the text as it was, and the widget still showing the key.
+  RefreshWidget();
   Quietly([&] { Select(InnerWidgetOf(*this), {limited.Caret, 0}); });
 }
 

@@ -63,6 +63,11 @@ TEST(EditLimit, KeysTypedIntoATextLongerThanItsLimitNeverCutIt) {
        },
        u"abcdefgh"},
       {"Backspace", [] { TypeAtEnd({VK_BACK}); }, u"abcdefg"},
+      {"a key refused, then Backspace",
+       [] {
+         TypeAtEnd({'X', VK_BACK});
+       },
+       u"abcdefg"},
       {"two deleted, then a key added",
        [] {
          TypeAtEnd({VK_BACK, VK_BACK, 'X'});
