@@ -1,5 +1,5 @@
-// An edit's or memo's MaxLength limits what the person types, never a text already there: a
-// window read from its text form holds texts longer than their limits, and keys typed into them
+// An edit's, memo's or combo box's MaxLength limits what the person types, never a text already
+// there: a window read from its text form holds texts longer than their limits, and keys typed into them
 // delete and replace, while a key that would lengthen the text past its limit is refused.
 #include <gtest/gtest.h>
 
@@ -37,6 +37,14 @@ const char16_t* const kLimitedForm =
     MaxLength = 5
     Lines.Strings = (
       'abcdefgh')
+  end
+  object cbName: TComboBox
+    Left = 8
+    Top = 150
+    Width = 200
+    Height = 23
+    MaxLength = 5
+    Text = 'abcdefgh'
   end
 end
 )";
@@ -81,13 +89,13 @@ TEST(EditLimit, KeysTypedIntoATextLongerThanItsLimitNeverCutIt) {
        },
        u"abcdefgx"},
   };
-  for (const char16_t* name : {u"edName", u"mmNotes"}) {
+  for (const char16_t* name : {u"edName", u"mmNotes", u"cbName"}) {
     for (const TTypedCase& c : cases) {
       SCOPED_TRACE(StringToUtf8(name) + ": " + c.what);
       std::unique_ptr<TForm> form = ReadTextForm(kLimitedForm);
       form->Show();
       Application->ProcessMessages();
-      auto& edit = *dynamic_cast<TCustomEdit*>(form->FindComponent(name));
+      auto& edit = *dynamic_cast<TWinControl*>(form->FindComponent(name));
       edit.SetFocus();
       Application->ProcessMessages();
       c.keys();
