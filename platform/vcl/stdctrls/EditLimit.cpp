@@ -18,6 +18,14 @@ size_t SharedHead(const String& before, const String& after, size_t most) {
   return length;
 }
 
+// Whether cutting text at index parts the two code units of one character.
+bool PartsCharacter(const String& text, size_t index) {
+  if (index == 0 || index >= text.size()) return false;
+  const bool high = text[index - 1] >= 0xD800 && text[index - 1] <= 0xDBFF;
+  const bool low = text[index] >= 0xDC00 && text[index] <= 0xDFFF;
+  return high && low;
+}
+
 }  // namespace
 
 TLimitedEdit LimitEdit(const String& before, const String& after, int caret, int limit) {
@@ -28,7 +36,8 @@ TLimitedEdit LimitEdit(const String& before, const String& after, int caret, int
   const String inserted = after.substr(head, after.size() - head - tail);
   const size_t bound = limit > 0 ? std::max(static_cast<size_t>(limit), before.size()) : after.size();
   const size_t room = bound > head + tail ? bound - head - tail : 0;
-  const size_t admitted = std::min(inserted.size(), room);
+  size_t admitted = std::min(inserted.size(), room);
+  if (PartsCharacter(inserted, admitted)) --admitted;
   const String text = before.substr(0, head) + inserted.substr(0, admitted) + before.substr(before.size() - tail);
   return {text, static_cast<int>(head + admitted), admitted < inserted.size()};
 }

@@ -9,6 +9,7 @@
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Clipbrd.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/platform/vcl/support/StdControlsFixture.h"
 
@@ -99,6 +100,73 @@ TEST(EditLimit, KeysTypedIntoATextLongerThanItsLimitNeverCutIt) {
       edit.SetFocus();
       Application->ProcessMessages();
       c.keys();
+      EXPECT_EQ(edit.Text(), c.text);
+    }
+  }
+}
+
+const char16_t* const kRoomForm =
+    uR"(object Room: TForm
+  Left = 40
+  Top = 40
+  ClientWidth = 300
+  ClientHeight = 200
+  object edCode: TEdit
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 23
+    AutoSelect = False
+    MaxLength = 5
+    Text = 'abcd'
+  end
+  object mmCode: TMemo
+    Left = 8
+    Top = 40
+    Width = 200
+    Height = 100
+    MaxLength = 5
+    Lines.Strings = (
+      'abcd')
+  end
+  object cbCode: TComboBox
+    Left = 8
+    Top = 150
+    Width = 200
+    Height = 23
+    MaxLength = 5
+    Text = 'abcd'
+  end
+end
+)";
+
+struct TPastedCase {
+  const char* what;
+  String pasted;
+  TShiftState keys;  // with Insert when Shift, else with V
+  String text;
+};
+
+TEST(EditLimit, APasteKeepsWhatFitsAndSplitsNoCharacter) {
+  const String emoji = u"\U0001F600";
+  const TPastedCase cases[] = {
+      {"Ctrl+V", u"12", {ssCtrl}, u"abcd1"},
+      {"Shift+Insert", u"12", {ssShift}, u"abcd1"},
+      {"a character of two code units with room for one", emoji, {ssCtrl}, u"abcd"},
+      {"a letter, then a character of two code units", u"x" + emoji, {ssCtrl}, u"abcdx"},
+  };
+  for (const char16_t* name : {u"edCode", u"mmCode", u"cbCode"}) {
+    for (const TPastedCase& c : cases) {
+      SCOPED_TRACE(StringToUtf8(name) + ": " + c.what);
+      std::unique_ptr<TForm> form = ReadTextForm(kRoomForm);
+      form->Show();
+      Application->ProcessMessages();
+      auto& edit = *dynamic_cast<TWinControl*>(form->FindComponent(name));
+      edit.SetFocus();
+      Application->ProcessMessages();
+      Clipboard()->SetAsText(c.pasted);
+      InputKey(VK_END);
+      InputKey(c.keys.Contains(ssShift) ? VK_INSERT : 'V', c.keys);
       EXPECT_EQ(edit.Text(), c.text);
     }
   }
