@@ -18,12 +18,14 @@ size_t SharedHead(const String& before, const String& after, size_t most) {
   return length;
 }
 
-// Whether cutting text at index parts the two code units of one character.
+// Whether cutting text at index parts the two code units of one character, or a line break's CR
+// from its LF (a memo would make the lone CR a whole break again, past the limit).
 bool PartsCharacter(const String& text, size_t index) {
   if (index == 0 || index >= text.size()) return false;
-  const bool high = text[index - 1] >= 0xD800 && text[index - 1] <= 0xDBFF;
-  const bool low = text[index] >= 0xDC00 && text[index] <= 0xDFFF;
-  return high && low;
+  const char16_t before = text[index - 1];
+  const char16_t after = text[index];
+  const bool surrogates = before >= 0xD800 && before <= 0xDBFF && after >= 0xDC00 && after <= 0xDFFF;
+  return surrogates || (before == u'\r' && after == u'\n');
 }
 
 }  // namespace

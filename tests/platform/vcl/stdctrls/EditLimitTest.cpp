@@ -154,6 +154,8 @@ TEST(EditLimit, APasteKeepsWhatFitsAndSplitsNoCharacter) {
       {"Shift+Insert", u"12", {ssShift}, u"abcd1"},
       {"a character of two code units with room for one", emoji, {ssCtrl}, u"abcd"},
       {"a letter, then a character of two code units", u"x" + emoji, {ssCtrl}, u"abcdx"},
+      {"a line break with room for half of it", u"\r\ny", {ssCtrl}, u"abcd"},
+      {"two lines with room for the first", u"x\r\ny", {ssCtrl}, u"abcdx"},
   };
   for (const char16_t* name : {u"edCode", u"mmCode", u"cbCode"}) {
     for (const TPastedCase& c : cases) {
