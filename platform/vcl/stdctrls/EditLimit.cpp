@@ -43,3 +43,8 @@ TLimitedEdit LimitEdit(const String& before, const String& after, int caret, int
   const String text = before.substr(0, head) + inserted.substr(0, admitted) + before.substr(before.size() - tail);
   return {text, static_cast<int>(head + admitted), admitted < inserted.size()};
 }
+
+bool RefusesTypedCharacter(char16_t typed, const String& text, int selected, int limit) {
+  const bool printable = typed >= 0x20 && typed != 0x7F;
+  return printable && limit > 0 && selected == 0 && text.size() >= static_cast<size_t>(limit);
+}

@@ -15,3 +15,7 @@ struct TLimitedEdit {
 // limit, or within its length before when that was longer: a text set longer by code is not cut.
 // A character of two code units, and a CR LF, is kept whole or not at all.
 TLimitedEdit LimitEdit(const String& before, const String& after, int caret, int limit);
+
+// Whether a character typed over selected characters of text would lengthen it past limit (0:
+// none). Refused before it reaches the widget, it leaves the widget's undo steps as they were.
+bool RefusesTypedCharacter(char16_t typed, const String& text, int selected, int limit);

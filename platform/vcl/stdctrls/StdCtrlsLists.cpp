@@ -639,6 +639,17 @@ void TCustomComboBox::Clear() {
   SetItemIndex(-1);
 }
 
+// As an edit's: a character typed past MaxLength is refused with a beep before the widget sees it.
+void TCustomComboBox::DefaultHandler(TMessage& message) {
+  auto* combo = InnerOf<QComboBox>(*this);
+  QLineEdit* line = combo ? combo->lineEdit() : nullptr;
+  const bool refused = message.Msg == WM_CHAR && line &&
+                       RefusesTypedCharacter(static_cast<char16_t>(message.WParam), GetText(),
+                                             static_cast<int>(line->selectedText().size()), FMaxLength);
+  if (refused) QApplication::beep();
+  else TWidgetControl::DefaultHandler(message);
+}
+
 void TCustomComboBox::Dispatch(TMessage& message) {
   switch (message.Msg) {
     case CB_GETCOUNT: message.Result = FItems->Count(); return;

@@ -174,4 +174,20 @@ TEST(EditLimit, APasteKeepsWhatFitsAndSplitsNoCharacter) {
   }
 }
 
+TEST(EditLimit, AKeyRefusedAtTheLimitLeavesWhatWasTypedUndoable) {
+  for (const char16_t* name : {u"edCode", u"mmCode", u"cbCode"}) {
+    SCOPED_TRACE(StringToUtf8(name));
+    std::unique_ptr<TForm> form = ReadTextForm(kRoomForm);
+    form->Show();
+    Application->ProcessMessages();
+    auto& edit = *dynamic_cast<TWinControl*>(form->FindComponent(name));
+    edit.SetFocus();
+    Application->ProcessMessages();
+    TypeAtEnd({'E', 'F'});
+    EXPECT_EQ(edit.Text(), u"abcde");
+    InputKey('Z', {ssCtrl});
+    EXPECT_EQ(edit.Text(), u"abcd");
+  }
+}
+
 }  // namespace edit_limit
