@@ -18,6 +18,16 @@ size_t SharedHead(const String& before, const String& after, size_t most) {
   return length;
 }
 
+// Whether cutting text at index parts the two code units of one character, or a line break's CR
+// from its LF (a memo would make the lone CR a whole break again, past the limit).
+bool PartsCharacter(const String& text, size_t index) {
+  if (index == 0 || index >= text.size()) return false;
+  const char16_t before = text[index - 1];
+  const char16_t after = text[index];
+  const bool surrogates = before >= 0xD800 && before <= 0xDBFF && after >= 0xDC00 && after <= 0xDFFF;
+  return surrogates || (before == u'\r' && after == u'\n');
+}
+
 }  // namespace
 
 TLimitedEdit LimitEdit(const String& before, const String& after, int caret, int limit) {
@@ -28,7 +38,13 @@ TLimitedEdit LimitEdit(const String& before, const String& after, int caret, int
   const String inserted = after.substr(head, after.size() - head - tail);
   const size_t bound = limit > 0 ? std::max(static_cast<size_t>(limit), before.size()) : after.size();
   const size_t room = bound > head + tail ? bound - head - tail : 0;
-  const size_t admitted = std::min(inserted.size(), room);
+  size_t admitted = std::min(inserted.size(), room);
+  if (PartsCharacter(inserted, admitted)) --admitted;
   const String text = before.substr(0, head) + inserted.substr(0, admitted) + before.substr(before.size() - tail);
   return {text, static_cast<int>(head + admitted), admitted < inserted.size()};
+}
+
+bool RefusesTypedCharacter(char16_t typed, const String& text, int selected, int limit) {
+  const bool printable = typed >= 0x20 && typed != 0x7F;
+  return printable && limit > 0 && selected == 0 && text.size() >= static_cast<size_t>(limit);
 }

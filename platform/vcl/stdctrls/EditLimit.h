@@ -13,4 +13,9 @@ struct TLimitedEdit {
 // The change from before to after (the caret after it at caret) within limit (0: none). What
 // was deleted stays deleted; what was inserted is kept as far as the text stays within the
 // limit, or within its length before when that was longer: a text set longer by code is not cut.
+// A character of two code units, and a CR LF, is kept whole or not at all.
 TLimitedEdit LimitEdit(const String& before, const String& after, int caret, int limit);
+
+// Whether a character typed over selected characters of text would lengthen it past limit (0:
+// none). Refused before it reaches the widget, it leaves the widget's undo steps as they were.
+bool RefusesTypedCharacter(char16_t typed, const String& text, int selected, int limit);

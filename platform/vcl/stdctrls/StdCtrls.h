@@ -313,6 +313,7 @@ class TCustomEdit : public TWidgetControl {
   void BuildWidget() override;
   void UpdateWidget() override;
   void Dispatch(TMessage& message) override;
+  void DefaultHandler(TMessage& message) override;
   void CMTextChanged(TMessage& message) override;
   void DoEnter() override;
   void WMGetDlgCode(TMessage& message) override;
@@ -496,6 +497,7 @@ class TCustomComboBox : public TWidgetControl {
   void BuildWidget() override;
   void UpdateWidget() override;
   void Dispatch(TMessage& message) override;
+  void DefaultHandler(TMessage& message) override;
   void WMGetDlgCode(TMessage& message) override;
   void Loaded() override;
   virtual void Change();

@@ -146,8 +146,21 @@ void TCustomEdit::TextEdited(const String& text) {
     SetText(text);
     return;
   }
+  const TLives edit(this);
   SetText(cased);
+  if (!edit) return;
+  // A refused key leaves the text as it was, and the widget still showing the key.
+  RefreshWidget();
   Quietly([&] { Select(InnerWidgetOf(*this), {limited.Caret, 0}); });
+}
+
+// As the system's edit, which takes a typed character itself: one past MaxLength is refused
+// with a beep before the widget sees it.
+void TCustomEdit::DefaultHandler(TMessage& message) {
+  const bool refused = message.Msg == WM_CHAR && !FReadOnly &&
+                       RefusesTypedCharacter(static_cast<char16_t>(message.WParam), GetText(), SelLength(), FMaxLength);
+  if (refused) QApplication::beep();
+  else TWidgetControl::DefaultHandler(message);
 }
 
 void TCustomEdit::CMTextChanged(TMessage& message) {

@@ -1,5 +1,6 @@
 // List boxes and combo boxes over the list and combo widgets.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QAbstractListModel>
@@ -10,6 +11,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <limits>
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
@@ -19,6 +21,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/stdctrls/ComboDrawing.h"
+#include "platform/vcl/stdctrls/EditLimit.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 
@@ -524,6 +527,8 @@ void TCustomComboBox::UpdateWidget() {
     combo->setEditable(editable);
     if (QLineEdit* line = combo->lineEdit()) {
       line->setFocusPolicy(Qt::NoFocus);
+      // The limit is the combo box's own (UserTyped): the widget's would cut a longer text.
+      line->setMaxLength(std::numeric_limits<int>::max());
       QObject::connect(line, &QLineEdit::textEdited, [this, combo](const QString& text) {
         TWidgetBusy busy(*combo);
         if (!Updating()) UserTyped(FromQ(text));
@@ -535,10 +540,7 @@ void TCustomComboBox::UpdateWidget() {
   FillRows();
   combo->setMaxVisibleItems(std::max(1, FDropDownCount));
   combo->setCurrentIndex(FItemIndex);
-  if (QLineEdit* line = combo->lineEdit()) {
-    line->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
-    line->setText(ToQ(GetText()));
-  }
+  if (QLineEdit* line = combo->lineEdit()) line->setText(ToQ(GetText()));
 }
 
 void TCustomComboBox::ItemsChanged() {
@@ -554,9 +556,17 @@ void TCustomComboBox::UserChose(int index) {
   if (self) Select();
 }
 
+// As an edit's, MaxLength refuses with a beep what would lengthen the text past it.
 void TCustomComboBox::UserTyped(const String& text) {
-  TWidgetControl::SetText(text);
-  FItemIndex = FItems->IndexOf(text);
+  QLineEdit* line = InnerOf<QComboBox>(*this)->lineEdit();
+  const TLimitedEdit limited = LimitEdit(GetText(), text, line->cursorPosition(), FMaxLength);
+  if (limited.Refused) {
+    QApplication::beep();
+    line->setText(ToQ(limited.Text));
+    line->setCursorPosition(limited.Caret);
+  }
+  TWidgetControl::SetText(limited.Text);
+  FItemIndex = FItems->IndexOf(limited.Text);
   Change();
 }
 
@@ -627,6 +637,17 @@ void TCustomComboBox::SetDroppedDown(bool value) {
 void TCustomComboBox::Clear() {
   FItems->Clear();
   SetItemIndex(-1);
+}
+
+// As an edit's: a character typed past MaxLength is refused with a beep before the widget sees it.
+void TCustomComboBox::DefaultHandler(TMessage& message) {
+  auto* combo = InnerOf<QComboBox>(*this);
+  QLineEdit* line = combo ? combo->lineEdit() : nullptr;
+  const bool refused = message.Msg == WM_CHAR && line &&
+                       RefusesTypedCharacter(static_cast<char16_t>(message.WParam), GetText(),
+                                             static_cast<int>(line->selectedText().size()), FMaxLength);
+  if (refused) QApplication::beep();
+  else TWidgetControl::DefaultHandler(message);
 }
 
 void TCustomComboBox::Dispatch(TMessage& message) {

@@ -264,6 +264,17 @@ std::vector<TProbe> Probes() {
                  PumpAll();
                  Key('A');
                }});
+  p.push_back({"EditChangeUpperCase", H({
+                 auto* e = In<TEdit>(w.Inner, 5, 5, 80, 24);
+                 e->SetCharCase(ecUpperCase);
+                 e->OnChange = [=](TPersistent*) { free(); };
+                 w.Target = e;
+               }),
+               [](World& w) {
+                 static_cast<TWinControl*>(w.Target)->SetFocus();
+                 PumpAll();
+                 Key('A');
+               }});
   p.push_back({"EditKeyUp", H({
                  auto* e = In<TEdit>(w.Inner, 5, 5, 80, 24);
                  e->OnKeyUp = [=](TPersistent*, WORD&, TShiftState) { free(); };
@@ -1094,11 +1105,12 @@ TEST_P(FreeOnKeyAndMouse, TheControlGoesQuietly) {
 // Names separated by spaces.
 const char* const kCases =
     "ButtonSpace ButtonKeyDown ButtonKeyUpSpace CheckBoxSpace EditKeyDownEnter EditKeyPress EditKeyPressEscape "
-    "EditChange EditKeyUp EditDblClick MemoKeyDownEnter MemoChange ComboChangeDown ComboKeyDownEnter ComboKeyPress "
-    "ComboEscape ComboListChangeDown ComboListKeyDownEnter ComboListKeyPress ComboListEscape ListBoxClickDown "
-    "ListViewKeyDown ListViewKeyEnter ListViewKeyPressSpace ListViewChangeArrow ListViewSelectItemArrow "
-    "ListViewDblClick ListViewColumnClick TreeChangingArrow TreeExpandingRight TreeExpandedRight TreeCollapsingLeft "
-    "TreeCollapsedLeft TreeCollapsedDblClick TreeExpandedDblClick TreeKeyDownEnter TreeDblClick ButtonExitClickOther";
+    "EditChange EditChangeUpperCase EditKeyUp EditDblClick MemoKeyDownEnter MemoChange ComboChangeDown "
+    "ComboKeyDownEnter ComboKeyPress ComboEscape ComboListChangeDown ComboListKeyDownEnter ComboListKeyPress "
+    "ComboListEscape ListBoxClickDown ListBoxDblClick ListViewKeyDown ListViewKeyEnter ListViewKeyPressSpace "
+    "ListViewChangeArrow ListViewSelectItemArrow ListViewDblClick ListViewColumnClick TreeChangingArrow "
+    "TreeExpandingRight TreeExpandedRight TreeCollapsingLeft TreeCollapsedLeft TreeCollapsedDblClick "
+    "TreeExpandedDblClick TreeKeyDownEnter TreeDblClick ButtonExitClickOther";
 // The cases whose handler already fires as the form is shown (their control is the first the form
 // focuses): Show must leave the form its handler freed alone; the input afterwards finds nothing.
 const char* const kFocusAndPressCases = "RadioClick EditEnterTab EditEnterClick";

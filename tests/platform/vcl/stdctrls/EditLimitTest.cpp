@@ -1,5 +1,5 @@
-// An edit's or memo's MaxLength limits what the person types, never a text already there: a
-// window read from its text form holds texts longer than their limits, and keys typed into them
+// An edit's, memo's or combo box's MaxLength limits what the person types, never a text already
+// there: a window read from its text form holds texts longer than their limits, and keys typed into them
 // delete and replace, while a key that would lengthen the text past its limit is refused.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/Clipbrd.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/platform/vcl/support/StdControlsFixture.h"
 
@@ -38,6 +39,14 @@ const char16_t* const kLimitedForm =
     Lines.Strings = (
       'abcdefgh')
   end
+  object cbName: TComboBox
+    Left = 8
+    Top = 150
+    Width = 200
+    Height = 23
+    MaxLength = 5
+    Text = 'abcdefgh'
+  end
 end
 )";
 
@@ -63,6 +72,11 @@ TEST(EditLimit, KeysTypedIntoATextLongerThanItsLimitNeverCutIt) {
        },
        u"abcdefgh"},
       {"Backspace", [] { TypeAtEnd({VK_BACK}); }, u"abcdefg"},
+      {"a key refused, then Backspace",
+       [] {
+         TypeAtEnd({'X', VK_BACK});
+       },
+       u"abcdefg"},
       {"two deleted, then a key added",
        [] {
          TypeAtEnd({VK_BACK, VK_BACK, 'X'});
@@ -76,18 +90,103 @@ TEST(EditLimit, KeysTypedIntoATextLongerThanItsLimitNeverCutIt) {
        },
        u"abcdefgx"},
   };
-  for (const char16_t* name : {u"edName", u"mmNotes"}) {
+  for (const char16_t* name : {u"edName", u"mmNotes", u"cbName"}) {
     for (const TTypedCase& c : cases) {
       SCOPED_TRACE(StringToUtf8(name) + ": " + c.what);
       std::unique_ptr<TForm> form = ReadTextForm(kLimitedForm);
       form->Show();
       Application->ProcessMessages();
-      auto& edit = *dynamic_cast<TCustomEdit*>(form->FindComponent(name));
+      auto& edit = *dynamic_cast<TWinControl*>(form->FindComponent(name));
       edit.SetFocus();
       Application->ProcessMessages();
       c.keys();
       EXPECT_EQ(edit.Text(), c.text);
     }
+  }
+}
+
+const char16_t* const kRoomForm =
+    uR"(object Room: TForm
+  Left = 40
+  Top = 40
+  ClientWidth = 300
+  ClientHeight = 200
+  object edCode: TEdit
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 23
+    AutoSelect = False
+    MaxLength = 5
+    Text = 'abcd'
+  end
+  object mmCode: TMemo
+    Left = 8
+    Top = 40
+    Width = 200
+    Height = 100
+    MaxLength = 5
+    Lines.Strings = (
+      'abcd')
+  end
+  object cbCode: TComboBox
+    Left = 8
+    Top = 150
+    Width = 200
+    Height = 23
+    MaxLength = 5
+    Text = 'abcd'
+  end
+end
+)";
+
+struct TPastedCase {
+  const char* what;
+  String pasted;
+  TShiftState keys;  // with Insert when Shift, else with V
+  String text;
+};
+
+TEST(EditLimit, APasteKeepsWhatFitsAndSplitsNoCharacter) {
+  const String emoji = u"\U0001F600";
+  const TPastedCase cases[] = {
+      {"Ctrl+V", u"12", {ssCtrl}, u"abcd1"},
+      {"Shift+Insert", u"12", {ssShift}, u"abcd1"},
+      {"a character of two code units with room for one", emoji, {ssCtrl}, u"abcd"},
+      {"a letter, then a character of two code units", u"x" + emoji, {ssCtrl}, u"abcdx"},
+      {"a line break with room for half of it", u"\r\ny", {ssCtrl}, u"abcd"},
+      {"two lines with room for the first", u"x\r\ny", {ssCtrl}, u"abcdx"},
+  };
+  for (const char16_t* name : {u"edCode", u"mmCode", u"cbCode"}) {
+    for (const TPastedCase& c : cases) {
+      SCOPED_TRACE(StringToUtf8(name) + ": " + c.what);
+      std::unique_ptr<TForm> form = ReadTextForm(kRoomForm);
+      form->Show();
+      Application->ProcessMessages();
+      auto& edit = *dynamic_cast<TWinControl*>(form->FindComponent(name));
+      edit.SetFocus();
+      Application->ProcessMessages();
+      Clipboard()->SetAsText(c.pasted);
+      InputKey(VK_END);
+      InputKey(c.keys.Contains(ssShift) ? VK_INSERT : 'V', c.keys);
+      EXPECT_EQ(edit.Text(), c.text);
+    }
+  }
+}
+
+TEST(EditLimit, AKeyRefusedAtTheLimitLeavesWhatWasTypedUndoable) {
+  for (const char16_t* name : {u"edCode", u"mmCode", u"cbCode"}) {
+    SCOPED_TRACE(StringToUtf8(name));
+    std::unique_ptr<TForm> form = ReadTextForm(kRoomForm);
+    form->Show();
+    Application->ProcessMessages();
+    auto& edit = *dynamic_cast<TWinControl*>(form->FindComponent(name));
+    edit.SetFocus();
+    Application->ProcessMessages();
+    TypeAtEnd({'E', 'F'});
+    EXPECT_EQ(edit.Text(), u"abcde");
+    InputKey('Z', {ssCtrl});
+    EXPECT_EQ(edit.Text(), u"abcd");
   }
 }
 
