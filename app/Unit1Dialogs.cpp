@@ -41,12 +41,12 @@ void TFrmMain::FrameMainMenu1mnuDiskInformationClick(TPersistent*) {
 
 void TFrmMain::btnSessionClick(TPersistent*) {
   if (JobHoldsWindow()) return;
-  int answer = IDYES;
   const bool asking = FileList->Items()->Count() > 0;
   if (asking &&
-      !Serve([&] { answer = Application->MessageBox(Text(u"IDS_59"), String(), MB_YESNO | MB_ICONQUESTION); }, this))
+      ServeFor([this] { return Application->MessageBox(Text(u"IDS_59"), String(), MB_YESNO | MB_ICONQUESTION); },
+               this) != IDYES)
     return;
-  if (answer == IDYES) ShowImportSession();
+  ShowImportSession();
 }
 
 // The window closing while the box shows frees the box, its own, with it.

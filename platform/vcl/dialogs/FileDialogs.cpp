@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <QDir>
@@ -308,11 +309,9 @@ class TFileDialogForm : public TDialogForm {
   // The answer to the window's own box about a name; IDCANCEL when a handler the box's loop
   // served freed the dialog meanwhile.
   int Ask(const String& text, UINT buttons) {
-    int answer = IDCANCEL;
     const String caption = Caption();
-    if (!Serve([&] { answer = MessageBox(Handle(), text, caption, buttons | MB_ICONWARNING); }, FDialog.Get()))
-      return IDCANCEL;
-    return answer;
+    return ServeFor([&] { return MessageBox(Handle(), text, caption, buttons | MB_ICONWARNING); }, FDialog.Get())
+        .value_or(IDCANCEL);
   }
 
   struct TItem {
@@ -349,13 +348,13 @@ bool TOpenDialog::Execute() {
     DoShow();
     if (!dialog) form.SetModalResult(mrCancel);
   };
-  bool chosen = false;
-  if (!Serve([&] { chosen = form.ShowModal() == mrOk; }, this)) return false;
+  const std::optional<bool> chosen = ServeFor([&form] { return form.ShowModal() == mrOk; }, this);
+  if (!chosen) return false;
   FFilterIndex = form.ChosenFilterIndex();
   const TLives dialog(this);
   DoClose();
   if (dialog) FHandle = nullptr;
-  return chosen;
+  return *chosen;
 }
 
 void RegisterDialogClasses() { RegisterClasses<TOpenDialog, TSaveDialog>(); }
