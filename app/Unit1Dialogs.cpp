@@ -12,6 +12,7 @@
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/OwnedModal.h"
 #include "platform/vcl/dialogs/Dialogs.h"
 
 void TFrmMain::BindDialogs() {
@@ -52,11 +53,8 @@ void TFrmMain::btnSessionClick(TPersistent*) {
 // The window closing while the box shows frees the box, its own, with it.
 void TFrmMain::ShowImportSession() {
   std::unique_ptr<TFrmImportSession> form(CreateImportSessionForm(this));
-  if (!Serve([&form] { form->ShowModal(); }, form.get())) {
-    static_cast<void>(form.release());
-    return;
-  }
-  if (!form->OK()) return;
+  ShowModalOwned(form);
+  if (!form || !form->OK()) return;
   // A UDF volume is written only as a disc's first session: a continued disc gets an ISO 9660 one.
   const TProjectType type = Burner->ProjectType();
   if (form->SessionNumber() >= 0 && (type == ptUDFDVD || type == ptISOUDF)) Burner->SetProjectType(ptData);
