@@ -331,9 +331,9 @@ class TFileDialogForm : public TDialogForm {
   TComboBox* FTypes;
 };
 
-void TCommonDialog::DoShow() { Fire(OnShow, this); }
+bool TCommonDialog::DoShow() { return Fire(OnShow, this); }
 
-void TCommonDialog::DoClose() { Fire(OnClose, this); }
+bool TCommonDialog::DoClose() { return Fire(OnClose, this); }
 
 TOpenDialog::TOpenDialog(TComponent* owner) : TCommonDialog(owner), FFiles(std::make_unique<TStringList>()) {}
 
@@ -344,16 +344,12 @@ bool TOpenDialog::Execute() {
   TFileDialogForm form(*this);
   form.OnShow = [this, &form](TPersistent*) {
     FHandle = form.Handle();
-    const TLives dialog(this);
-    DoShow();
-    if (!dialog) form.SetModalResult(mrCancel);
+    if (!DoShow()) form.SetModalResult(mrCancel);
   };
   const std::optional<bool> chosen = ServeFor([&form] { return form.ShowModal() == mrOk; }, this);
   if (!chosen) return false;
   FFilterIndex = form.ChosenFilterIndex();
-  const TLives dialog(this);
-  DoClose();
-  if (dialog) FHandle = nullptr;
+  if (DoClose()) FHandle = nullptr;
   return *chosen;
 }
 
