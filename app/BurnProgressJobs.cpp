@@ -1,5 +1,8 @@
 // The job window's Burn and Abort tiles: the job the main window chose starts on the engine.
 #include "app/BurnProgress.h"
+
+#include <optional>
+
 #include "app/ServedLook.h"
 #include "controls/VadMetroTile.h"
 #include "engine/DiscBurnerSDKMain.h"
@@ -126,19 +129,18 @@ bool TFrmBurnProgress::PrepareAndBurn(int32_t speed, const String& starting) {
 bool TFrmBurnProgress::StartErase() {
   LogText(u"IDS_14");
   if (!MarkStart()) return true;
-  int answer = IDCANCEL;
-  if (!Serve(
-          [&] {
-            answer = Application->MessageBox(Text(u"IDS_15"), Application->Title(), MB_YESNOCANCEL | MB_ICONQUESTION);
-          },
-          this))
-    return true;
-  if (answer == IDCANCEL || !Host().StartGoesOn()) {
+  const std::optional<int> answer = ServeFor(
+      [this] {
+        return Application->MessageBox(Text(u"IDS_15"), Application->Title(), MB_YESNOCANCEL | MB_ICONQUESTION);
+      },
+      this);
+  if (!answer) return true;
+  if (*answer == IDCANCEL || !Host().StartGoesOn()) {
     LogText(u"strsEraseNotStarted");
     return true;
   }
   TDiscBurnerSDK& burner = Burner();
-  return StartOnWriters([&burner, fast = answer == IDYES] {
+  return StartOnWriters([&burner, fast = *answer == IDYES] {
     return burner.CallServing([&burner, fast] { return burner.Erase(fast, false); });
   });
 }
@@ -199,10 +201,8 @@ bool TFrmBurnProgress::StartBin(const String& file) {
 }
 
 void TFrmBurnProgress::btnAbortClick(TPersistent*) {
-  int answer = IDNO;
-  if (!Serve([&] { answer = Application->MessageBox(Text(u"IDS_2"), kProgramTitle, MB_YESNO | MB_ICONQUESTION); },
-             this) ||
-      answer != IDYES)
+  if (ServeFor([this] { return Application->MessageBox(Text(u"IDS_2"), kProgramTitle, MB_YESNO | MB_ICONQUESTION); },
+               this) != IDYES)
     return;
   LogText(u"IDS_4");
   Host().CutJob();

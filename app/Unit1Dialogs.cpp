@@ -12,6 +12,7 @@
 #include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/OwnedModal.h"
 #include "platform/vcl/dialogs/Dialogs.h"
 
 void TFrmMain::BindDialogs() {
@@ -41,22 +42,19 @@ void TFrmMain::FrameMainMenu1mnuDiskInformationClick(TPersistent*) {
 
 void TFrmMain::btnSessionClick(TPersistent*) {
   if (JobHoldsWindow()) return;
-  int answer = IDYES;
   const bool asking = FileList->Items()->Count() > 0;
   if (asking &&
-      !Serve([&] { answer = Application->MessageBox(Text(u"IDS_59"), String(), MB_YESNO | MB_ICONQUESTION); }, this))
+      ServeFor([this] { return Application->MessageBox(Text(u"IDS_59"), String(), MB_YESNO | MB_ICONQUESTION); },
+               this) != IDYES)
     return;
-  if (answer == IDYES) ShowImportSession();
+  ShowImportSession();
 }
 
 // The window closing while the box shows frees the box, its own, with it.
 void TFrmMain::ShowImportSession() {
   std::unique_ptr<TFrmImportSession> form(CreateImportSessionForm(this));
-  if (!Serve([&form] { form->ShowModal(); }, form.get())) {
-    static_cast<void>(form.release());
-    return;
-  }
-  if (!form->OK()) return;
+  ShowModalOwned(form);
+  if (!form || !form->OK()) return;
   // A UDF volume is written only as a disc's first session: a continued disc gets an ISO 9660 one.
   const TProjectType type = Burner->ProjectType();
   if (form->SessionNumber() >= 0 && (type == ptUDFDVD || type == ptISOUDF)) Burner->SetProjectType(ptData);

@@ -406,13 +406,11 @@ void TFrmMain::FormCloseQuery(TPersistent*, bool& canClose) {
   }
   if (!FBurning) return;
   canClose = false;
-  int answer = IDNO;
-  if (!Serve(
-          [&] {
-            answer = Application->MessageBox(Text(u"strsAbortToClose"), kProgramTitle, MB_YESNO | MB_ICONQUESTION);
+  if (ServeFor(
+          [this] {
+            return Application->MessageBox(Text(u"strsAbortToClose"), kProgramTitle, MB_YESNO | MB_ICONQUESTION);
           },
-          this) ||
-      answer != IDYES)
+          this) != IDYES)
     return;
   Log(u"*", Text(u"strsJobCut"));
   if (CutStartToClose()) return;

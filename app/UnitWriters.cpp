@@ -7,11 +7,11 @@
 #include "controls/VadMetroTile.h"
 #include "engine/DiscBurnerSDKMain.h"
 #include "localisation/lxComp.h"
-#include "platform/rtl/Fire.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/OwnedModal.h"
 #include "platform/vcl/dialogs/Dialogs.h"
 
 void TFrmWriters::Loaded() {
@@ -79,7 +79,7 @@ void ChooseWriters(TComponent* owner, TDiscBurnerSDK& burner) {
   std::unique_ptr<TFrmWriters> form(CreateLinkedWindow<TFrmWriters>(active ? active : owner));
   form->SetBurner(&burner);
   // The owner closing while the box shows frees the box with it.
-  if (!Serve([&form] { form->ShowModal(); }, form.get())) static_cast<void>(form.release());
+  ShowModalOwned(form);
 }
 
 KES_PUBLISHED_CPP(TFrmWriters) {

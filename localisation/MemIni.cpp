@@ -327,7 +327,8 @@ void TlxMemIniFile::LoadFromStream(TStream& stream) {
   lines.SetText(DecodeText(text, size, teAnsi));
   SetStrings(lines);
   const bool flagged = ValueExists(u"OPTIONS", u"IsUTF8File");
-  if (!(markedUtf8 && !flagged) && !ReadBool(u"OPTIONS", u"IsUTF8File", false)) return;
+  const bool utf8 = flagged ? ReadBool(u"OPTIONS", u"IsUTF8File", false) : markedUtf8;
+  if (!utf8) return;
   lines.SetText(DecodeText(text, size, teUtf8));
   SetStrings(lines);
 }
@@ -391,8 +392,9 @@ void TlxMemIniFile::DeleteKey(const String& section, const String& ident) {
 void TlxMemIniFile::UpdateFile() {
   TStringList lines;
   GetStrings(lines);
-  const bool utf8 = ReadBool(u"OPTIONS", u"IsUTF8File", false) || !FitsCodePage(lines.Text());
-  if (utf8 && ValueExists(u"OPTIONS", u"IsUTF8File") && !ReadBool(u"OPTIONS", u"IsUTF8File", false)) {
+  const bool flaggedUtf8 = ReadBool(u"OPTIONS", u"IsUTF8File", false);
+  const bool utf8 = flaggedUtf8 || !FitsCodePage(lines.Text());
+  if (utf8 && !flaggedUtf8 && ValueExists(u"OPTIONS", u"IsUTF8File")) {
     WriteString(u"OPTIONS", u"IsUTF8File", u"1");
     GetStrings(lines);
   }

@@ -176,9 +176,9 @@ bool TlxFileDialog<TDialog>::Execute() {
 }
 
 template <class TDialog>
-void TlxFileDialog<TDialog>::DoShow() {
+bool TlxFileDialog<TDialog>::DoShow() {
   FLink.RelabelControls();
-  TDialog::DoShow();
+  return TDialog::DoShow();
 }
 
 template <class TDialog>

@@ -79,7 +79,7 @@ class TlxFileDialog : public TDialog {
   TlxVistaDialogTimer* DialogTimer() const { return FLink.DialogTimer(); }
 
  protected:
-  void DoShow() override;
+  bool DoShow() override;
   void Notification(TComponent* component, TOperation operation) override;
 
  private:

@@ -4,7 +4,7 @@ handler is fired only by Fire(handler, sender, ...) and messages are served from
 operation (ProcessMessages, HandleMessage, ShowModal, Popup, PopupAtCursor, TrackPopupMenu, the
 message boxes, platform and translated, which run a modal loop of their own, a
 loop of its own with GetMessage, PeekMessage, DispatchMessage, processEvents or RunNestedLoop)
-only inside Serve(...), both from platform/rtl/Fire.h, which tell the caller whether what the
+only inside Serve(...) or ServeFor(...), all from platform/rtl/Fire.h, which tell the caller whether what the
 handler may have freed still lives. A handler is an event field (`OnName` or `FOnName`, or a
 field `FName` of a `using TNameEvent = std::function` type, declared anywhere in the tree),
 called directly, through its getter (`OnName()(...)`), in brackets, by std::invoke or
@@ -91,8 +91,8 @@ def definition_end(text, at):
 
 
 def served(text, at):
-    """Whether the call at `at` lies inside a Serve(...) argument: the brackets left open
-    before it, walked outwards, reach `Serve(` before the definition around them."""
+    """Whether the call at `at` lies inside a Serve(...) or ServeFor(...) argument: the brackets left open
+    before it, walked outwards, reach one of them before the definition around them."""
     depth = 0
     i = at - 1
     while i >= 0:
@@ -102,7 +102,7 @@ def served(text, at):
         elif c in "([{":
             if depth:
                 depth -= 1
-            elif c == "(" and re.search(r"(?<![\w])Serve\s*$", text[max(0, i - 40):i]):
+            elif c == "(" and re.search(r"(?<![\w])Serve(?:For)?\s*$", text[max(0, i - 40):i]):
                 return True
         elif c == "\n" and i + 1 < len(text) and text[i + 1] not in " \t\n#" and depth == 0:
             return False  # the line starting the definition around the call

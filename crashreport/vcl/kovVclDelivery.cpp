@@ -81,12 +81,10 @@ bool AskForPrinter(HWND, const String&, const std::vector<String>& printers, Str
     AddButton(form, u"OK", u"OK", 164, mrOk)->SetDefault(true);
     AddButton(form, u"Cancel", u"Cancel", 252, mrCancel)->SetCancel(true);
     // The choice is read only while the box still holds it.
-    if (!Serve([&] { confirmed = form.ShowModal() == mrOk; }, choice)) {
-      confirmed = false;
-      return;
-    }
+    confirmed = ServeFor([&form] { return form.ShowModal() == mrOk; }, choice).value_or(false);
+    if (!confirmed) return;
     const size_t index = size_t(std::max(choice->ItemIndex(), 0));
-    if (confirmed) printer = index < printers.size() ? printers[index] : String();
+    printer = index < printers.size() ? printers[index] : String();
   });
   return confirmed;
 }

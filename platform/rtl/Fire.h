@@ -4,8 +4,10 @@
 // caller goes on only then (scripts/check-firing.py finds any other way):
 //   if (!Fire(OnClick, this)) return;
 //   if (!Serve([&] { FMenu->Popup(x, y); }, this)) return;
+//   if (ServeFor([&] { return MessageBox(...); }, this) != IDYES) return;
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -83,4 +85,14 @@ bool Serve(TCall&& call, T*... objects) {
   const TLives lives(objects...);
   std::forward<TCall>(call)();
   return lives.Alive();
+}
+
+// Serves as Serve does for a call that answers (a box, a modal form): its answer, or none when
+// the objects were freed meanwhile.
+template <class TCall, class... T>
+std::optional<std::invoke_result_t<TCall>> ServeFor(TCall&& call, T*... objects) {
+  const TLives lives(objects...);
+  auto answer = std::forward<TCall>(call)();
+  if (!lives.Alive()) return std::nullopt;
+  return answer;
 }

@@ -169,9 +169,7 @@ class TBrowseForm : public TDialogForm {
 LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* info) {
   if (!info) return nullptr;
   TBrowseForm form(*info);
-  int result = mrNone;
-  Serve([&] { result = form.ShowModal(); }, &form);
-  if (result != mrOk) return nullptr;
+  if (ServeFor([&form] { return form.ShowModal(); }, &form) != mrOk) return nullptr;
   LPITEMIDLIST chosen = SHParseFileSystemPath(form.Chosen());
   if (chosen && info->pszDisplayName) *info->pszDisplayName = ExtractFileName(form.Chosen());
   return chosen;

@@ -238,7 +238,9 @@ class FiringTest(CheckTest):
                              "  if (Fire(kept, &from)) to.FOldClick = kept;\n  if (to.OnClick) Fire(to.OnClick, &to);\n}\n"),
         "lib/Button.cpp": ('#include "lib/Button.h"\n#include "platform/rtl/Guard.h"\n'
                            "void TButton::Click() {\n  if (!Fire(OnClick, this)) return;\n  OnPaint();\n}\n"
-                           "void TButton::ShowMenu() {\n  if (!Serve([&] { FMenu->Popup(1, 2); }, this)) return;\n}\n"),
+                           "void TButton::ShowMenu() {\n  if (!Serve([&] { FMenu->Popup(1, 2); }, this)) return;\n"
+                           "  if (ServeFor([&] { return MessageDlg(u\"Go?\", mtConfirmation, {mbYes}, 0); }, this) != mrYes)"
+                           " return;\n}\n"),
         "tests/lib/ButtonTest.cpp": "void Press(TButton& b) { b.OnClick(&b); b.FMenu->Popup(0, 0); }\n",
         "scripts/check-firing-exceptions.txt": "# none\n",
     }

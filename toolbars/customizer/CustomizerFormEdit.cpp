@@ -203,13 +203,11 @@ void TCustomizerForm::DeleteEntry() {
 }
 
 void TCustomizerForm::ClearEntries() {
-  int answer = mrNo;
-  if (!Serve(
-          [&] {
-            answer = MessageDlg(u"Are you sure that you want to clear ToolBar?", mtConfirmation, {mbYes, mbNo}, 0);
+  if (ServeFor(
+          [] {
+            return MessageDlg(u"Are you sure that you want to clear ToolBar?", mtConfirmation, {mbYes, mbNo}, 0);
           },
-          this) ||
-      answer != mrYes)
+          this) != mrYes)
     return;
   while (EntryCount() > 0) RemoveEntry(EntryCount() - 1);
   SetModified();

@@ -8,6 +8,29 @@
 #include "toolbars/dock/VadDockPanel.h"
 
 namespace vad_toolbar {
+namespace {
+
+// Where a panel starts along one direction and how far it reaches.
+struct TPanelAxis {
+  int (TControl::*start)() const;
+  int (TControl::*extent)() const;
+  void (TControl::*setStart)(int);
+  void (TControl::*setExtent)(int);
+};
+constexpr TPanelAxis kDownwards{&TControl::Top, &TControl::Height, &TControl::SetTop, &TControl::SetHeight};
+constexpr TPanelAxis kRightwards{&TControl::Left, &TControl::Width, &TControl::SetLeft, &TControl::SetWidth};
+
+// Sizes a panel docked at a far edge (bottom or right). Growing, that edge stays where it is,
+// also where the constraints keep the size short. While read, the place the text gives stands:
+// it is where the panel stood when written.
+void SizeAtFarEdge(TControl& panel, const TPanelAxis& axis, int size, bool reading) {
+  const bool keepsEdge = (panel.*axis.extent)() < size && !reading;
+  const int farEdge = (panel.*axis.start)() + (panel.*axis.extent)();
+  (panel.*axis.setExtent)(size);
+  if (keepsEdge) (panel.*axis.setStart)(farEdge - (panel.*axis.extent)());
+}
+
+}  // namespace
 
 int TRowCollectionItem::Index() const { return FCollection.IndexOf(this); }
 
@@ -207,26 +230,8 @@ void TRowCollection::UpdateDockPanelSize() {
   switch (p.Align()) {
     case daTop: p.SetHeight(s); break;
     case daLeft: p.SetWidth(s); break;
-    // Growing, the far edge stays where it is, also where the constraints keep the size short.
-    // While read, the place the text gives stands: it is where the panel stood when written.
-    case daBottom:
-      if (p.Height() < s && !reading) {
-        const int bottom = p.Top() + p.Height();
-        p.SetHeight(s);
-        p.SetTop(bottom - p.Height());
-      } else {
-        p.SetHeight(s);
-      }
-      break;
-    case daRight:
-      if (p.Width() < s && !reading) {
-        const int right = p.Left() + p.Width();
-        p.SetWidth(s);
-        p.SetLeft(right - p.Width());
-      } else {
-        p.SetWidth(s);
-      }
-      break;
+    case daBottom: SizeAtFarEdge(p, kDownwards, s, reading); break;
+    case daRight: SizeAtFarEdge(p, kRightwards, s, reading); break;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <QDir>
@@ -308,11 +309,9 @@ class TFileDialogForm : public TDialogForm {
   // The answer to the window's own box about a name; IDCANCEL when a handler the box's loop
   // served freed the dialog meanwhile.
   int Ask(const String& text, UINT buttons) {
-    int answer = IDCANCEL;
     const String caption = Caption();
-    if (!Serve([&] { answer = MessageBox(Handle(), text, caption, buttons | MB_ICONWARNING); }, FDialog.Get()))
-      return IDCANCEL;
-    return answer;
+    return ServeFor([&] { return MessageBox(Handle(), text, caption, buttons | MB_ICONWARNING); }, FDialog.Get())
+        .value_or(IDCANCEL);
   }
 
   struct TItem {
@@ -332,9 +331,9 @@ class TFileDialogForm : public TDialogForm {
   TComboBox* FTypes;
 };
 
-void TCommonDialog::DoShow() { Fire(OnShow, this); }
+bool TCommonDialog::DoShow() { return Fire(OnShow, this); }
 
-void TCommonDialog::DoClose() { Fire(OnClose, this); }
+bool TCommonDialog::DoClose() { return Fire(OnClose, this); }
 
 TOpenDialog::TOpenDialog(TComponent* owner) : TCommonDialog(owner), FFiles(std::make_unique<TStringList>()) {}
 
@@ -345,17 +344,13 @@ bool TOpenDialog::Execute() {
   TFileDialogForm form(*this);
   form.OnShow = [this, &form](TPersistent*) {
     FHandle = form.Handle();
-    const TLives dialog(this);
-    DoShow();
-    if (!dialog) form.SetModalResult(mrCancel);
+    if (!DoShow()) form.SetModalResult(mrCancel);
   };
-  bool chosen = false;
-  if (!Serve([&] { chosen = form.ShowModal() == mrOk; }, this)) return false;
+  const std::optional<bool> chosen = ServeFor([&form] { return form.ShowModal() == mrOk; }, this);
+  if (!chosen) return false;
   FFilterIndex = form.ChosenFilterIndex();
-  const TLives dialog(this);
-  DoClose();
-  if (dialog) FHandle = nullptr;
-  return chosen;
+  if (DoClose()) FHandle = nullptr;
+  return *chosen;
 }
 
 void RegisterDialogClasses() { RegisterClasses<TOpenDialog, TSaveDialog>(); }

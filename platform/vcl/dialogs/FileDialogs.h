@@ -66,9 +66,10 @@ class TCommonDialog : public TComponent {
   TNotifyEvent OnClose;
 
  protected:
-  // Called once the dialog window exists and shows; relabelling belongs here.
-  virtual void DoShow();
-  virtual void DoClose();
+  // Called once the dialog window exists and shows; relabelling belongs here. Each tells
+  // whether the dialog lives after its handler.
+  virtual bool DoShow();
+  virtual bool DoClose();
   HWND FHandle = nullptr;
 };
 

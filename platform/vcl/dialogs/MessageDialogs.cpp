@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/classes/BuiltInTexts.h"
-#include "platform/rtl/Fire.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Clipbrd.h"
+#include "platform/vcl/forms/OwnedModal.h"
 #include "platform/vcl/dialogs/DesktopTexts.h"
 #include "platform/vcl/dialogs/DialogsForm.h"
 #include "platform/vcl/dialogs/MessageText.h"
@@ -137,10 +137,7 @@ int RunDialog(TForm* formPointer, int x, int y) {
     if (x >= 0) form->SetLeft(x);
     if (y >= 0) form->SetTop(y);
   }
-  // A handler may free the form while it shows: its result is kept all the same.
-  int result = mrNone;
-  if (!Serve([&] { result = form->ShowModal(); }, form.get())) form.release();
-  return result;
+  return ShowModalOwned(form);
 }
 
 int IndexOfResult(const std::vector<TButtonSpec>& buttons, int result) {
@@ -297,12 +294,8 @@ bool InputQuery(const String& caption, const String& prompt, String& value) {
   form->SetClientWidth(clientWidth);
   form->SetClientHeight(buttonTop + buttonHeight + 13);
   form->SetInitialControl(edit);
-  int result = mrNone;
-  if (!Serve([&] { result = form->ShowModal(); }, form.get())) {
-    form.release();  // freed by a handler while it showed
-    return false;
-  }
-  if (result != mrOk) return false;
+  const TModalResult result = ShowModalOwned(form);
+  if (!form || result != mrOk) return false;
   value = edit->Text();
   return true;
 }
