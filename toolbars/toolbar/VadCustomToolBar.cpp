@@ -336,7 +336,7 @@ void TVadCustomToolBar::WndProc(TMessage& message) {
   if (!self) return;
   Inherited::WndProc(message);
   if (!self) return;
-  if (message.Msg == CM_FOCUSCHANGED) RibbonFocusChanged(*this, *FData);
+  if (message.Msg == CM_FOCUSCHANGED && !RibbonFocusChanged(*this, *FData)) return;
   if (message.Msg == CM_MOUSEENTER) RibbonMouseEnter(*this, *FData);
   MenuBarAfterMessage(*this, *FData, message);
   if (message.Msg == CM_CONTROLCHANGE) CMControlChange(*this, *FData, message);

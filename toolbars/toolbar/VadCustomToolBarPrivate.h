@@ -285,7 +285,7 @@ IVadRibbonKeysPage* KeysPage(const TVadCustomToolBar& toolBar, const TToolBarFie
 
 // VadCustomToolBarRibbonKeysFocus.cpp
 void RibbonKeyDown(TVadCustomToolBar& toolBar, TToolBarFields& f, WORD key);
-void RibbonFocusChanged(TVadCustomToolBar& toolBar, TToolBarFields& f);
+bool RibbonFocusChanged(TVadCustomToolBar& toolBar, TToolBarFields& f);
 
 // VadCustomToolBarRibbonKeysGlow.cpp
 void RibbonMouseEnter(TVadCustomToolBar& toolBar, TToolBarFields& f);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/rtl/Fire.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "toolbarbase/VadToolBarUtils.h"
 #include "toolbars/compact/VadCompactWindow.h"
@@ -127,16 +128,19 @@ void RibbonKeyDown(TVadCustomToolBar& toolBar, TToolBarFields& f, WORD key) {
   if (toolBar.InCompactWindow() && f.FSelfClone) CloneKeyDown(toolBar, f, key);
 }
 
-// CM_FOCUSCHANGED: the toolbar itself focused hands the focus to its first control.
-void RibbonFocusChanged(TVadCustomToolBar& toolBar, TToolBarFields& f) {
+// CM_FOCUSCHANGED: the toolbar itself focused hands the focus to its first control, whose
+// OnEnter may free the toolbar (false then).
+bool RibbonFocusChanged(TVadCustomToolBar& toolBar, TToolBarFields& f) {
   const bool self = toolBar.Focused() && f.FVTBControls->Count() > 0;
   // In the minimised ribbon's popup the toolbar keeps it; an arrow key passes it on.
   if (self && !toolBar.InCompactWindow() && toolBar.Parent() && toolBar.Parent()->Parent() &&
-      !MinimizedRibbonPopupOf(toolBar.Parent()))
-    FocusIfCan(toolBar.FirstFocusableControl(true));
-  if (!f.FActive) return;
+      !MinimizedRibbonPopupOf(toolBar.Parent()) &&
+      !Serve([&] { FocusIfCan(toolBar.FirstFocusableControl(true)); }, &toolBar))
+    return false;
+  if (!f.FActive) return true;
   f.FActive = false;
   toolBar.RepaintTransparentControls();
+  return true;
 }
 
 void TVadCustomToolBar::UpdateButtonRows() {

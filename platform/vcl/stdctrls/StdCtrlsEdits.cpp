@@ -495,8 +495,12 @@ void TMemo::SetText(const String& value) {
 void TMemo::AppendText(const String& tail) {
   const String& text = HeldText();
   if (FLineCount >= 0) FLineCount += LineCountOf(tail) - (text.empty() || text.ends_with(kCrLf) ? 0 : 1);
+  // The text's change reaches OnChange, which may free the memo.
+  const TGuard<TMemo> self(this);
   FAppended = &tail;
-  TScopeExit shown([this] { FAppended = nullptr; });
+  TScopeExit shown([&] {
+    if (self) FAppended = nullptr;
+  });
   AddToText(tail);
 }
 

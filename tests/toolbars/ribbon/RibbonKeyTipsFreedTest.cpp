@@ -281,6 +281,12 @@ const std::vector<TRoute>& Routes() {
          if (ribbon) s.Key(VK_ESCAPE);
        },
        {u"App", u"Ribbon", kForm}},
+      // Down from the tab tips focuses the page's first toolbar, which hands the focus on to its
+      // first button.
+      {"Down from the tab tips, the first button's entry",
+       [](TScene& s, auto free) { s.Find<TVadGlowButton>(u"Paste")->OnEnter = [free](TPersistent*) { free(); }; },
+       [](TScene& s) { s.Type({VK_DOWN}); },
+       {u"Paste", u"Clipboard", u"Home", u"Ribbon", kForm}},
   };
   return routes;
 }

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -270,6 +272,46 @@ TEST_F(StdControls, MemoSelectionCountsBreaksAsInItsText) {
   memo->SelectAll();
   EXPECT_EQ(memo->SelText(), u"ab\r\nX");
   delete memo;
+}
+
+// The memo's OnChange, fired by a change to its lines, frees the memo or the form: the change
+// leaves what went alone. Run under ASan.
+TEST_F(StdControls, MemoLinesChangedMayHaveOnChangeFreeTheMemoOrTheForm) {
+  struct TCase {
+    const char* name;
+    std::function<void(TStrings&)> change;
+  };
+  const TCase cases[] = {
+      {"added", [](TStrings& l) { l.Add(u"x"); }},
+      {"inserted", [](TStrings& l) { l.InsertObject(0, u"x", nullptr); }},
+      {"replaced", [](TStrings& l) { l.SetStrings(0, u"x"); }},
+      {"deleted", [](TStrings& l) { l.Delete(0); }},
+      {"cleared", [](TStrings& l) { l.Clear(); }},
+      {"moved", [](TStrings& l) { l.Move(0, 1); }},
+      {"text set", [](TStrings& l) { l.SetText(u"x\ny"); }},
+      {"loaded",
+       [](TStrings& l) {
+         TBytesStream stream(TBytes{'x', '\n', 'y'});
+         l.LoadFromStream(stream);
+       }},
+  };
+  for (const bool freesForm : {false, true})
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (freesForm ? ", frees the form" : ", frees the memo"));
+      if (!Form) SetUp();
+      auto* memo = Place<TMemo>(10, 10, 200, 100);
+      Focus(*memo);
+      Type(u"a|b");
+      bool freed = false;
+      memo->OnChange = [&, memo, freesForm](TPersistent*) {
+        if (std::exchange(freed, true)) return;
+        if (freesForm) Form.reset();
+        else delete memo;
+      };
+      c.change(*memo->Lines());
+      Pump();
+      EXPECT_TRUE(freed);
+    }
 }
 
 }  // namespace
