@@ -83,11 +83,14 @@ void TNVForm::CenterOnScreen() {
 }
 
 TNVModalResult TNVForm::RunForm(HWND parent) {
+  // Read as Open reads it: the show handler may free the form with its assistant.
+  const TRunEnd freed{parent, parent && IsWindowEnabled(parent)};
+  const TGuard<TNVForm> self(this);
   if (!Open(parent)) {
+    if (!self) return freed.End();
     FModalResult = nvmSkip;
     return FinishRun();
   }
-  const TRunEnd freed{parent, FParentDisabled};
   MSG msg;
   while (IsWindow(FHandle)) {
     BOOL got = 0;
