@@ -33,6 +33,18 @@ struct TRunEnd {
   }
 };
 
+// A fault in the handler goes to the hook, as one in a handler the form's window runs does,
+// and the form goes on; false when the handler freed the form.
+bool NotifyShowing(TNVForm& form) {
+  const TGuard<TNVForm> alive(&form);
+  try {
+    return form.NotifyAction(nvaFormShow, nullptr);
+  } catch (...) {
+    if (FormExceptionHook) FormExceptionHook();
+    return alive.Alive();
+  }
+}
+
 }  // namespace
 
 // The raw dialog class gives the window its picture on the platform; the form
@@ -59,7 +71,7 @@ bool TNVForm::Open(HWND parent) {
   for (size_t i = 0; i < 3; ++i) static_cast<TNVButton&>(*FItems[i]).MakeMainWindow(FHandle, FFont);
   UpdateContinueButton();
   CenterOnScreen();
-  if (!NotifyAction(nvaFormShow, nullptr)) return false;
+  if (!NotifyShowing(*this)) return false;
   if (FSkip) {
     DestroyWindow(FHandle);
     return false;
@@ -83,11 +95,14 @@ void TNVForm::CenterOnScreen() {
 }
 
 TNVModalResult TNVForm::RunForm(HWND parent) {
+  // Read as Open reads it: the show handler may free the form with its assistant.
+  const TRunEnd freed{parent, parent && IsWindowEnabled(parent)};
+  const TGuard<TNVForm> self(this);
   if (!Open(parent)) {
+    if (!self) return freed.End();
     FModalResult = nvmSkip;
     return FinishRun();
   }
-  const TRunEnd freed{parent, FParentDisabled};
   MSG msg;
   while (IsWindow(FHandle)) {
     BOOL got = 0;

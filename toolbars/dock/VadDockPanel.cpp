@@ -10,6 +10,7 @@
 #include "platform/classes/NestingGuard.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/Guard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/forms/Application.h"
@@ -121,12 +122,14 @@ void TVadDockPanel::AdjustToolBarBounds(TVadCustomToolBar* toolBar, int& left, i
   if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || !toolBar->Visible() ||
       row < 0 || row >= FRows->Count() || FRows->Items(row)->IndexOf(toolBar) < 0)
     return;
+  // A move into another row resizes this panel, whose handlers may free it or the toolbar.
+  const TLives lives(toolBar);
   if (IsHorizontal(FDockAlign)) {
     FRows->SetToolBarTopAndHeight(toolBar, top, height);
-    FRows->Items(toolBar->Row())->SetToolBarLeftAndWidth(toolBar, left, width);
+    if (lives) FRows->Items(toolBar->Row())->SetToolBarLeftAndWidth(toolBar, left, width);
   } else {
     FRows->SetToolBarLeftAndWidth(toolBar, left, width);
-    FRows->Items(toolBar->Row())->SetToolBarTopAndHeight(toolBar, top, height);
+    if (lives) FRows->Items(toolBar->Row())->SetToolBarTopAndHeight(toolBar, top, height);
   }
 }
 

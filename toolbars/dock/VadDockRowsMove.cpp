@@ -3,6 +3,7 @@
 // it joins another row or opens a new one.
 #include <algorithm>
 
+#include "platform/rtl/Fire.h"
 #include "platform/rtl/SysUtils.h"
 #include "toolbars/dock/VadDockPanel.h"
 #include "toolbars/dock/VadDockRows.h"
@@ -171,6 +172,8 @@ void TRowCollection::MoveAcross(TVadCustomToolBar* t, int& cross, int& thickness
   const bool h = IsHorizontal(FOwner.Align());
   const auto rowFrom = [h](const TRowCollectionItem* r) { return h ? r->RowRect().Top : r->RowRect().Left; };
   const auto rowTo = [h](const TRowCollectionItem* r) { return h ? r->RowRect().Bottom : r->RowRect().Right; };
+  // Moving to another row resizes the panel, whose handlers may free it or the toolbar.
+  const TLives lives(t);
   const int index = t->Row();
   TRowCollectionItem* row = Items(index);
   const int top = rowFrom(row);
@@ -200,12 +203,14 @@ void TRowCollection::MoveAcross(TVadCustomToolBar* t, int& cross, int& thickness
       Add()->AddToolBar(t);
     }
   }
+  if (!lives) return;
   cross = h ? t->Top() : t->Left();
   if (thickness == (h ? t->Height() : t->Width())) return;
   const bool saved = t->AllowBoundChange();
   t->SetAllowBoundChange(true);
   if (h) t->SetHeight(thickness);
   else t->SetWidth(thickness);
+  if (!lives) return;
   t->SetAllowBoundChange(saved);
   UpdateRowRects();
 }

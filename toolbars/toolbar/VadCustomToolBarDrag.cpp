@@ -82,17 +82,21 @@ void CollectDockTargets(TVadCustomToolBar& toolBar, TToolBarFields& f) {
 }
 
 // Moves a docked toolbar with the pointer; true once it has gone far enough
-// beyond its dock panel to leave it.
+// beyond its dock panel to leave it. A move into another row resizes the panel,
+// whose handlers may free the toolbar or the panel: false then, nothing touched.
 bool DragAlongDock(TVadCustomToolBar& toolBar, TToolBarFields& f, int x, int y) {
   const TWinControl& panel = *f.FCurrentDockControl;
+  const TLives lives(&toolBar);
   const int oldRow = f.FRow;
   bool leave = false;
   if (toolBar.IsHorizontalToolBar()) {
     const int oldLeft = toolBar.Left();
     const int newLeft = toolBar.Left() + x - f.FOldMouseX;
     toolBar.SetLeft(newLeft);
+    if (!lives) return false;
     if (y > toolBar.Height()) toolBar.SetTop(toolBar.Top() + y - toolBar.Height());
     else if (y < 0) toolBar.SetTop(toolBar.Top() + y);
+    if (!lives) return false;
     if (y != toolBar.Top() && f.FRow == oldRow)
       leave = (y > toolBar.Height() && toolBar.Top() + y > panel.Height() + kLeaveMargin) ||
               (y < 0 && toolBar.Top() + y < -kLeaveMargin);
@@ -104,8 +108,10 @@ bool DragAlongDock(TVadCustomToolBar& toolBar, TToolBarFields& f, int x, int y) 
   } else {
     const int newTop = toolBar.Top() + y - f.FOldMouseY;
     toolBar.SetTop(newTop);
+    if (!lives) return false;
     if (x > toolBar.Width()) toolBar.SetLeft(toolBar.Left() + x - toolBar.Width());
     else if (x < 0) toolBar.SetLeft(toolBar.Left() + x);
+    if (!lives) return false;
     if (x != toolBar.Left() && f.FRow == oldRow)
       leave = (x > toolBar.Width() && toolBar.Left() + x > panel.Width() + kLeaveMargin) ||
               (x < 0 && toolBar.Left() + x < -kLeaveMargin);
@@ -195,6 +201,7 @@ bool TVadCustomToolBar::CanDockTo(IVadToolBarDockSite* site) const {
 
 void TVadCustomToolBar::DragMove(int x, int y) {
   if (!FData->FDragging) return;
+  const TGuard<TVadCustomToolBar> self(this);
   const TPoint cursor = ClientToScreen(TPoint(x, y));
   bool leave = false;
   if (FData->FToolBarState == tsFloating && FData->FFloatingWindow) {
@@ -205,10 +212,10 @@ void TVadCustomToolBar::DragMove(int x, int y) {
   } else if (FData->FToolBarState == tsDocked && FData->FCurrentDockControl) {
     leave = DragAlongDock(*this, *FData, x, y);
   }
+  if (!self) return;
   if (!FData->FAllowFloating) leave = false;
   if (!leave && FData->FToolBarState != tsFloating) return;
   if (DockAtPoint(*this, *FData, cursor) || FData->FToolBarState == tsFloating) return;
-  const TGuard<TVadCustomToolBar> self(this);
   bool allow = true;
   Fire(OnCanFloat, this, allow);
   if (!self || !allow) return;

@@ -2,6 +2,7 @@
 // thickness, the constraints the dock rows read, and turning it.
 #include <algorithm>
 
+#include "platform/rtl/Guard.h"
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/toolbar/VadCustomToolBar.h"
@@ -177,8 +178,12 @@ void TVadCustomToolBar::SetPosition(TDockAlign value) {
 }
 
 void TVadCustomToolBar::SetBounds(int left, int top, int width, int height) {
-  if (FData->FToolBarState == tsDocked && FData->FCurrentDock && !FData->FAllowBoundChange)
+  if (FData->FToolBarState == tsDocked && FData->FCurrentDock && !FData->FAllowBoundChange) {
+    // A move into another row resizes the panel, whose handlers may free this.
+    const TGuard<TVadCustomToolBar> self(this);
     FData->FCurrentDock->AdjustToolBarBounds(this, left, top, width, height);
+    if (!self) return;
+  }
   const int oldLength = IsHorizontalToolBar() ? Width() : Height();
   Inherited::SetBounds(left, top, width, height);
   // The toolbar's own Left and Top are read before its first control.

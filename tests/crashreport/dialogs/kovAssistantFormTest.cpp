@@ -299,19 +299,33 @@ void ThrowOnItemEvent(TNVForm&, TNVAction action, TNVItem* item, const IKEExcept
   if (action == nvaItemEvent && item) throw std::runtime_error("handler fault");
 }
 
+void ThrowOnShow(TNVForm&, TNVAction action, TNVItem*, const IKEException&) {
+  if (action == nvaFormShow) throw std::runtime_error("handler fault");
+}
+
+// A fault in the form's handler, as it shows or as its check box is clicked, goes to the hook
+// once, and the form goes on showing.
 TEST_F(AssistantFormTest, AFaultInAHandlerGoesToTheHookAndTheFormGoesOn) {
-  gHookCalls = 0;
+  const struct {
+    const char* When;
+    TNVActionHandler Handler;
+    bool ClickTheBox;
+  } cases[] = {{"a click on its check box", ThrowOnItemEvent, true}, {"its showing", ThrowOnShow, false}};
   EXPECT_EQ(FormExceptionHook, &AssistantExceptionHook) << "the central handling by default";
   FormExceptionHook = [] { ++gHookCalls; };
-  Form = NewForm(nullptr, u"t", Description("object F: TForm\nobject Box: TNVCheckBox\nend\nend\n"), nullptr, 1, 1);
-  Form->SetOnAction(ThrowOnItemEvent);
-  ASSERT_TRUE(Form->Open(nullptr));
-  MoveWindow(Form->Handle(), 40, 40, Form->Width() + 8, Form->Height() + 30, TRUE);
-  Pump();
-  Click(Form->CheckBoxNamed(u"Box")->Handle());
-  EXPECT_EQ(gHookCalls, 1);
-  EXPECT_TRUE(IsWindow(Form->Handle()));
-  Form->FinishRun();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.When);
+    gHookCalls = 0;
+    Form = NewForm(nullptr, u"t", Description("object F: TForm\nobject Box: TNVCheckBox\nend\nend\n"), nullptr, 1, 1);
+    Form->SetOnAction(c.Handler);
+    ASSERT_TRUE(Form->Open(nullptr));
+    MoveWindow(Form->Handle(), 40, 40, Form->Width() + 8, Form->Height() + 30, TRUE);
+    Pump();
+    if (c.ClickTheBox) Click(Form->CheckBoxNamed(u"Box")->Handle());
+    EXPECT_EQ(gHookCalls, 1);
+    EXPECT_TRUE(IsWindowVisible(Form->Handle()));
+    Form->FinishRun();
+  }
   FormExceptionHook = AssistantExceptionHook;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/win/MessageLoop.h"
 #include "tests/crashreport/dialogs/AssistantTestForms.h"
+#include "tests/crashreport/dialogs/DialogInput.h"
 #include "tests/crashreport/dialogs/DetailsTestText.h"
 
 // Handlers of the test program, found by name in its symbols as a program's own would be.
@@ -226,33 +227,73 @@ void FreeOnClose(TNVForm& form, TNVAction action, TNVItem*, const IKEException&)
   if (action == nvaFormClose) gHeld.reset();
 }
 
-constexpr UINT kFree = WM_USER + 1;
+void FreeOnShow(TNVForm&, TNVAction action, TNVItem*, const IKEException&) {
+  if (action == nvaFormShow) gHeld.reset();
+}
+
+// The form's timer raises an item event naming no item.
+void FreeOnATick(TNVForm&, TNVAction action, TNVItem* item, const IKEException&) {
+  if (action == nvaItemEvent && !item) gHeld.reset();
+}
+
+void FreeOnAClick(TNVForm&, TNVAction action, TNVItem* item, const IKEException&) {
+  if (action == nvaItemEvent && item) gHeld.reset();
+}
+
+// What the program's own message does as the loop serves it.
+enum TProgramStep : WPARAM { psNone, psFree, psClickBox, psClickContinue };
+
+constexpr UINT kStep = WM_USER + 1;
+
+void ClickMiddle(HWND control) {
+  RECT client;
+  GetClientRect(control, &client);
+  POINT point{client.right / 2, client.bottom / 2};
+  ClientToScreen(control, point);
+  INPUT inputs[] = {MouseInputAt(point, MOUSEEVENTF_MOVE), MouseInputAt(point, MOUSEEVENTF_LEFTDOWN),
+                    MouseInputAt(point, MOUSEEVENTF_LEFTUP)};
+  SendInput(3, inputs, sizeof(INPUT));
+}
+
+void TakeProgramStep(TProgramStep step) {
+  const INVForm shown = gHeld ? gHeld->FormAt(0) : nullptr;
+  if (step == psFree) gHeld.reset();
+  if (step == psClickBox && shown) ClickMiddle(shown->CheckBoxNamed(u"Box")->Handle());
+  if (step == psClickContinue && shown) ClickMiddle(shown->ContinueButton().Handle());
+}
 
 // The program's own message, served by the form's loop, frees the assistant while its form
-// shows, or the form's handler does as the person closes it: the run ends, the parent enabled
-// again, and nothing of the freed forms is touched after (run under ASan). A form run alone
-// ends the same way.
+// shows, or the form's handler does as it shows, as the person closes it, clicks its items or its timer
+// ticks: the run ends, the parent enabled again, and nothing of the freed forms is touched
+// after (run under ASan).
 TEST(AssistantFormsTest, AnAssistantFreedWhileItsFormShowsEndsItsRun) {
   const HWND program = AllocateHWnd([](TMessage& message) {
-    if (message.Msg == kFree) gHeld.reset();
+    if (message.Msg == kStep) TakeProgramStep(static_cast<TProgramStep>(message.WParam));
   });
+  const char* const plain = "object First: TForm\nend\n";
+  const char* const ticking = "object First: TForm\nTimer = 1\nend\n";
+  const char* const boxed = "object First: TForm\nobject Box: TNVCheckBox\nend\nend\n";
   const struct {
     const char* By;
     TNVActionHandler Handler;
-    bool FormAlone;
-  } cases[] = {{"a message of the program", nullptr, false},
-               {"the handler of the form's closing", FreeOnClose, false},
-               {"a message of the program, the form run alone", nullptr, true}};
+    const char* FirstForm;
+    TProgramStep Step;
+  } cases[] = {
+      {"a message of the program", nullptr, plain, psFree},
+      {"the handler of the form's showing", FreeOnShow, plain, psNone},
+      {"the handler of the form's closing", FreeOnClose, plain, psNone},
+      {"the handler of the form's timer", FreeOnATick, ticking, psNone},
+      {"the handler of a click on a check box", FreeOnAClick, boxed, psClickBox},
+      {"the handler of a click on Continue", FreeOnAClick, plain, psClickContinue},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.By);
-    gHeld = NewAssistant(
-        u"Report", {Description("object First: TForm\nend\n"), Description("object Second: TForm\nend\n")}, nullptr);
+    gHeld = NewAssistant(u"Report", {Description(c.FirstForm), Description("object Second: TForm\nend\n")}, nullptr);
     gHeld->SetOnAction(c.Handler);
-    if (!c.Handler) PostMessage(program, kFree, 0, 0);
+    if (c.Step != psNone) PostMessage(program, kStep, c.Step, 0);
     RegisterRawControlClasses();
     HWND parent = CreateWindowEx(0, kDialogClass, u"Parent", 0, 0, 0, 100, 100, nullptr, 0, nullptr, 0);
-    TNVForm* const first = gHeld->FormAt(0).get();
-    EXPECT_EQ(c.FormAlone ? first->RunForm(parent) : gHeld->RunAssistant(parent), nvmCancel);
+    EXPECT_EQ(gHeld->RunAssistant(parent), nvmCancel);
     EXPECT_EQ(gHeld, nullptr) << "the assistant was freed";
     EXPECT_TRUE(IsWindowEnabled(parent)) << "the parent is enabled again";
     DestroyWindow(parent);

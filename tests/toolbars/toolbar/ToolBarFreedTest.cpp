@@ -96,6 +96,17 @@ struct TScene : TDragScene {
   }
   TPoint InBottomPanel() const { return Bottom.ClientToScreen(TPoint(Bottom.Width() / 2, Bottom.Height() / 2)); }
   void DragGrip(const std::vector<TPoint>& points) { DragThrough(*ToolBar, TPoint(3, 12), points); }
+  // A second toolbar takes a row of its own below; the first, dragged down into it, leaves its
+  // row, and the panel shrinks by one row: its resizing calls free.
+  void DragIntoTheRowBelow(const std::function<void()>& free) {
+    TVadToolBar* second = AddToolBar(Top, u"ToolBar2", 2, 23);
+    Application->ProcessMessages();
+    Top.OnResize = [free](TPersistent*) { free(); };
+    const int secondRowTop = Top.Rows().Items(second->Row())->RowRect().Top;
+    const TPoint grip = ToolBar->ClientToScreen(TPoint(3, 12));
+    const TPoint below(grip.X, Top.ClientToScreen(TPoint(0, secondRowTop + 12)).Y);
+    DragGrip({below, TPoint(below.X + 5, below.Y)});
+  }
 
   TVadDockPanel& Left = *new TVadDockPanel(&Form);
   TVadToolBarButton* Button = new TVadToolBarButton(&Form);
@@ -235,6 +246,10 @@ const std::vector<TToolBarCase>& ToolBarCases() {
          const TRect close = s.ToolBar->GetCloseButtonRect();
          s.ClickAt(*s.ToolBar, TPoint(close.Left + close.Width() / 2, close.Top + close.Height() / 2));
        }},
+      {"joining the row below shrinks the dock panel, whose resizing frees the toolbar", vToolBar,
+       [](TScene& s, auto free) { s.DragIntoTheRowBelow(free); }},
+      {"joining the row below shrinks the dock panel, whose resizing frees the panel", vPanel,
+       [](TScene& s, auto free) { s.DragIntoTheRowBelow(free); }},
   };
   return cases;
 }
