@@ -148,14 +148,13 @@ class TFileDialogForm : public TDialogForm {
 
   void WndProc(TMessage& message) override {
     TDialogForm::WndProc(message);
-    if (message.Msg == WM_ACTIVATE && LOWORD(message.WParam) != WA_INACTIVE && !FRaiseTold) TellOwnerOfRaise();
+    if (message.Msg == WM_ACTIVATE && LOWORD(message.WParam) != WA_INACTIVE) TellOwnerOfRaise();
   }
 
  private:
   // The dialog comes up above the window that was active, which the system moves along beneath
   // it and tells so, as it does any owner of a window raised.
   void TellOwnerOfRaise() {
-    FRaiseTold = true;
     if (!FOwnerWindow || !IsWindow(FOwnerWindow)) return;
     WINDOWPOS position{FOwnerWindow, Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE};
     SendMessage(FOwnerWindow, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
@@ -322,7 +321,6 @@ class TFileDialogForm : public TDialogForm {
 
   const TGuard<TOpenDialog> FDialog;
   const HWND FOwnerWindow = GetActiveWindow();
-  bool FRaiseTold = false;  // only its coming up raises it above that window
   std::vector<TFilterLine> FLines;
   std::vector<TItem> FItems;
   String FDirectory;
