@@ -1,9 +1,5 @@
 // The program's file dialogs in either of its languages: Alt and a label's access key move the
-// focus to the field the label names, and the dialog's own words read in the program's language.
-#include <chrono>
-#include <cstdlib>
-#include <thread>
-
+// focus to the field the label names.
 #include "ProgramFixture.h"
 #include "controls/VadMetroTile.h"
 #include "localisation/lxComp.h"
@@ -53,40 +49,6 @@ TEST_F(FileDialogKeys, EachLabelsAccessKeyMovesTheFocusToItsField) {
       EXPECT_TRUE(missed.empty()) << ::testing::PrintToString(missed);
     }
   }
-}
-
-// The Czech program on an English desktop: once a dialog opened as a person opens it is up, the
-// desktop's own words the program's table knows read in Czech too (the Up button's).
-TEST_F(FileDialogKeys, TheDesktopsOwnWordsAreRelabelledOnceTheDialogIsUp) {
-  const char* kept = getenv("LANG");
-  const std::string keptDesktop = kept ? kept : "";
-  setenv("LANG", "C.UTF-8", 1);
-  StartDataDisc("cz");
-  Main->Show();
-  Pump();
-  for (auto [tile, dialog] : {std::pair{Main->btnOpen, Main->OpenDialog},
-                              std::pair<TVadMetroTile*, TOpenDialog*>{Main->btnSave, Main->SaveDialog}}) {
-    SCOPED_TRACE(Utf8(tile->Name()));
-    String upCaption;
-    dialog->OnShow = [&, dialog](TPersistent*) {
-      Later([&, dialog] {
-        auto* up = dynamic_cast<TControl*>(FindControl(dialog->Handle())->FindComponent(u"Up"));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (up->Caption() == u"U&p" && std::chrono::steady_clock::now() < deadline) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-          Pump();
-        }
-        upCaption = up->Caption();
-        InputKey(VK_ESCAPE);
-      });
-    };
-    InputClick(*tile, TPoint(10, 10));
-    Pump();
-    dialog->OnShow = nullptr;
-    EXPECT_EQ(Utf8(upCaption), "Na&horu");
-  }
-  if (keptDesktop.empty()) unsetenv("LANG");
-  else setenv("LANG", keptDesktop.c_str(), 1);
 }
 
 }  // namespace

@@ -17,13 +17,10 @@
 #include "platform/rtl/Fire.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
-#include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/dialogs/DesktopTexts.h"
 #include "platform/vcl/dialogs/DialogsForm.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
-#include "platform/win/MessageLoop.h"
-#include "platform/win/Window.h"
 
 namespace {
 
@@ -146,20 +143,7 @@ class TFileDialogForm : public TDialogForm {
   const String& Directory() const { return FDirectory; }
   int ChosenFilterIndex() const { return FTypes->ItemIndex() + 1; }
 
-  void WndProc(TMessage& message) override {
-    TDialogForm::WndProc(message);
-    if (message.Msg == WM_ACTIVATE && LOWORD(message.WParam) != WA_INACTIVE) TellOwnerOfRaise();
-  }
-
  private:
-  // The dialog comes up above the window that was active, which the system moves along beneath
-  // it and tells so, as it does any owner of a window raised.
-  void TellOwnerOfRaise() {
-    if (!FOwnerWindow || !IsWindow(FOwnerWindow)) return;
-    WINDOWPOS position{FOwnerWindow, Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE};
-    SendMessage(FOwnerWindow, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
-  }
-
   String StartDirectory() const {
     if (!FDialog->InitialDir().empty() && DirectoryExists(FDialog->InitialDir()))
       return ExpandFileName(FDialog->InitialDir());
@@ -320,7 +304,6 @@ class TFileDialogForm : public TDialogForm {
   };
 
   const TGuard<TOpenDialog> FDialog;
-  const HWND FOwnerWindow = GetActiveWindow();
   std::vector<TFilterLine> FLines;
   std::vector<TItem> FItems;
   String FDirectory;
