@@ -22,14 +22,25 @@ inline INPUT MouseInputAt(POINT screen, DWORD flags) {
   return input;
 }
 
-// A double click: the device gives the first click, the window then gets the
-// double-click message the desktop makes of the second.
-inline void ClickAt(HWND dialog, HWND control, POINT client, bool twice = false) {
+// A click the device gives at a point of the control, not yet served.
+inline void SendClick(HWND control, POINT client) {
   POINT screen = client;
   ClientToScreen(control, screen);
   INPUT inputs[] = {MouseInputAt(screen, MOUSEEVENTF_MOVE), MouseInputAt(screen, MOUSEEVENTF_LEFTDOWN),
                     MouseInputAt(screen, MOUSEEVENTF_LEFTUP)};
   SendInput(3, inputs, sizeof(INPUT));
+}
+
+inline POINT CentreOf(HWND control) {
+  RECT client;
+  GetClientRect(control, &client);
+  return POINT{client.right / 2, client.bottom / 2};
+}
+
+// A double click: the device gives the first click, the window then gets the
+// double-click message the desktop makes of the second.
+inline void ClickAt(HWND dialog, HWND control, POINT client, bool twice = false) {
+  SendClick(control, client);
   PumpDialog(dialog);
   if (!twice) return;
   PostMessage(control, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(client.x, client.y));

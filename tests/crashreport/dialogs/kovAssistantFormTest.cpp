@@ -90,13 +90,7 @@ class AssistantFormTest : public testing::Test {
   }
 
   void Click(HWND control) {
-    RECT client;
-    GetClientRect(control, &client);
-    POINT point{client.right / 2, client.bottom / 2};
-    ClientToScreen(control, point);
-    INPUT inputs[] = {MouseInputAt(point, MOUSEEVENTF_MOVE), MouseInputAt(point, MOUSEEVENTF_LEFTDOWN),
-                      MouseInputAt(point, MOUSEEVENTF_LEFTUP)};
-    SendInput(3, inputs, sizeof(INPUT));
+    SendClick(control, CentreOf(control));
     Pump();
   }
 

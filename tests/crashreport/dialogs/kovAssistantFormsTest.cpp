@@ -245,15 +245,7 @@ enum TProgramStep : WPARAM { psNone, psFree, psClickBox, psClickContinue };
 
 constexpr UINT kStep = WM_USER + 1;
 
-void ClickMiddle(HWND control) {
-  RECT client;
-  GetClientRect(control, &client);
-  POINT point{client.right / 2, client.bottom / 2};
-  ClientToScreen(control, point);
-  INPUT inputs[] = {MouseInputAt(point, MOUSEEVENTF_MOVE), MouseInputAt(point, MOUSEEVENTF_LEFTDOWN),
-                    MouseInputAt(point, MOUSEEVENTF_LEFTUP)};
-  SendInput(3, inputs, sizeof(INPUT));
-}
+void ClickMiddle(HWND control) { SendClick(control, CentreOf(control)); }
 
 void TakeProgramStep(TProgramStep step) {
   const INVForm shown = gHeld ? gHeld->FormAt(0) : nullptr;
