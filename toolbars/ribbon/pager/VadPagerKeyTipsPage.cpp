@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/rtl/Guard.h"
+#include "platform/vcl/controls/Controls.h"
 #include "toolbars/glow/GlowButton.h"
 #include "toolbars/glow/GlowButtonKeyTips.h"
 #include "toolbars/ribbon/pager/VadPage.h"
@@ -45,15 +46,17 @@ class TPageKeysLink : public IVadRibbonKeysPage {
   void RestorePagerFocus() override {
     if (Pager()) Pager()->RestoreFocus();
   }
-  // A tip's handler may free the page, and this link with it; the pager left takes the focus
-  // the page's toolbar had.
+  // A tip's handler may free the page, and this link with it, or the page's toolbar that has
+  // the focus: the pager left takes the focus they had, so the next key still reaches the tips.
   bool ShowTabShortCutHints() override {
     TVadToolBarPager* pager = Pager();
     if (!pager) return true;
     const TGuard<TVadPage> page(&FPage);
     const TGuard<TVadToolBarPager> shown(pager);
+    TWinControl* focusedBefore = FindControl(GetFocus());
+    const TGuard<TWinControl> focused(focusedBefore);
     pager->ShowTabShortCutHints();
-    if (!page && shown) pager->FocusByKey();
+    if ((!page || (focusedBefore && !focused)) && shown) pager->FocusByKey();
     return page.Alive();
   }
   // From a key on the popup's own page the popup goes by its hide timer, once
