@@ -66,6 +66,11 @@ TBackgroundAdd::~TBackgroundAdd() {
   DeallocateHWnd(FState->window);
 }
 
+void TBackgroundAdd::Stop() {
+  Cancel();
+  FState->thread->WaitFor();
+}
+
 void TBackgroundAdd::Wait(const std::function<void()>& shown) {
   TState& state = *FState;
   shown();
@@ -75,10 +80,7 @@ void TBackgroundAdd::Wait(const std::function<void()>& shown) {
   // state, held by the caller's frame, is touched after the loop: the caller watches the rest.
   bool quitMet = false;
   Serve([&] { quitMet = !RunNestedLoop([&state] { return !state.running; }); });
-  if (quitMet) {
-    Cancel();
-    state.thread->WaitFor();
-  }
+  if (quitMet) Stop();
   KillTimer(state.window, kShowTimer);
   state.shown = nullptr;
   if (state.thread->Failure()) std::rethrow_exception(state.thread->Failure());

@@ -23,6 +23,8 @@ class TBackgroundAdd {
   void Wait(const std::function<void()>& shown);
 
   void Cancel() { FCancelled = true; }
+  // Cancels and waits for the work to end, as its owner goes while Wait still serves.
+  void Stop();
   bool Cancelled() const { return FCancelled; }
   // Written by the work, read by the interface thread.
   void Count(int64_t items = 1) { FCounted += items; }

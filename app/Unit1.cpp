@@ -82,6 +82,8 @@ TFrmMain::TFrmMain(TComponent* owner)
 }
 
 TFrmMain::~TFrmMain() {
+  // An add still served goes no further in the engine this window is about to free.
+  if (FAdd) FAdd->Stop();
   if (FrmMain != this) return;
   FrmMain = nullptr;
   if (gMenuPressHook) UnhookWindowsHookEx(std::exchange(gMenuPressHook, nullptr));

@@ -91,7 +91,7 @@ class TFrmMain : public TForm, public IJobHost {
   TWindow* BurnProgressForm() const {
     return dynamic_cast<TWindow*>(FJobView);
   }
-  void SetBurnProgressForm(IJobView* value) { FJobView = value; }
+  void SetBurnProgressForm(IJobView* view);
   uint32_t BurnStart() const { return FBurnStart; }
   void SetBurnStart(uint32_t value) override { FBurnStart = value; }
   bool Burning() const override { return FBurning; }
@@ -293,6 +293,7 @@ class TFrmMain : public TForm, public IJobHost {
 
  protected:
   void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
   void Dispatch(TMessage& message) override;
 
  private:
@@ -414,7 +415,8 @@ class TFrmMain : public TForm, public IJobHost {
   std::vector<TImageTrack> ReadImageTracks();
   void CloseAudioDisc(const std::vector<TImageTrack>& tracks);
 
-  IJobView* FJobView = nullptr;  // the open job window
+  IJobView* FJobView = nullptr;      // the open job window
+  TComponent* FJobWindow = nullptr;  // the same, known by its freeing
   uint32_t FBurnStart = 0;
   bool FBurning = false;
   // A start holds the busy mark and the engine has no job yet; it was cut; a close waits for it.

@@ -10,6 +10,7 @@
 #include "controls/VadOfficeStatusBar.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/shell/FileSystem.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
@@ -38,7 +39,9 @@ std::vector<TControl*> TFrmMain::ControlsHeldDuringAdd() const {
           menu.mnuChooseRecorder};
 }
 
+// The add's loop may serve the freeing of this window: nothing of it is touched after that.
 bool TFrmMain::RunAdd(const TBackgroundAdd::TWork& work) {
+  const TGuard<TFrmMain> self(this);
   std::vector<std::pair<TControl*, bool>> held;
   for (TControl* control : ControlsHeldDuringAdd()) {
     held.emplace_back(control, control->Enabled());
@@ -49,15 +52,18 @@ bool TFrmMain::RunAdd(const TBackgroundAdd::TWork& work) {
   FAddRenamed.clear();
   {
     TScopeExit release([&] {
+      if (!self) return;
       for (const auto& [control, enabled] : held) control->SetEnabled(enabled);
       FAdd = nullptr;
     });
     TBackgroundAdd add(work);
     FAdd = &add;
-    add.Wait([this] { ShowAddProgress(); });
+    add.Wait([this, &self] {
+      if (self) ShowAddProgress();
+    });
     cancelled = add.Cancelled();
   }
-  if (!ShowAddWarnings()) return false;
+  if (!self || !ShowAddWarnings()) return false;
   // The close asked for meanwhile comes once the caller has shown the add's outcome.
   if (FCloseAfterAdd) {
     FCloseAfterAdd = false;

@@ -159,7 +159,7 @@ void TFrmMain::OpenJobWindow(bool applyDrive) {
     Burner->SetBurnDevice(cmbDrives->ItemIndex() + 1);
     Burner->SetReadDevice(cmbDrives->ItemIndex() + 1);
   }
-  FJobView = CreateBurnProgressForm(this);
+  SetBurnProgressForm(CreateBurnProgressForm(this));
   FJobView->HideMediumPage();
 }
 
@@ -181,7 +181,7 @@ void TFrmMain::btnBurnClick(TPersistent*) {
   }
   // The last audio CD job gave the person's settings back; this one is an audio CD again.
   if (FOperationWhat == 8) SetAudioCdEngine();
-  FJobView = CreateBurnProgressForm(this);
+  SetBurnProgressForm(CreateBurnProgressForm(this));
   ShowJobWindow();
 }
 
@@ -197,8 +197,19 @@ String TFrmMain::JobFile() const {
 
 void TFrmMain::SetEngineForJob(const std::function<void()>& set) { FPersonsSettings.SetForJob(*Burner, set); }
 
+void TFrmMain::SetBurnProgressForm(IJobView* view) {
+  FJobView = view;
+  FJobWindow = dynamic_cast<TComponent*>(view);
+}
+
+// A program may free the job window without closing it: it is forgotten as it goes.
+void TFrmMain::Notification(TComponent* component, TOperation operation) {
+  TForm::Notification(component, operation);
+  if (operation == opRemove && component && component == FJobWindow) SetBurnProgressForm(nullptr);
+}
+
 void TFrmMain::JobWindowClosed(const IJobView& window) {
-  if (FJobView == &window) FJobView = nullptr;
+  if (FJobView == &window) SetBurnProgressForm(nullptr);
   FPersonsSettings.PutBack(*Burner);
 }
 

@@ -37,6 +37,9 @@ struct FreedCase {
 
 void PrintTo(const FreedCase& freed, std::ostream* out) { *out << freed.Name; }
 
+// The moment an add of files to the tree serves its first message: no log line or box names it.
+constexpr const char* kAddServes = "(the add serves)";
+
 std::string FileBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -66,6 +69,23 @@ class FreedDuringServe : public JobTest, public ::testing::WithParamInterface<Fr
     AnswerFileDialog(*Main->OpenDialog, project.string());
   }
   void OpenTheProject() { InputClick(*Main->btnOpen, TPoint(20, 20)); }
+  // The freeing is posted as the file dialog closes, so the read's loop serves it.
+  void OpenTheProjectFreeingAsItIsRead() {
+    Main->OpenDialog->OnClose = [this](TPersistent*) { FreeWhileAdding(); };
+    OpenTheProject();
+  }
+  // A data disc's job window on its medium page.
+  void DataDiscJobOnTheMediumPage() {
+    StartShown();
+    OpenDataDiscJob({WriteSource("a.txt"), WriteSource("b.txt")});
+    Job()->TabPager->SetActivePage(Job()->TabPagerMedium);
+    Pump();
+  }
+  // Another data type restarts the engine's project; the tree is read back in on the add's loop.
+  void PickAnotherDataTypeFreeingAsTheTreeIsRead() {
+    FreeWhileAdding();
+    PickItem(*Job()->cbDataType, 0);
+  }
   // A BIN image to burn on E.
   void BinJob() {
     const fs::path bin = WriteSource("in.bin", std::string(300 * 2048, 'b'));
@@ -90,20 +110,35 @@ class FreedDuringServe : public JobTest, public ::testing::WithParamInterface<Fr
 
  private:
   void FreeLater(const FreedCase& c, const std::string& shown);
+  void Free(TFreedWindow freed);
+  void FreeWhileAdding();
   void HookLog(const FreedCase& c);
+  std::string JobWindowLeft() const;
   bool FFreed = false;
+  const FreedCase* FCase = nullptr;
 };
 
 void FreedDuringServe::FreeLater(const FreedCase& c, const std::string& shown) {
   if (FFreed || shown.find(c.Moment) == std::string::npos) return;
   FFreed = true;
-  Later([this, freed = c.Freed] {
-    if (freed == fwJob) {
-      delete Job();
-      return;
-    }
-    delete Main;
-    Main = nullptr;
+  Later([this, freed = c.Freed] { Free(freed); });
+}
+
+void FreedDuringServe::Free(TFreedWindow freed) {
+  if (freed == fwJob) {
+    delete Job();
+    return;
+  }
+  delete Main;
+  Main = nullptr;
+}
+
+// Frees the case's window from the next message served, when an add serves it.
+void FreedDuringServe::FreeWhileAdding() {
+  Later([this] {
+    if (FFreed || !Main->Adding()) return;
+    FFreed = true;
+    Free(FCase->Freed);
   });
 }
 
@@ -120,6 +155,7 @@ void FreedDuringServe::HookLog(const FreedCase& c) {
 
 // What the program left: the job not busy and no writer written once a window went.
 std::string FreedDuringServe::FreeDuring(const FreedCase& c) {
+  FCase = &c;
   (this->*c.Prepare)();
   HookLog(c);
   SeeBox = [this, &c](TCustomForm&) { FreeLater(c, Boxes.back()); };
@@ -128,12 +164,18 @@ std::string FreedDuringServe::FreeDuring(const FreedCase& c) {
   std::string left = std::string("freed: ") + (FFreed ? "yes" : "no");
   if (!Main) return left + ", main window gone;";
   return left + ", burning: " + (Main->Burning() ? "yes" : "no") +
-         ", written: " + (FileBytes(Sectors('E')).empty() && FileBytes(Sectors('F')).empty() ? "none" : "some") + ";";
+         ", written: " + (FileBytes(Sectors('E')).empty() && FileBytes(Sectors('F')).empty() ? "none" : "some") +
+         JobWindowLeft() + ";";
+}
+
+// The main window no longer names a job window once it went.
+std::string FreedDuringServe::JobWindowLeft() const {
+  return std::string(", job window: ") + (Job() ? "open" : "none");
 }
 
 std::string Expected(const FreedCase& c) {
   if (c.Freed == fwMain) return "freed: yes, main window gone;";
-  return "freed: yes, burning: no, written: none;";
+  return "freed: yes, burning: no, written: none, job window: none;";
 }
 
 // A use of what was freed ends the run: each run goes in a process of its own.
@@ -156,6 +198,10 @@ const FreedCase kCases[] = {
      &FreedDuringServe::OpenTheProject, "Entries left out of the project", fwMain},
     {"MainWindowAsABinStartRestartsTheEngine", &FreedDuringServe::BinJob, &FreedDuringServe::StartTheJob,
      "Analyze BIN file", fwMain},
+    {"MainWindowWhileAProjectIsRead", &FreedDuringServe::DataDiscAndAProjectNamingAPipe,
+     &FreedDuringServe::OpenTheProjectFreeingAsItIsRead, kAddServes, fwMain},
+    {"MainWindowWhileADataTypeChangeReadsTheTreeBack", &FreedDuringServe::DataDiscJobOnTheMediumPage,
+     &FreedDuringServe::PickAnotherDataTypeFreeingAsTheTreeIsRead, kAddServes, fwMain},
     {"JobWindowBetweenAProjectsPrepareAndBurn", &FreedDuringServe::DataDiscOnBothWriters,
      &FreedDuringServe::StartTheJob, "Start burning", fwJob},
 };
