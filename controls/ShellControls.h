@@ -387,7 +387,8 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb, public 
   friend class TCustomShellComboBox;
   friend void TellFolderRenamed(TCustomShellTreeView* tree, TCustomShellListView* list, TCustomShellComboBox* combo,
                                 LPCITEMIDLIST oldID, LPCITEMIDLIST newID);
-  void LoadRoot();
+  bool LoadRoot();
+  void ShowRootNode();
   void RootChanged();
   void ClearItems();
   // Renames the node's folder; the linked controls follow it.
@@ -398,6 +399,7 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb, public 
   bool InitNode(TTreeNode* node, LPCITEMIDLIST id, TTreeNode* parentNode);
   void SetNodeImages(TTreeNode* node, TShellFolder* folder);
   TTreeNode* FindNodeByID(LPCITEMIDLIST id, TTreeNode* start);
+  bool OpenAncestors(LPCITEMIDLIST id, TTreeNode*& start);
   // The list, then the combo box, go to the node's folder.
   bool TakeLinkedTo(const TGuard<TTreeNode>& node);
   void SortChildNodes(TTreeNode* node);

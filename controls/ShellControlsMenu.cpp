@@ -1,4 +1,6 @@
 // The shell context menu of an item, shown by the tree and the list.
+#include <optional>
+
 #include "controls/ShellControls.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/shell/ShellContextMenu.h"
@@ -57,13 +59,12 @@ void ShowShellContextMenu(TWinControl* control, TShellFolder* folder, int x, int
   menu->QueryContextMenu(popup, 0, 1, 0x7FFF, CMF_EXPLORE | CMF_CANRENAME);
   ShownMenu() = std::dynamic_pointer_cast<IContextMenu2>(menu);
   // The menu's loop serves other messages: the control may be gone when it ends.
-  TGuard<TWinControl> alive(control);
   const HWND owner = control->Handle();
-  int command = 0;
-  Serve(
-      [&] { command = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X, screen.Y, 0, owner, nullptr); });
+  const std::optional<int> command = ServeFor(
+      [&] { return TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X, screen.Y, 0, owner, nullptr); },
+      control);
   ShownMenu().reset();
-  if (command > 0 && alive) RunCommand(control, *menu, static_cast<UINT>(command));
+  if (command && *command > 0) RunCommand(control, *menu, static_cast<UINT>(*command));
   DestroyMenu(popup);
 }
 

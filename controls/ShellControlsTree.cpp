@@ -108,7 +108,7 @@ void TCustomShellTreeView::DestroyWnd() {
 
 void TCustomShellTreeView::Loaded() {
   TTreeView::Loaded();
-  LoadRoot();
+  if (!LoadRoot()) return;
   SetAutoRefresh(FAutoRefresh);
 }
 
@@ -131,27 +131,33 @@ void TCustomShellTreeView::SetAutoRefresh(bool value) {
   FNotifier->SetOnChange([this] { FRefreshAfterEdit->Changed(); });
 }
 
-void TCustomShellTreeView::LoadRoot() {
-  if (ComponentState().Contains(csLoading)) return;
-  WhileUpdating(this, FLoadingRoot, [&] {
-    String error;
+// False once a handler the new root's node fired, opening or selected, freed the tree.
+bool TCustomShellTreeView::LoadRoot() {
+  if (ComponentState().Contains(csLoading)) return true;
+  String error;
+  const bool treeLives = WhileUpdating(this, FLoadingRoot, [&] {
     try {
       FRootFolder = CreateRootFolder(FRoot);
     } catch (const Exception& failure) {
       error = failure.Message();
     }
-    if (FRootFolder) {
-      ClearItems();
-      auto folder = std::make_unique<TShellFolder>(nullptr, FRootFolder->AbsoluteID(), FRootFolder->ShellFolder());
-      TTreeNode* node = Items()->AddChild(nullptr, DisplayNameOf(DesktopFolder(), folder->AbsoluteID(), SHGDN_NORMAL));
-      SetNodeImages(node, folder.get());
-      node->SetHasChildren(folder->SubFolders());
-      node->SetData(folder.release());
-      node->Expand(false);
-      if (CanChange(node)) SetSelected(node);
-    }
-    if (!error.empty()) throw Exception(error);
+    if (FRootFolder) ShowRootNode();
   });
+  if (!error.empty()) throw Exception(error);
+  return treeLives;
+}
+
+// The root's node alone, opened and selected; a handler either fires may free the node or the tree.
+void TCustomShellTreeView::ShowRootNode() {
+  ClearItems();
+  auto folder = std::make_unique<TShellFolder>(nullptr, FRootFolder->AbsoluteID(), FRootFolder->ShellFolder());
+  TTreeNode* node = Items()->AddChild(nullptr, DisplayNameOf(DesktopFolder(), folder->AbsoluteID(), SHGDN_NORMAL));
+  SetNodeImages(node, folder.get());
+  node->SetHasChildren(folder->SubFolders());
+  node->SetData(folder.release());
+  const TGuard<TTreeNode> shown(node);
+  node->Expand(false);
+  if (shown && CanChange(node)) SetSelected(node);
 }
 
 void TCustomShellTreeView::SetRoot(const String& value) {
@@ -169,9 +175,11 @@ void TCustomShellTreeView::SetRoot(const String& value) {
 
 void TCustomShellTreeView::RootChanged() {
   WhileUpdating(this, FRootChanging, [&] {
-    LoadRoot();
+    if (!LoadRoot()) return;
+    // The combo box's handlers may free the tree.
+    const TGuard<TCustomShellTreeView> self(this);
     if (FComboBox) FComboBox->SetRoot(FRoot);
-    if (FListView) FListView->SetRoot(FRoot);
+    if (self && FListView) FListView->SetRoot(FRoot);
   });
 }
 
@@ -276,7 +284,8 @@ bool TCustomShellTreeView::CanChange(TTreeNode* node) {
   SetAutoRefresh(false);
   const bool treeLives = WhileUpdating(this, FUpdating, [&] {
     if (FComboBox && !FComboBox->SelectIDIfOther(target->AbsoluteID())) return;
-    if (FListView) FListView->SyncToID(target->AbsoluteID());
+    // The combo box's handlers may have freed the node, or the tree with it.
+    if (stillThere && FListView) FListView->SyncToID(target->AbsoluteID());
   });
   if (!treeLives) return false;
   FNodeToMonitor = stillThere.Get();
@@ -306,22 +315,35 @@ bool TCustomShellTreeView::SelectID(LPCITEMIDLIST id) {
   if (SelectedFolder() && SameItemIDList(SelectedFolder()->AbsoluteID(), id)) return true;
   bool linkedLive = true;
   const bool treeLives = WhileUpdating(this, FUpdating, [&] {
+    const TGuard<TCustomShellTreeView> self(this);
     Items()->BeginUpdate();
     TTreeNode* start = Items()->GetFirstNode();
-    std::unique_ptr<TIDListList> ancestors = AncestorIDLists(id);
-    for (LPITEMIDLIST ancestor : *ancestors)
-      if (TTreeNode* found = FindNodeByID(ancestor, start)) {
-        found->Expand(false);
-        start = found;
-      }
-    FreeIDListList(std::move(ancestors));
-    TTreeNode* target = FindNodeByID(id, start);
+    const bool opened = OpenAncestors(id, start);
+    if (!self) return;
+    TTreeNode* target = opened ? FindNodeByID(id, start) : nullptr;
     Items()->EndUpdate();
+    if (!opened) return;
     const TGuard<TTreeNode> chosen(target);
     SetSelected(target);
     if (chosen) linkedLive = TakeLinkedTo(chosen);
   });
   return treeLives && linkedLive;
+}
+
+// Opens the nodes of id's folders above it, from start down, and leaves start at the lowest:
+// false once a handler the opening fired freed a node on the way, or the tree with it.
+bool TCustomShellTreeView::OpenAncestors(LPCITEMIDLIST id, TTreeNode*& start) {
+  std::unique_ptr<TIDListList> ancestors = AncestorIDLists(id);
+  const TScopeExit freeAncestors([&] { FreeIDListList(std::move(ancestors)); });
+  for (LPITEMIDLIST ancestor : *ancestors) {
+    TTreeNode* found = FindNodeByID(ancestor, start);
+    if (!found) continue;
+    const TGuard<TTreeNode> opening(found);
+    found->Expand(false);
+    if (!opening) return false;
+    start = found;
+  }
+  return true;
 }
 
 // False once a handler the list or the combo box fires freed one of them or the form.

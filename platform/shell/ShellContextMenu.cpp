@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/rtl/Fire.h"
@@ -123,16 +124,16 @@ class TItemContextMenu : public IContextMenu2 {
   }
 
   // The boxes' loops serve the owner's messages, whose handlers may free it: its caller, who
-  // holds this menu, learns of that itself (Serve), as the owner is known here by its handle only.
+  // holds this menu, learns of that itself (ServeFor, Serve), as the owner is known here by its handle only.
   HRESULT Delete(HWND owner, bool quiet) const {
-    int answer = IDYES;
-    const String question = DeleteQuestion();
-    if (!quiet)
-      Serve([&] {
-        answer = MessageBox(owner, question, ShellWord(TShellWord::DeleteCaption), MB_YESNO | MB_ICONWARNING);
-      });
-    if (answer != IDYES) return HRESULT_FROM_WIN32(ERROR_CANCELLED);
+    if (!quiet && DeleteAnswer(owner) != IDYES) return HRESULT_FROM_WIN32(ERROR_CANCELLED);
     return Report(owner, quiet, DeleteItems(FPaths));
+  }
+
+  std::optional<int> DeleteAnswer(HWND owner) const {
+    const String question = DeleteQuestion();
+    return ServeFor(
+        [&] { return MessageBox(owner, question, ShellWord(TShellWord::DeleteCaption), MB_YESNO | MB_ICONWARNING); });
   }
 
   HRESULT Paste(HWND owner, bool quiet) const {

@@ -1,7 +1,8 @@
 // The shell controls fire the program's handlers while they fill themselves: the combo box asks
 // OnGetImageIndex for each folder it lists, the tree tells OnAddFolder of each folder a node
 // opens onto, the list of each item in the folder it opens; the tree asks OnExpanding and
-// OnChanging, and the controls linked to it follow a folder chosen in one of them. A handler
+// OnChanging, and the controls linked to it follow a folder chosen in one of them or a root the
+// program sets, the tree opening the folders on the way to a path it selects. A handler
 // that frees its control, the control the person or program used, or the form ends the work.
 // Run under ASan: a read of what the handler freed is the failure.
 #include <gtest/gtest.h>
@@ -20,10 +21,14 @@ namespace shell_handlers_free {
 
 class ShellHandlersFree : public shell_rename_fixture::ShellRenameFixture {
  protected:
+  // The folder that holds "fix".
+  String FolderAbove() const {
+    const String fix = Path("");
+    return fix.substr(0, fix.size() - 5);
+  }
   // The tree shows the folder above, its node "fix" selected and closed: the Right key opens it.
   void SelectTheClosedFolderInTheTreeAbove() {
-    const String fix = Path("");
-    Tree->SetRoot(fix.substr(0, fix.size() - 5));
+    Tree->SetRoot(FolderAbove());
     TTreeNode* node = Tree->Items()->Count() > 1 ? Tree->Items()->Item(1) : nullptr;
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->Text(), u"fix");
@@ -54,6 +59,13 @@ enum TDriven {
   kListFollowsTreeClick,   // the list's OnAddFolder as it follows beta clicked in the tree
   kListFollowsTreePath,    // the list's OnAddFolder as it follows the tree's SelectPath to beta
   kListFollowsComboKeys,   // the list's OnAddFolder as it follows beta chosen in the combo box
+  kTreeNewRootAdds,        // the tree's OnAddFolder as the program sets its root to the folder above
+  kTreeNewRootChanging,    // the tree's OnChanging as the program sets its root to the folder above
+  kTreeNewRootChange,      // the tree's OnChange as the program sets its root to the folder above
+  kComboFollowsTreeNode,   // the combo box's OnGetImageIndex as it follows the node of a new tree root
+  kComboFollowsTreeRoot,   // the combo box's OnGetImageIndex as it lists a new tree root
+  kTreePathExpanding,      // the tree's OnExpanding as its SelectPath opens the closed "fix" towards beta
+  kTreePathAdds,           // the tree's OnAddFolder as its SelectPath opens the closed "fix" towards beta
 };
 enum TVictim { kForm, kCombo, kTree, kList };
 
@@ -79,6 +91,19 @@ TEST_F(ShellHandlersFree, AHandlerFreeingAControlOrTheFormEndsTheWork) {
       {"list following the tree's path frees the form", kListFollowsTreePath, kForm},
       {"list following the combo box frees the box", kListFollowsComboKeys, kCombo},
       {"list following the combo box frees the form", kListFollowsComboKeys, kForm},
+      {"tree folder added under a new root frees the tree", kTreeNewRootAdds, kTree},
+      {"tree folder added under a new root frees the form", kTreeNewRootAdds, kForm},
+      {"tree changing to a new root frees the tree", kTreeNewRootChanging, kTree},
+      {"tree changing to a new root frees the form", kTreeNewRootChanging, kForm},
+      {"tree changed to a new root frees the tree", kTreeNewRootChange, kTree},
+      {"tree changed to a new root frees the form", kTreeNewRootChange, kForm},
+      {"combo box following the node of the tree's new root frees the tree", kComboFollowsTreeNode, kTree},
+      {"combo box listing the tree's new root frees the tree", kComboFollowsTreeRoot, kTree},
+      {"combo box listing the tree's new root frees the form", kComboFollowsTreeRoot, kForm},
+      {"tree expanding towards a path frees the tree", kTreePathExpanding, kTree},
+      {"tree expanding towards a path frees the form", kTreePathExpanding, kForm},
+      {"tree folder added towards a path frees the tree", kTreePathAdds, kTree},
+      {"tree folder added towards a path frees the form", kTreePathAdds, kForm},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -127,6 +152,44 @@ TEST_F(ShellHandlersFree, AHandlerFreeingAControlOrTheFormEndsTheWork) {
       case kListFollowsComboKeys:
         List->OnAddFolder = freeOnAdd;
         ChooseAComboFolderByKeys();
+        break;
+      case kTreeNewRootAdds:
+        Tree->OnAddFolder = freeOnAdd;
+        Tree->SetRoot(FolderAbove());
+        break;
+      case kTreeNewRootChanging:
+        Tree->OnChanging = [free](TPersistent*, TTreeNode*, bool&) { free(); };
+        Tree->SetRoot(FolderAbove());
+        break;
+      case kTreeNewRootChange:
+        Tree->OnChange = [free](TPersistent*, TTreeNode*) { free(); };
+        Tree->SetRoot(FolderAbove());
+        break;
+      case kComboFollowsTreeNode:
+      case kComboFollowsTreeRoot: {
+        // The box, asked for each folder it lists, frees at once or only when it lists the tree's
+        // new root; living on without the tree, it is asked no more.
+        const TGuard<TComponent> comboLives(Combo);
+        TShellComboBox* combo = Combo;
+        const String above = FolderAbove();
+        const bool onNewRoot = c.Driven == kComboFollowsTreeRoot;
+        Combo->OnGetImageIndex = [free, &comboLives, combo, above, onNewRoot](TPersistent*, int, int&) {
+          if (onNewRoot && combo->Root() != above) return;
+          free();
+          if (comboLives) combo->OnGetImageIndex = nullptr;
+        };
+        Tree->SetRoot(above);
+        break;
+      }
+      case kTreePathExpanding:
+        SelectTheClosedFolderInTheTreeAbove();
+        Tree->OnExpanding = [free](TPersistent*, TTreeNode*, bool&) { free(); };
+        Tree->SelectPath(Path("beta"));
+        break;
+      case kTreePathAdds:
+        SelectTheClosedFolderInTheTreeAbove();
+        Tree->OnAddFolder = freeOnAdd;
+        Tree->SelectPath(Path("beta"));
         break;
     }
     Application->ProcessMessages();
