@@ -347,6 +347,7 @@ void TListView::BuildWidget() {
     if (Updating()) return;
     int index = widget->indexOfTopLevelItem(row);
     TGuard<TListItem> item(FItems->Item(index));
+    if (!item) return;  // OnData freed the view
     if (FCheckboxes && (row->checkState(0) == Qt::Checked) != item->Checked())
       UserChecked(index, row->checkState(0) == Qt::Checked);
     // OnChange may have freed the view or the item, or made the rows anew.
@@ -527,10 +528,12 @@ TListItem* TListView::FindCaption(int startIndex, const String& value, bool part
   return nullptr;
 }
 
+// The row is filled before the view keeps it: OnData may free the view, and the row it keeps with it.
 TListItem* TListView::DataItem(int index) {
   if (index < 0 || index >= FItems->Count()) throw EListError(u"List index out of bounds (" + IntToStr(index) + u")");
-  FDataItem = std::make_unique<TListItem>(FItems.get());
-  FetchDataItem(index, *FDataItem);
+  auto item = std::make_unique<TListItem>(FItems.get());
+  if (!FetchDataItem(index, *item)) return nullptr;
+  FDataItem = std::move(item);
   return FDataItem.get();
 }
 
@@ -579,15 +582,20 @@ void TListView::Dispatch(TMessage& message) {
           SwapWindowImages(*this, FWindowImages, reinterpret_cast<TCustomImageList*>(message.LParam)));
       RefreshWidget();
       return;
-    case LVM_REDRAWITEMS: {
-      int last = std::min(static_cast<int>(message.LParam), FItems->Count() - 1);
-      for (int index = std::max(0, static_cast<int>(message.WParam)); index <= last; ++index)
-        ItemChanged(*FItems->Item(index));
+    case LVM_REDRAWITEMS:
+      RedrawItems(static_cast<int>(message.WParam), static_cast<int>(message.LParam));
       message.Result = TRUE;
       return;
-    }
     default: TWidgetControl::Dispatch(message);
   }
+}
+
+// OnData, or the OnCompare of a sorted view, may free the view at any row.
+void TListView::RedrawItems(int first, int last) {
+  const TGuard<TListView> self(this);
+  last = std::min(last, FItems->Count() - 1);
+  for (int index = std::max(0, first); self && index <= last; ++index)
+    if (TListItem* item = FItems->Item(index)) ItemChanged(*item);
 }
 
 void TListView::SetCheckboxes(bool value) {
@@ -637,7 +645,8 @@ int TListView::ItemIndex() const {
 }
 
 void TListView::SetItemIndex(int value) {
-  SetSelected(value >= 0 && value < FItems->Count() ? FItems->Item(value) : nullptr);
+  if (value < 0 || value >= FItems->Count()) return SetSelected(nullptr);
+  if (TListItem* item = FItems->Item(value)) SetSelected(item);
 }
 
 int TListView::SelCount() const {
@@ -709,19 +718,28 @@ void TListView::UserSelected() {
     bool selected = widget->topLevelItem(i)->isSelected();
     if (selected == RowSelected(i)) continue;
     SetRowSelected(i, selected);
-    // The handler may have freed the row, not only the view; a row of owner data is only read again.
-    TGuard<TListView> self(this);
-    TGuard<TListItem> item(FItems->Item(i));
-    Fire(OnSelectItem, this, item.Get(), selected);
-    if (!self || ViewOf(*this) != widget) return;
-    if (!item && FOwnerData && i < FItems->Count()) item = TGuard<TListItem>(FItems->Item(i));
-    if (item) Fire(OnChange, this, item.Get());
-    if (!self || ViewOf(*this) != widget) return;
+    if (!TellRowSelected(i, selected, *widget)) return;
   }
+}
+
+bool TListView::TellRowSelected(int index, bool selected, const QTreeWidget& widget) {
+  TGuard<TListView> self(this);
+  TGuard<TListItem> item(FItems->Item(index));
+  if (!item) return false;  // OnData freed the view
+  Fire(OnSelectItem, this, item.Get(), selected);
+  if (!self || ViewOf(*this) != &widget) return false;
+  // The handler may have freed the row, not only the view; a row of owner data is only read again.
+  if (!item && FOwnerData && index < FItems->Count()) {
+    item = TGuard<TListItem>(FItems->Item(index));
+    if (!item) return false;
+  }
+  if (item) Fire(OnChange, this, item.Get());
+  return self && ViewOf(*this) == &widget;
 }
 
 void TListView::UserChecked(int row, bool checked) {
   TListItem* item = FItems->Item(row);
+  if (!item) return;  // OnData freed the view
   item->FChecked = checked;
   Fire(OnChange, this, item);
 }
@@ -729,7 +747,7 @@ void TListView::UserChecked(int row, bool checked) {
 void TListView::UserEdited(int row, const String& before, const String& text) {
   if (row >= FItems->Count()) return;
   TListItem* item = FItems->Item(row);
-  if (item->Caption() != before) return;
+  if (!item || item->Caption() != before) return;
   String caption = text;
   // A handler that freed the row or showed its own caption in it has had its say.
   if (Fire(OnEdited, this, item, caption) && item->Caption() == before) item->SetCaption(caption);
@@ -742,8 +760,13 @@ void TListView::UserClickedColumn(int index) {
 void TListView::WndProc(TMessage& message) {
   TGuard<TListView> self(this);
   FocusOnPress(message);
-  if (!self || (message.Msg == WM_LBUTTONDOWN && HoldPressOnSelection(message))) return;
-  if (message.Msg == WM_MOUSEMOVE && (FHeldPress || PressMayDrag(message))) {
+  if (!self) return;
+  // Finding the row under the mouse asks an owner-data view's OnData, which may free the view.
+  const bool held = message.Msg == WM_LBUTTONDOWN && HoldPressOnSelection(message);
+  if (held || !self) return;
+  const bool drags = message.Msg == WM_MOUSEMOVE && (FHeldPress || PressMayDrag(message));
+  if (!self) return;
+  if (drags) {
     // The widget would take the move for a new selection: a press and move on a row only drags.
     const TPoint point = PointFromLParam(message.LParam);
     MouseMove(KeysToShiftState(message.WParam), point.X, point.Y);
@@ -806,7 +829,7 @@ void TListView::KeyPress(char16_t& key) {
   FFocused = index;
   SelectionToWidget();
   if (QTreeWidget* widget = ViewOf(*this)) widget->scrollToItem(widget->topLevelItem(index));
-  Fire(OnSelectItem, this, FItems->Item(index), true);
+  if (TListItem* item = FItems->Item(index)) Fire(OnSelectItem, this, item, true);
 }
 
 // While a label is edited, Enter and Escape end the edit instead of acting on the form.

@@ -13,6 +13,7 @@
 #include "platform/vcl/stdctrls/StdCtrlsWidget.h"
 #include "platform/rtl/Guard.h"
 
+class QTreeWidget;
 class TListView;
 class TListItems;
 
@@ -108,6 +109,8 @@ class TListItems {
   // In owner-data mode the count is set and OnData fills each row.
   int Count() const;
   void SetCount(int value);
+  // In owner-data mode the row OnData filled, valid until the next call; nullptr when OnData
+  // freed the view (or its form), so the caller stops.
   TListItem* Item(int index) const;
   TListItem* operator[](int index) const { return Item(index); }
   TListItem* Add();
@@ -203,7 +206,8 @@ class TListView : public TWidgetControl {
   // the top when wrap) whose caption is value, or begins with it when
   // partial; owner-data views ask OnDataFind.
   TListItem* FindCaption(int startIndex, const String& value, bool partial, bool inclusive, bool wrap);
-  // The row OnData filled for index (owner-data mode); valid until the next call.
+  // The row OnData filled for index (owner-data mode); valid until the next call, nullptr when
+  // OnData freed the view.
   TListItem* DataItem(int index);
   bool IsEditing() const;
   // An owner-data view asks OnData again for the rows it shows, as the platform's view does.
@@ -246,12 +250,17 @@ class TListView : public TWidgetControl {
   bool RowSelected(int index) const;
   void SetRowSelected(int index, bool value);
   void SortIfWanted();
+  // LVM_REDRAWITEMS: the rows from first to last are shown anew.
+  void RedrawItems(int first, int last);
   // Fills item through OnData as the row at index (owner-data mode); false when OnData freed
   // the view.
   bool FetchDataItem(int index, TListItem& item);
   int CompareItems(TListItem* a, TListItem* b) const;
   // From the widget.
   void UserSelected();
+  // Tells OnSelectItem and OnChange of the row; false when a handler (or OnData) freed the view or
+  // made its widget anew.
+  bool TellRowSelected(int index, bool selected, const QTreeWidget& widget);
   void UserChecked(int row, bool checked);
   // before: the row's caption when the editor closed; a row that is another one by now is left.
   void UserEdited(int row, const String& before, const String& text);
