@@ -354,7 +354,9 @@ void TCustomShellListView::Back() {
   const auto found = std::find_if(FFolders.begin(), FFolders.end(),
                                   [&cameFrom](const auto& folder) { return folder && folder->PathName() == cameFrom; });
   if (found == FFolders.end()) return;
+  // The row's data handler may free the list.
   TListItem* item = Items()->Item(static_cast<int>(found - FFolders.begin()));
+  if (!item) return;
   ClearSelection();
   item->SetSelected(true);
   item->SetFocused(true);
