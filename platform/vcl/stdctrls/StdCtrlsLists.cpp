@@ -21,6 +21,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/stdctrls/ComboDrawing.h"
+#include "platform/vcl/stdctrls/EditInsertion.h"
 #include "platform/vcl/stdctrls/EditLimit.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
@@ -501,12 +502,25 @@ class TFocusComboBox : public QComboBox {
   bool FFocus = false;
 };
 
+// What of inserted the combo box's edit takes over its selection within limit, with a beep for
+// what it refuses.
+TLimitedEdit LineAdmitted(const QLineEdit& line, const String& inserted, int limit) {
+  const int start = line.hasSelectedText() ? line.selectionStart() : line.cursorPosition();
+  const TLimitedEdit kept =
+      LimitInsertion(FromQ(line.text()), start, static_cast<int>(line.selectedText().size()), inserted, limit);
+  if (kept.Refused) QApplication::beep();
+  return kept;
+}
+
 }  // namespace
 
 void TCustomComboBox::BuildWidget() {
   auto* combo = new TFocusComboBox(*this);
   combo->setInsertPolicy(QComboBox::NoInsert);
   EmbedWidget(*this, combo);
+  CutComposedText(*combo, [this, combo](const String& composed) {
+    return combo->lineEdit() ? LineAdmitted(*combo->lineEdit(), composed, FMaxLength).Text : composed;
+  });
   QObject::connect(combo, &QComboBox::activated, [this, combo](int index) {
     TWidgetBusy busy(*combo);
     if (!Updating()) UserChose(index);
@@ -639,15 +653,26 @@ void TCustomComboBox::Clear() {
   SetItemIndex(-1);
 }
 
-// As an edit's: a character typed past MaxLength is refused with a beep before the widget sees it.
+// As an edit's: a character typed past MaxLength is refused with a beep before the widget sees it,
+// a paste cut to fit.
 void TCustomComboBox::DefaultHandler(TMessage& message) {
   auto* combo = InnerOf<QComboBox>(*this);
   QLineEdit* line = combo ? combo->lineEdit() : nullptr;
   const bool refused = message.Msg == WM_CHAR && line &&
                        RefusesTypedCharacter(static_cast<char16_t>(message.WParam), GetText(),
                                              static_cast<int>(line->selectedText().size()), FMaxLength);
-  if (refused) QApplication::beep();
-  else TWidgetControl::DefaultHandler(message);
+  if (refused) {
+    QApplication::beep();
+    return;
+  }
+  if (line && IsPasteKey(message)) {
+    const TLimitedEdit pasted = LineAdmitted(*line, ClipboardText(), FMaxLength);
+    if (pasted.Refused) {
+      line->insert(ToQ(pasted.Text));
+      return;
+    }
+  }
+  TWidgetControl::DefaultHandler(message);
 }
 
 void TCustomComboBox::Dispatch(TMessage& message) {
