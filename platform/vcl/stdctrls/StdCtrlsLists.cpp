@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
@@ -287,7 +288,7 @@ void TListBox::RowDeleted(int index) {
   if (auto* list = InnerOf<QListView>(*this)) Quietly([&] { ModelOf(*list)->RowDeleted(index); });
 }
 
-// The user changed the selection: keep it, then OnClick.
+// The user changed the selection: keep it, then OnClick (for a press, at its release).
 void TListBox::SelectionChanged() {
   auto* list = InnerOf<QListView>(*this);
   std::fill(FSelected.begin(), FSelected.end(), false);
@@ -296,7 +297,9 @@ void TListBox::SelectionChanged() {
     if (FMultiSelect) FSelected[static_cast<size_t>(index.row())] = true;
   FItemIndex = list->currentIndex().row();
   if (!FMultiSelect && selected.isEmpty()) FItemIndex = -1;
-  Click();
+  // As the system's list reports a choice made with the mouse: once, as the button comes up.
+  if (ControlState().Contains(csLButtonDown)) FChoiceByPress = true;
+  else Click();
 }
 
 void TListBox::SetItemIndex(int value) {
@@ -397,11 +400,14 @@ void TListBox::Dispatch(TMessage& message) {
 
 void TListBox::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
-// A list's OnClick comes from its choice alone, yet a double click on it is still reported.
-void TListBox::WMLButtonDblClk(TMessage& message) {
+// A list's OnClick comes from its choice alone, yet a double click on it is still reported. As
+// the system's list, the list reports them as it takes the mouse, before OnMouseDown and OnMouseUp.
+void TListBox::DefaultHandler(TMessage& message) {
   const TLives list(this);
-  TWidgetControl::WMLButtonDblClk(message);
-  if (list) DblClick();
+  TWidgetControl::DefaultHandler(message);
+  if (!list) return;
+  if (message.Msg == WM_LBUTTONDBLCLK) DblClick();
+  else if (message.Msg == WM_LBUTTONUP && std::exchange(FChoiceByPress, false)) Click();
 }
 
 // ---- TCustomComboBox ----
