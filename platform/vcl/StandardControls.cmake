@@ -3,6 +3,7 @@ target_sources(platform_vcl PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/stdctrls/StdCtrlsButtons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stdctrls/StdCtrlsEdits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stdctrls/EditLimit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stdctrls/EditInsertion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stdctrls/MemoLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stdctrls/StdCtrlsLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stdctrls/ComboDrawing.cpp

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -226,6 +227,21 @@ void InputText(const String& text) {
     Qt::KeyboardModifiers modifiers = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
     SendKey(KeyOfCharacter(ch), modifiers, QString(ch));
   }
+}
+
+// The input method hands its text to the object with the focus, past the key events.
+void InputComposedText(const String& text) {
+  const QString composed = QString::fromStdU16String(text);
+  if (QObject* focus = QGuiApplication::focusObject()) {
+    QInputMethodEvent preedit(composed, {});
+    QCoreApplication::sendEvent(focus, &preedit);
+  }
+  if (QObject* focus = QGuiApplication::focusObject()) {
+    QInputMethodEvent commit;
+    commit.setCommitString(composed);
+    QCoreApplication::sendEvent(focus, &commit);
+  }
+  TakeUnlessLoopRunning();
 }
 
 bool InputDropFiles(TWinControl& control, TPoint point, const std::vector<String>& files) {

@@ -27,6 +27,9 @@ void InputKey(WORD virtualKey, TShiftState shift = {});
 // Types text at the focused window, one key press per character as a keyboard
 // layout gives it (capitals with Shift, accented letters included).
 void InputText(const String& text);
+// Text composed in the system's input method (a preedit shown as it is composed) and committed to
+// the focused window, as a person writing a script the keyboard has no keys for gives it.
+void InputComposedText(const String& text);
 // Files dragged in from outside the program and dropped on the control's window;
 // false when the window refused them.
 bool InputDropFiles(TWinControl& control, TPoint point, const std::vector<String>& files);

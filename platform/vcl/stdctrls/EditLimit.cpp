@@ -44,7 +44,32 @@ TLimitedEdit LimitEdit(const String& before, const String& after, int caret, int
   return {text, static_cast<int>(head + admitted), admitted < inserted.size()};
 }
 
+TLimitedEdit LimitInsertion(const String& text, int start, int length, const String& inserted, int limit) {
+  String after = text;
+  after.replace(static_cast<size_t>(start), static_cast<size_t>(length), inserted);
+  const TLimitedEdit limited = LimitEdit(text, after, start + static_cast<int>(inserted.size()), limit);
+  // What was kept around the selection is the text's own, whatever part of the insertion matched it.
+  const size_t kept = limited.Text.size() + static_cast<size_t>(length) - text.size();
+  return {limited.Text.substr(static_cast<size_t>(start), kept), limited.Caret, limited.Refused};
+}
+
+namespace {
+
+// Whether typing added characters over selected characters of text lengthens it past limit, or
+// past its own length when that was longer already.
+bool LengthensPastLimit(int added, const String& text, int selected, int limit) {
+  const auto length = static_cast<int>(text.size());
+  const int typed = length - selected + added;
+  return limit > 0 && typed > length && typed > limit;
+}
+
+}  // namespace
+
 bool RefusesTypedCharacter(char16_t typed, const String& text, int selected, int limit) {
   const bool printable = typed >= 0x20 && typed != 0x7F;
-  return printable && limit > 0 && selected == 0 && text.size() >= static_cast<size_t>(limit);
+  return printable && LengthensPastLimit(1, text, selected, limit);
+}
+
+bool RefusesTypedLineBreak(const String& text, int selected, int limit) {
+  return LengthensPastLimit(2, text, selected, limit);
 }

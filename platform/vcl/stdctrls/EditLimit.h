@@ -16,6 +16,12 @@ struct TLimitedEdit {
 // A character of two code units, and a CR LF, is kept whole or not at all.
 TLimitedEdit LimitEdit(const String& before, const String& after, int caret, int limit);
 
+// What of inserted, put over the length characters of text from start, LimitEdit keeps: Text
+// is what goes in their place.
+TLimitedEdit LimitInsertion(const String& text, int start, int length, const String& inserted, int limit);
+
 // Whether a character typed over selected characters of text would lengthen it past limit (0:
 // none). Refused before it reaches the widget, it leaves the widget's undo steps as they were.
 bool RefusesTypedCharacter(char16_t typed, const String& text, int selected, int limit);
+// Whether a line break (CR LF) typed over selected characters of text would, as above.
+bool RefusesTypedLineBreak(const String& text, int selected, int limit);

@@ -431,7 +431,7 @@ class TListBox : public TWidgetControl {
   void UpdateWidget() override;
   void Dispatch(TMessage& message) override;
   void WMGetDlgCode(TMessage& message) override;
-  void WMLButtonDblClk(TMessage& message) override;
+  void DefaultHandler(TMessage& message) override;
 
  private:
   friend class TListBoxDelegate;
@@ -449,6 +449,7 @@ class TListBox : public TWidgetControl {
   int FItemHeight = 16;
   int FTopIndex = 0;
   bool FMultiSelect = false;
+  bool FChoiceByPress = false;  // a press chose: OnClick waits for the release
   TListBoxStyle FStyle = lbStandard;
 };
 

@@ -16,12 +16,27 @@
 #include "platform/rtl/Fire.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/vcl/stdctrls/EditInsertion.h"
 #include "platform/vcl/stdctrls/EditLimit.h"
 #include "platform/vcl/stdctrls/MemoLayout.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
 
 namespace {
+
+constexpr const char16_t* kCrLf = TStrings::LineBreak;
+
+String WithCrLf(const String& text) {
+  String result;
+  result.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool crLf = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+    if (text[i] == u'\r' || text[i] == u'\n') result += kCrLf;
+    else result += text[i];
+    if (crLf) ++i;
+  }
+  return result;
+}
 
 // The selection of either widget, as start and length.
 struct TSelection {
@@ -98,6 +113,52 @@ int FirstShownLine(QWidget* inner) {
   return number;
 }
 
+// What of inserted goes in over the edit's selection within its MaxLength; a memo's text, and
+// so what goes into it, breaks its lines with CR LF.
+TLimitedEdit Admitted(const TCustomEdit& edit, const String& inserted) {
+  const bool memo = dynamic_cast<const TMemo*>(&edit) != nullptr;
+  return LimitInsertion(edit.Text(), edit.SelStart(), edit.SelLength(), memo ? WithCrLf(inserted) : inserted,
+                        edit.MaxLength());
+}
+
+// Text for the widget, whose lines end with LF.
+String ForWidget(const QWidget* inner, const String& text) {
+  if (!dynamic_cast<const QPlainTextEdit*>(inner)) return text;
+  return FromQ(ToQ(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
+
+// A key the system's edit refuses before it changes anything: a character, or Enter in a memo,
+// that would lengthen the text past MaxLength.
+bool RefusesKey(const TCustomEdit& edit, const TMessage& message) {
+  if (edit.ReadOnly()) return false;
+  if (message.Msg == WM_CHAR)
+    return RefusesTypedCharacter(static_cast<char16_t>(message.WParam), edit.Text(), edit.SelLength(),
+                                 edit.MaxLength());
+  const bool enterInMemo =
+      message.Msg == WM_KEYDOWN && message.WParam == VK_RETURN && dynamic_cast<const TMemo*>(&edit);
+  return enterInMemo && RefusesTypedLineBreak(edit.Text(), edit.SelLength(), edit.MaxLength());
+}
+
+// A paste past MaxLength goes in cut to fit, with a beep, as the widget's own insertion; false
+// when it fits whole and the widget pastes it itself.
+bool PastedCutToFit(const TCustomEdit& edit, QWidget* inner) {
+  const TLimitedEdit pasted = Admitted(edit, ClipboardText());
+  if (!pasted.Refused) return false;
+  QApplication::beep();
+  const QString text = ToQ(ForWidget(inner, pasted.Text));
+  if (auto* line = dynamic_cast<QLineEdit*>(inner)) line->insert(text);
+  else if (auto* memo = dynamic_cast<QPlainTextEdit*>(inner)) memo->insertPlainText(text);
+  return true;
+}
+
+// Composed text past MaxLength goes in cut to fit, with a beep.
+String ComposedKept(const TCustomEdit& edit, const String& composed) {
+  if (edit.ReadOnly()) return composed;
+  const TLimitedEdit kept = Admitted(edit, composed);
+  if (kept.Refused) QApplication::beep();
+  return ForWidget(InnerWidgetOf(edit), kept.Text);
+}
+
 }  // namespace
 
 // ---- TCustomEdit ----
@@ -113,6 +174,7 @@ void TCustomEdit::BuildWidget() {
   // The limit is the edit's own (TextEdited): the widget's would cut a longer text set in code.
   line->setMaxLength(std::numeric_limits<int>::max());
   EmbedWidget(*this, line);
+  CutComposedText(*line, [this](const String& composed) { return ComposedKept(*this, composed); });
   QObject::connect(line, &QLineEdit::textChanged, [this, line](const QString& text) {
     TWidgetBusy busy(*line);
     if (!Updating()) TextEdited(FromQ(text));
@@ -154,13 +216,16 @@ void TCustomEdit::TextEdited(const String& text) {
   Quietly([&] { Select(InnerWidgetOf(*this), {limited.Caret, 0}); });
 }
 
-// As the system's edit, which takes a typed character itself: one past MaxLength is refused
-// with a beep before the widget sees it.
+// As the system's edit, which takes typed characters and pastes itself: a key past MaxLength is
+// refused with a beep before the widget sees it, a paste cut to fit.
 void TCustomEdit::DefaultHandler(TMessage& message) {
-  const bool refused = message.Msg == WM_CHAR && !FReadOnly &&
-                       RefusesTypedCharacter(static_cast<char16_t>(message.WParam), GetText(), SelLength(), FMaxLength);
-  if (refused) QApplication::beep();
-  else TWidgetControl::DefaultHandler(message);
+  if (RefusesKey(*this, message)) {
+    QApplication::beep();
+    return;
+  }
+  QWidget* inner = InnerWidgetOf(*this);
+  if (inner && !FReadOnly && IsPasteKey(message) && PastedCutToFit(*this, inner)) return;
+  TWidgetControl::DefaultHandler(message);
 }
 
 void TCustomEdit::CMTextChanged(TMessage& message) {
@@ -293,20 +358,6 @@ void TCustomEdit::Dispatch(TMessage& message) {
 // ---- TMemo ----
 
 namespace {
-
-constexpr const char16_t* kCrLf = TStrings::LineBreak;
-
-String WithCrLf(const String& text) {
-  String result;
-  result.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool crLf = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
-    if (text[i] == u'\r' || text[i] == u'\n') result += kCrLf;
-    else result += text[i];
-    if (crLf) ++i;
-  }
-  return result;
-}
 
 // A line of a memo's text: where it starts, where its characters end and where the next starts.
 struct TTextLine {
@@ -453,6 +504,7 @@ void TMemo::BuildWidget() {
   auto* text = new QPlainTextEdit;
   UseMemoLayout(*text);
   EmbedWidget(*this, text);
+  CutComposedText(*text, [this](const String& composed) { return ComposedKept(*this, composed); });
   QObject::connect(text, &QPlainTextEdit::textChanged, [this, text] {
     TWidgetBusy busy(*text);
     if (!Updating()) TextEdited(WithCrLf(FromQ(text->toPlainText())));

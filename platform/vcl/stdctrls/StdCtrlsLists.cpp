@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/classes/Published.h"
 #include "platform/gdi/DcInternal.h"
@@ -21,6 +22,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/stdctrls/ComboDrawing.h"
+#include "platform/vcl/stdctrls/EditInsertion.h"
 #include "platform/vcl/stdctrls/EditLimit.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrlsQt.h"
@@ -286,7 +288,7 @@ void TListBox::RowDeleted(int index) {
   if (auto* list = InnerOf<QListView>(*this)) Quietly([&] { ModelOf(*list)->RowDeleted(index); });
 }
 
-// The user changed the selection: keep it, then OnClick.
+// The user changed the selection: keep it, then OnClick (for a press, at its release).
 void TListBox::SelectionChanged() {
   auto* list = InnerOf<QListView>(*this);
   std::fill(FSelected.begin(), FSelected.end(), false);
@@ -295,7 +297,9 @@ void TListBox::SelectionChanged() {
     if (FMultiSelect) FSelected[static_cast<size_t>(index.row())] = true;
   FItemIndex = list->currentIndex().row();
   if (!FMultiSelect && selected.isEmpty()) FItemIndex = -1;
-  Click();
+  // As the system's list reports a choice made with the mouse: once, as the button comes up.
+  if (ControlState().Contains(csLButtonDown)) FChoiceByPress = true;
+  else Click();
 }
 
 void TListBox::SetItemIndex(int value) {
@@ -396,11 +400,14 @@ void TListBox::Dispatch(TMessage& message) {
 
 void TListBox::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
-// A list's OnClick comes from its choice alone, yet a double click on it is still reported.
-void TListBox::WMLButtonDblClk(TMessage& message) {
+// A list's OnClick comes from its choice alone, yet a double click on it is still reported. As
+// the system's list, the list reports them as it takes the mouse, before OnMouseDown and OnMouseUp.
+void TListBox::DefaultHandler(TMessage& message) {
   const TLives list(this);
-  TWidgetControl::WMLButtonDblClk(message);
-  if (list) DblClick();
+  TWidgetControl::DefaultHandler(message);
+  if (!list) return;
+  if (message.Msg == WM_LBUTTONDBLCLK) DblClick();
+  else if (message.Msg == WM_LBUTTONUP && std::exchange(FChoiceByPress, false)) Click();
 }
 
 // ---- TCustomComboBox ----
@@ -501,12 +508,25 @@ class TFocusComboBox : public QComboBox {
   bool FFocus = false;
 };
 
+// What of inserted the combo box's edit takes over its selection within limit, with a beep for
+// what it refuses.
+TLimitedEdit LineAdmitted(const QLineEdit& line, const String& inserted, int limit) {
+  const int start = line.hasSelectedText() ? line.selectionStart() : line.cursorPosition();
+  const TLimitedEdit kept =
+      LimitInsertion(FromQ(line.text()), start, static_cast<int>(line.selectedText().size()), inserted, limit);
+  if (kept.Refused) QApplication::beep();
+  return kept;
+}
+
 }  // namespace
 
 void TCustomComboBox::BuildWidget() {
   auto* combo = new TFocusComboBox(*this);
   combo->setInsertPolicy(QComboBox::NoInsert);
   EmbedWidget(*this, combo);
+  CutComposedText(*combo, [this, combo](const String& composed) {
+    return combo->lineEdit() ? LineAdmitted(*combo->lineEdit(), composed, FMaxLength).Text : composed;
+  });
   QObject::connect(combo, &QComboBox::activated, [this, combo](int index) {
     TWidgetBusy busy(*combo);
     if (!Updating()) UserChose(index);
@@ -639,15 +659,26 @@ void TCustomComboBox::Clear() {
   SetItemIndex(-1);
 }
 
-// As an edit's: a character typed past MaxLength is refused with a beep before the widget sees it.
+// As an edit's: a character typed past MaxLength is refused with a beep before the widget sees it,
+// a paste cut to fit.
 void TCustomComboBox::DefaultHandler(TMessage& message) {
   auto* combo = InnerOf<QComboBox>(*this);
   QLineEdit* line = combo ? combo->lineEdit() : nullptr;
   const bool refused = message.Msg == WM_CHAR && line &&
                        RefusesTypedCharacter(static_cast<char16_t>(message.WParam), GetText(),
                                              static_cast<int>(line->selectedText().size()), FMaxLength);
-  if (refused) QApplication::beep();
-  else TWidgetControl::DefaultHandler(message);
+  if (refused) {
+    QApplication::beep();
+    return;
+  }
+  if (line && IsPasteKey(message)) {
+    const TLimitedEdit pasted = LineAdmitted(*line, ClipboardText(), FMaxLength);
+    if (pasted.Refused) {
+      line->insert(ToQ(pasted.Text));
+      return;
+    }
+  }
+  TWidgetControl::DefaultHandler(message);
 }
 
 void TCustomComboBox::Dispatch(TMessage& message) {

@@ -9,6 +9,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
 
 namespace {
 
@@ -49,9 +50,13 @@ TEST_F(Input, ClicksAndDoubleClicks) {
   auto* graphic = Add<TGraphicControl>(Form.get(), Rect(150, 10, 250, 60));
   auto* plain = Add<TGraphicControl>(Form.get(), Rect(150, 100, 250, 150));
   plain->SetControlStyle(plain->ControlStyle() - TControlStyle{csDoubleClicks});
+  auto* list = Add<TListBox>(Form.get(), Rect(10, 80, 110, 160));
+  list->Items()->Add(u"first");
+  list->Items()->Add(u"second");
   LogMouse(*windowed, "w", Log);
   LogMouse(*graphic, "g", Log);
   LogMouse(*plain, "p", Log);
+  LogMouse(*list, "l", Log);
   Show();
 
   struct Case {
@@ -60,7 +65,8 @@ TEST_F(Input, ClicksAndDoubleClicks) {
   };
   for (const Case& c : {Case{windowed, {"w down", "w click", "w up", "w dblclick", "w down double", "w up"}},
                         Case{graphic, {"g down", "g click", "g up", "g dblclick", "g down double", "g up"}},
-                        Case{plain, {"p down", "p click", "p up", "p down", "p click", "p up"}}}) {
+                        Case{plain, {"p down", "p click", "p up", "p down", "p click", "p up"}},
+                        Case{list, {"l down", "l click", "l up", "l dblclick", "l down double", "l up"}}}) {
     Log.clear();
     InputDoubleClick(*c.Control, Point(5, 5));
     std::erase_if(Log, [](const std::string& line) { return line.ends_with("enter") || line.ends_with("leave"); });

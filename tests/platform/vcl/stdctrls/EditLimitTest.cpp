@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -174,19 +175,62 @@ TEST(EditLimit, APasteKeepsWhatFitsAndSplitsNoCharacter) {
   }
 }
 
-TEST(EditLimit, AKeyRefusedAtTheLimitLeavesWhatWasTypedUndoable) {
-  for (const char16_t* name : {u"edCode", u"mmCode", u"cbCode"}) {
-    SCOPED_TRACE(StringToUtf8(name));
-    std::unique_ptr<TForm> form = ReadTextForm(kRoomForm);
-    form->Show();
-    Application->ProcessMessages();
-    auto& edit = *dynamic_cast<TWinControl*>(form->FindComponent(name));
-    edit.SetFocus();
-    Application->ProcessMessages();
-    TypeAtEnd({'E', 'F'});
-    EXPECT_EQ(edit.Text(), u"abcde");
-    InputKey('Z', {ssCtrl});
-    EXPECT_EQ(edit.Text(), u"abcd");
+struct TUndoneCase {
+  const char* what;
+  std::vector<const char16_t*> names;
+  std::function<void()> change;
+  String changed;
+};
+
+// At the limit the person's last change stays the step Ctrl+Z takes back, giving the text before it.
+TEST(EditLimit, TheLastChangeAtTheLimitStaysUndoable) {
+  const std::vector<const char16_t*> all = {u"edCode", u"mmCode", u"cbCode"};
+  const TUndoneCase cases[] = {
+      {"a key typed, the next refused", all,
+       [] {
+         TypeAtEnd({'E', 'F'});
+       },
+       u"abcde"},
+      {"a key typed, then Enter refused in a full memo",
+       {u"mmCode"},
+       [] {
+         TypeAtEnd({'E', VK_RETURN});
+       },
+       u"abcde"},
+      {"a paste cut to fit", all,
+       [] {
+         Clipboard()->SetAsText(u"12");
+         TypeAtEnd({});
+         InputKey('V', {ssCtrl});
+       },
+       u"abcd1"},
+      {"composed text committed", all,
+       [] {
+         TypeAtEnd({});
+         InputComposedText(u"\u65E5");
+       },
+       u"abcd\u65E5"},
+      {"composed text cut to fit", all,
+       [] {
+         TypeAtEnd({});
+         InputComposedText(u"\u65E5\u672C");
+       },
+       u"abcd\u65E5"},
+  };
+  for (const TUndoneCase& c : cases) {
+    for (const char16_t* name : c.names) {
+      SCOPED_TRACE(StringToUtf8(name) + ": " + c.what);
+      std::unique_ptr<TForm> form = ReadTextForm(kRoomForm);
+      form->Show();
+      Application->ProcessMessages();
+      auto& edit = *dynamic_cast<TWinControl*>(form->FindComponent(name));
+      edit.SetFocus();
+      Application->ProcessMessages();
+      c.change();
+      EXPECT_EQ(edit.Text(), c.changed);
+      InputKey('Z', {ssCtrl});
+      EXPECT_EQ(edit.Text(), u"abcd");
+    }
   }
 }
 
