@@ -18,11 +18,11 @@ LatestJob& Latest() {
 }
 
 std::atomic<uint64_t> gTicketsGiven{0};
+thread_local uint64_t tTicket = 0;
 
 // How long stopping a job waits for a callback it is inside to return: the caller's program lets
 // a waiting handler go as it de-initialises.
 constexpr std::chrono::milliseconds kCallbackGrace{2000};
-thread_local uint64_t tTicket = 0;
 
 }  // namespace
 
