@@ -1,12 +1,16 @@
 // TDiscBurnerSDK: engine callbacks and the hidden window that turns them
 // into events on the interface thread.
+#include <algorithm>
 #include <memory>
 
 #include "engine/DiscBurnerSDKExports.h"
 #include "engine/DiscBurnerSDKMain.h"
 #include "engine/EngineRecords.h"
 #include "platform/rtl/Fire.h"
+#include "platform/rtl/Guard.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/win/MessageLoop.h"
+#include "platform/win/Threads.h"
 #include "platform/win/Window.h"
 
 namespace rec = engine_records;
@@ -77,29 +81,28 @@ const T& Data(WPARAM data) {
   return *reinterpret_cast<const T*>(data);
 }
 
-using TRaise = std::function<bool(WPARAM data)>;
-
-// The record lives on its sender's stack: a held event keeps a copy of it.
 template <typename T>
-std::function<bool()> Kept(WPARAM data, const TRaise& raise) {
-  auto copy = std::make_shared<const T>(Data<T>(data));
-  return [raise, copy] { return raise(reinterpret_cast<WPARAM>(copy.get())); };
+std::shared_ptr<void> CopyOf(const void* data) {
+  return std::make_shared<T>(*static_cast<const T*>(data));
 }
 
-std::function<bool()> KeptEvent(UINT message, WPARAM data, const TRaise& raise) {
+// The record lives on its sender's stack, which a held event or a let-go sender leaves: the event
+// is raised from a copy. Null for an event without a record.
+std::shared_ptr<void> EventCopy(UINT message, const void* data) {
   switch (message) {
-    case WM_SDK_INFOTEXT: return Kept<TInfoTextEventData>(data, raise);
-    case WM_SDK_PROCESS: return Kept<TProcessEventData>(data, raise);
-    case WM_SDK_BURNFILE: return Kept<TBurnFileEventData>(data, raise);
-    case WM_SDK_ERASEDONE: return Kept<TEraseDoneEventData>(data, raise);
-    case WM_SDK_BURNDONE: return Kept<TBurnDoneEventData>(data, raise);
-    case WM_SDK_AUDIODECODEDONE: return Kept<TAudioDecodeDoneEventData>(data, raise);
-    case WM_SDK_VIDEOSCANNER: return Kept<TVideoScannerEventData>(data, raise);
-    case WM_SDK_VIDEOSCANDONE: return Kept<TVideoScanDoneEventData>(data, raise);
-    case WM_SDK_VERIFYFILE: return Kept<TVerifyFileEventData>(data, raise);
-    case WM_SDK_VERIFYERROR: return Kept<TVerifyErrorEventData>(data, raise);
-    case WM_SDK_VERIFYDONE: return Kept<int32_t>(data, raise);
-    default: return [raise] { return raise(0); };
+    case WM_SDK_INFOTEXT: return CopyOf<TInfoTextEventData>(data);
+    case WM_SDK_PROCESS: return CopyOf<TProcessEventData>(data);
+    case WM_SDK_BURNFILE: return CopyOf<TBurnFileEventData>(data);
+    case WM_SDK_ERASEDONE: return CopyOf<TEraseDoneEventData>(data);
+    case WM_SDK_BURNDONE: return CopyOf<TBurnDoneEventData>(data);
+    case WM_SDK_AUDIODECODEDONE: return CopyOf<TAudioDecodeDoneEventData>(data);
+    case WM_SDK_VIDEOSCANNER: return CopyOf<TVideoScannerEventData>(data);
+    case WM_SDK_VIDEOSCANDONE: return CopyOf<TVideoScanDoneEventData>(data);
+    case WM_SDK_VERIFYFILE: return CopyOf<TVerifyFileEventData>(data);
+    case WM_SDK_VERIFYERROR: return CopyOf<TVerifyErrorEventData>(data);
+    case WM_SDK_VERIFYDONE: return CopyOf<int32_t>(data);
+    case WM_SDK_RAWDATA: return CopyOf<TRawDataEventData>(data);
+    default: return nullptr;
   }
 }
 }  // namespace
@@ -254,12 +257,76 @@ void TDiscBurnerSDK::RegisterCallbacks() {
   e.SetCompareFilesForArrangementEventCallback(&C::CompareFiles, this);
 }
 
-// Waits until the interface thread has run the handler; the record lives on
-// the sender's stack until then.
-LRESULT TDiscBurnerSDK::SendEventMessage(UINT message, const void* data) {
+// An event an engine's thread waits on: its record's copy, and whether the interface thread has
+// taken it to raise and has answered it.
+struct TDiscBurnerSDK::TSentEvent {
+  UINT Message;
+  std::shared_ptr<void> Copy;
+  bool Taken = false, Answered = false;
+};
+
+// The engine's thread waits until the handler has run, which keeps what the handler sees in step
+// with the job. A handler that frees this (or deactivates it) lets the wait go at once, so the
+// job ends and lets go of its drive before the engine goes.
+void TDiscBurnerSDK::SendEventMessage(UINT message, void* data) {
   // A call's thread never waits for the interface thread, which may be waiting for the lock it holds.
-  if (HoldEvent(message, reinterpret_cast<WPARAM>(data))) return 0;
-  return SendMessage(FMessageWindow, message, reinterpret_cast<WPARAM>(data), 0);
+  if (HoldEvent(message, reinterpret_cast<WPARAM>(data))) return;
+  if (GetWindowThreadProcessId(FMessageWindow, nullptr) == GetCurrentThreadId()) {
+    SendMessage(FMessageWindow, message, reinterpret_cast<WPARAM>(data), 0);
+    return;
+  }
+  auto sent = std::make_shared<TSentEvent>(TSentEvent{message, EventCopy(message, data)});
+  {
+    const std::lock_guard lock(FHeldLock);
+    if (FSendersLetGo) return;
+    FSentEvents.push_back(sent);
+  }
+  PostMessage(FMessageWindow, WM_SDK_SENTEVENTS, 0, 0);
+  std::unique_lock lock(FHeldLock);
+  FSentAnswered.wait(lock, [&sent] { return sent->Answered; });
+  // Raw data is answered by its handler.
+  if (message == WM_SDK_RAWDATA)
+    *static_cast<TRawDataEventData*>(data) = *static_cast<const TRawDataEventData*>(sent->Copy.get());
+}
+
+void TDiscBurnerSDK::RaiseSentEvents() {
+  for (;;) {
+    std::shared_ptr<TSentEvent> sent;
+    {
+      const std::lock_guard lock(FHeldLock);
+      const auto waiting = std::ranges::find_if(FSentEvents, [](const auto& event) { return !event->Taken; });
+      if (waiting == FSentEvents.end()) return;
+      sent = *waiting;
+      sent->Taken = true;
+    }
+    const TGuard<TDiscBurnerSDK> self(this);
+    // A handler that threw has run all the same; one that freed this let the sender go then.
+    const TScopeExit answer([&self, &sent] {
+      if (self) self->AnswerSentEvent(*sent);
+    });
+    const WPARAM data = reinterpret_cast<WPARAM>(sent->Copy.get());
+    // Sent before a call began, it arrives while the call runs; else the events held come first.
+    if (!HoldEvent(sent->Message, data) && !(RaiseHeldEvents() && DispatchEventMessage(sent->Message, data))) return;
+  }
+}
+
+void TDiscBurnerSDK::AnswerSentEvent(TSentEvent& sent) {
+  {
+    const std::lock_guard lock(FHeldLock);
+    sent.Answered = true;
+    std::erase_if(FSentEvents, [&sent](const auto& waiting) { return waiting.get() == &sent; });
+  }
+  FSentAnswered.notify_all();
+}
+
+void TDiscBurnerSDK::LetEventSendersGo() {
+  {
+    const std::lock_guard lock(FHeldLock);
+    FSendersLetGo = true;
+    for (const std::shared_ptr<TSentEvent>& sent : FSentEvents) sent->Answered = true;
+    FSentEvents.clear();
+  }
+  FSentAnswered.notify_all();
 }
 
 void TDiscBurnerSDK::MessageWindowProc(TMessage& message) {
@@ -267,6 +334,8 @@ void TDiscBurnerSDK::MessageWindowProc(TMessage& message) {
     // Sent before a call began, it arrives while the call runs; else the events held come first.
     if (HoldEvent(message.Msg, message.WParam)) return;
     if (RaiseHeldEvents()) DispatchEventMessage(message.Msg, message.WParam);
+  } else if (message.Msg == WM_SDK_SENTEVENTS) {
+    RaiseSentEvents();
   } else if (message.Msg == WM_SDK_HELDEVENTS) {
     RaiseHeldEvents();
   } else if (message.Msg != WM_SDK_CALLENDED)
@@ -280,8 +349,9 @@ bool TDiscBurnerSDK::HoldEvent(UINT message, WPARAM data) {
   if (message == WM_SDK_RAWDATA) return false;
   const std::lock_guard lock(FHeldLock);
   if (FCallsOut == 0) return false;
-  FHeldEvents.push_back(
-      KeptEvent(message, data, [this, message](WPARAM kept) { return DispatchEventMessage(message, kept); }));
+  FHeldEvents.push_back([this, message, copy = EventCopy(message, reinterpret_cast<const void*>(data))] {
+    return DispatchEventMessage(message, reinterpret_cast<WPARAM>(copy.get()));
+  });
   return true;
 }
 

@@ -70,6 +70,8 @@ bool TDiscBurnerSDK::DoActivate(bool value) {
       Engine().AudioFileStop();
       FAudioPlaying = false;
     }
+    // A job's thread waiting on a handler would keep the job, and its drive, after the engine.
+    LetEventSendersGo();
     FreeEngineLibrary();
     gEngineInUse = false;
     ForgetEngineState();
@@ -88,6 +90,10 @@ bool TDiscBurnerSDK::DoActivate(bool value) {
     return false;
   }
   gEngineInUse = true;
+  {
+    const std::lock_guard lock(FHeldLock);
+    FSendersLetGo = false;
+  }
   PushTempPath();
   if (!FLanguageFile.empty() && !FLanguage.empty()) PushLanguage();
   PushImageDevice();

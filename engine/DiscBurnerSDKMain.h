@@ -66,6 +66,7 @@ constexpr UINT WM_SDK_VERIFYDONE = WM_USER + 14;
 constexpr UINT WM_SDK_RAWDATA = WM_USER + 15;  // 1039
 constexpr UINT WM_SDK_CALLENDED = WM_USER + 16;
 constexpr UINT WM_SDK_HELDEVENTS = WM_USER + 17;
+constexpr UINT WM_SDK_SENTEVENTS = WM_USER + 18;
 
 // The binding's own result codes.
 constexpr int32_t SDK_NOT_INITIALIZED = 4096;
@@ -366,7 +367,15 @@ class TDiscBurnerSDK : public TComponent {
   void MessageWindowProc(TMessage& message);
   // Each fires a handler, which may free this: false then.
   bool DispatchEventMessage(UINT message, WPARAM data);
-  LRESULT SendEventMessage(UINT message, const void* data);
+  // Waits until the interface thread has raised the event from a copy of `data`, which gets the
+  // handler's answers, or until the engine goes.
+  void SendEventMessage(UINT message, void* data);
+  struct TSentEvent;
+  // Raises the events the engine's threads wait on, in the order sent.
+  void RaiseSentEvents();
+  void AnswerSentEvent(TSentEvent& sent);
+  // Answers every event an engine's thread waits on, and the ones sent until the next activation, unraised.
+  void LetEventSendersGo();
   // Keeps a copy of the event while a call runs; false when it is raised now.
   bool HoldEvent(UINT message, WPARAM data);
   bool RaiseHeldEvents();
@@ -448,4 +457,8 @@ class TDiscBurnerSDK : public TComponent {
   std::condition_variable FCutWake;
   // The calls out, innermost last: touched by the interface thread only.
   std::vector<TCallOut*> FCallsOutNow;
+  // The events the engine's threads wait on, oldest first; none is waited on while the senders are let go.
+  std::deque<std::shared_ptr<TSentEvent>> FSentEvents;
+  bool FSendersLetGo = false;
+  std::condition_variable FSentAnswered;
 };

@@ -20,6 +20,10 @@ LatestJob& Latest() {
 std::atomic<uint64_t> gTicketsGiven{0};
 thread_local uint64_t tTicket = 0;
 
+// How long stopping a job waits for a callback it is inside to return: the caller's program lets
+// a waiting handler go as it de-initialises.
+constexpr std::chrono::milliseconds kCallbackGrace{2000};
+
 }  // namespace
 
 ExportTicket::ExportTicket() : outer_(tTicket) { tTicket = ++gTicketsGiven; }
@@ -93,7 +97,9 @@ void JobRunner::Abort() {
 
 void JobRunner::ShutDown() {
   if (!thread_.Joinable()) return;
-  if (control_->ShutDown()) thread_.Detach();
+  // Stopped from one of the job's own callbacks, the callback cannot return meanwhile.
+  const auto grace = thread_.IsCurrent() ? std::chrono::milliseconds(0) : kCallbackGrace;
+  if (control_->ShutDown(grace)) thread_.Detach();
   else thread_.Join();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // A job on the engine's own thread. The job reports through the callbacks
-// copied at its start; de-initialising stops further callbacks and never waits
-// for a thread that is inside one.
+// copied at its start; de-initialising stops further callbacks and waits only a
+// moment for a thread that is inside one.
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,17 +45,21 @@ class JobControl {
       inCallback_ = true;
     }
     call();
-    std::lock_guard lock(mutex_);
-    inCallback_ = false;
+    {
+      std::lock_guard lock(mutex_);
+      inCallback_ = false;
+    }
+    callbackLeft_.notify_all();
     return true;
   }
 
-  // Stops further callbacks; true when a callback is running right now.
-  bool ShutDown() {
+  // Stops further callbacks and gives one running now up to `grace` to return; true when it
+  // still runs.
+  bool ShutDown(std::chrono::milliseconds grace) {
     abort_.store(true);
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     shutdown_ = true;
-    return inCallback_;
+    return !callbackLeft_.wait_for(lock, grace, [this] { return !inCallback_; });
   }
 
   // The usual reports.
@@ -72,6 +78,7 @@ class JobControl {
   Callbacks callbacks_;
   std::atomic<bool> abort_{false}, finished_{false};
   std::mutex mutex_;
+  std::condition_variable callbackLeft_;
   bool shutdown_ = false, inCallback_ = false;
   double spanDone_ = 0, spanTotal_ = 0;
   std::shared_ptr<void> held_;  // set before the job's thread starts, let go on it
@@ -112,7 +119,8 @@ class JobRunner {
   // job-done handler may start the next job on the drive.
   void Start(Callbacks callbacks, std::function<void(JobControl&)> body, std::shared_ptr<void> held = nullptr);
   void Abort();
-  // Stops the running job: joins it, or leaves it when it is inside a callback.
+  // Stops the running job and joins it, so that its drive is free again; a job still inside a
+  // callback after a moment (whose handler waits for the caller) is left to end by itself.
   void ShutDown();
 
  private:

@@ -13,6 +13,8 @@ ProcessThread::~ProcessThread() { ForgetInherited(); }
 
 bool ProcessThread::Joinable() const { return thread_ != nullptr && thread_->joinable() && process_ == ::getpid(); }
 
+bool ProcessThread::IsCurrent() const { return Joinable() && thread_->get_id() == std::this_thread::get_id(); }
+
 void ProcessThread::Join() {
   if (Joinable()) thread_->join();
   ForgetInherited();

@@ -22,6 +22,8 @@ class ProcessThread {
   ~ProcessThread();
 
   bool Joinable() const;
+  // Whether the caller runs on this thread.
+  bool IsCurrent() const;
   void Join();
   void Detach();
 

@@ -124,6 +124,51 @@ TEST_F(EventsTest, AHeldEventsHandlerFreeingTheEngineEndsTheEvents) {
   EXPECT_TRUE(events.empty()) << ::testing::PrintToString(events);
 }
 
+// A program frees the component during a burn and at once makes a new one that burns to the same
+// drive: freeing ends the burn and lets go of the drive first, so the new burn is not refused as
+// the drive in use. Run many times (--gtest_repeat): the old burn's thread may be anywhere.
+TEST_F(EventsTest, ABurnFreedMidJobLeavesTheDriveToTheNextComponent) {
+  const struct {
+    const char* When;
+    bool FromProgress;  // else right after the burn starts
+  } cases[] = {{"freed from a progress handler", true}, {"freed right after the burn starts", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.When);
+    if (!sdk) {
+      sdk = std::make_unique<TDiscBurnerSDK>(nullptr);
+      sdk->SetDLLName(u"Qelvaron.dll");
+    }
+    ASSERT_NO_FATAL_FAILURE(ActivateOnFirstDrive(ptData));
+    ASSERT_TRUE(
+        sdk->AddFile(U16(WriteSource("big.bin", std::string(4000000, 'a'))), u"\\", u"", false, spDontSavePath));
+    String secondBurn = u"<never burnt>";
+    const auto burnAgain = [&] {
+      sdk = std::make_unique<TDiscBurnerSDK>(nullptr);
+      sdk->SetDLLName(u"Qelvaron.dll");
+      ActivateOnFirstDrive(ptData);
+      if (sdk->AddFile(U16(WriteSource("small.txt", "small")), u"\\", u"", false, spDontSavePath))
+        secondBurn = BurnProject();
+    };
+    bool freed = false, firstEnded = false;
+    sdk->OnJobDone = [&](TComponent*) { firstEnded = true; };
+    sdk->OnProcess = [&](TComponent*, float, float, float, double, double) {
+      if (!c.FromProgress || freed) return;
+      freed = true;
+      sdk.reset();
+      burnAgain();
+    };
+    ASSERT_TRUE(sdk->Prepare());
+    ASSERT_TRUE(sdk->Burn());
+    if (c.FromProgress) RunNestedLoop([&] { return freed || firstEnded; });
+    else {
+      sdk.reset();
+      burnAgain();
+    }
+    EXPECT_EQ(secondBurn, u"");
+    sdk.reset();
+  }
+}
+
 // The engine verifies only after its start-verify call returned: a source
 // the handler changes on the interface thread is found to differ.
 TEST_F(EventsTest, VerificationStartsOnlyAfterTheHandlerFinished) {
