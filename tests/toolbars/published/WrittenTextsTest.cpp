@@ -164,5 +164,27 @@ TEST(WrittenTexts, APartTakenOutOfItsPagerOrPutBackReadsBackAsItWasLeft) {
   }
 }
 
+// The window narrowed while the bar was out: put back, the bar takes the place a bar that never
+// left has in a window as narrow.
+TEST(WrittenTexts, AQuickAccessToolBarPutBackIntoANarrowedPagerStandsAsOneThatStayed) {
+  RegisterFamily();
+  TForm stayed(nullptr);
+  test_support::ReadFormText(stayed, kRibbonWindow);
+  stayed.Show();
+  stayed.SetClientWidth(250);
+  Application->ProcessMessages();
+  TForm window(nullptr);
+  test_support::ReadFormText(window, kRibbonWindow);
+  window.Show();
+  Application->ProcessMessages();
+  auto& bar = *static_cast<TControl*>(window.FindComponent(u"Bar"));
+  bar.SetParent(nullptr);
+  window.SetClientWidth(250);
+  Application->ProcessMessages();
+  bar.SetParent(static_cast<TWinControl*>(window.FindComponent(u"Pager")));
+  Application->ProcessMessages();
+  EXPECT_EQ(ControlPlaces(window), ControlPlaces(stayed));
+}
+
 }  // namespace
 }  // namespace toolbar_written_texts

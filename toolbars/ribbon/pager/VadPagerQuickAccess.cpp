@@ -30,12 +30,14 @@ void PlaceBeforePages(const TVadToolBarPager& pager, TWinControl& bar) {
 
 }  // namespace
 
-// The pager is told when the toolbar is freed, whoever owns it. A text read places the bar itself.
+// The pager is told when the toolbar is freed, whoever owns it. A text read places the bar itself;
+// one a program puts in takes its place as the pager stands now.
 void TVadToolBarPager::QATInserted(TControl* control) {
   FData->FQuickAccessToolBar = control;
   control->FreeNotification(this);
   if (LoadingState()) return;
   if (auto* bar = dynamic_cast<TWinControl*>(control)) PlaceBeforePages(*this, *bar);
+  QuickAccessOf(*this)->FollowPagerSize();
 }
 
 // The toolbar's strip below the pages leaves with it. Narrowed to its caption, the strip leaves the
