@@ -119,19 +119,21 @@ std::string PagerParts(TForm& window) {
 // A page or the quick access toolbar a program takes out with SetParent(nullptr), and maybe puts
 // back into the pager: the pager goes on as if it were removed or added again, a page put back
 // coming last, and the window written then reads back so, placed the same, and writes the same
-// text.
+// text. The bar or the last page put back stands where it stood: the window writes as before.
 TEST(WrittenTexts, APartTakenOutOfItsPagerOrPutBackReadsBackAsItWasLeft) {
   RegisterFamily();
   const struct {
     const char16_t* Part;
     bool PutBack;
     const char* Left;
+    bool AsBefore;
   } cases[] = {
-      {u"Page3", false, "Page1 Page2 showing Page1, bar"},
-      {u"Bar", false, "Page1 Page2 Page3 showing Page1, no bar"},
-      {u"Page1", false, "Page2 Page3 showing Page2, bar"},
-      {u"Page3", true, "Page1 Page2 Page3 showing Page1, bar"},
-      {u"Page1", true, "Page2 Page3 Page1 showing Page2, bar"},
+      {u"Page3", false, "Page1 Page2 showing Page1, bar", false},
+      {u"Bar", false, "Page1 Page2 Page3 showing Page1, no bar", false},
+      {u"Page1", false, "Page2 Page3 showing Page2, bar", false},
+      {u"Page3", true, "Page1 Page2 Page3 showing Page1, bar", true},
+      {u"Page1", true, "Page2 Page3 Page1 showing Page2, bar", false},
+      {u"Bar", true, "Page1 Page2 Page3 showing Page1, bar", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(StringToUtf8(c.Part) + (c.PutBack ? " put back" : " taken out"));
@@ -140,10 +142,14 @@ TEST(WrittenTexts, APartTakenOutOfItsPagerOrPutBackReadsBackAsItWasLeft) {
     window.Show();
     Application->ProcessMessages();
     auto& part = *static_cast<TControl*>(window.FindComponent(c.Part));
+    const std::u16string before = test_support::WrittenFormText(window);
     part.SetParent(nullptr);
     if (c.PutBack) part.SetParent(static_cast<TWinControl*>(window.FindComponent(u"Pager")));
     Application->ProcessMessages();
     EXPECT_EQ(PagerParts(window), c.Left);
+    if (c.AsBefore) {
+      EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(window)), StringToUtf8(before));
+    }
     window.Hide();
     const std::u16string written = test_support::WrittenFormText(window);
     TForm read(nullptr);
@@ -156,6 +162,28 @@ TEST(WrittenTexts, APartTakenOutOfItsPagerOrPutBackReadsBackAsItWasLeft) {
     read.Hide();
     EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(read)), StringToUtf8(written));
   }
+}
+
+// The window narrowed while the bar was out: put back, the bar takes the place a bar that never
+// left has in a window as narrow.
+TEST(WrittenTexts, AQuickAccessToolBarPutBackIntoANarrowedPagerStandsAsOneThatStayed) {
+  RegisterFamily();
+  TForm stayed(nullptr);
+  test_support::ReadFormText(stayed, kRibbonWindow);
+  stayed.Show();
+  stayed.SetClientWidth(250);
+  Application->ProcessMessages();
+  TForm window(nullptr);
+  test_support::ReadFormText(window, kRibbonWindow);
+  window.Show();
+  Application->ProcessMessages();
+  auto& bar = *static_cast<TControl*>(window.FindComponent(u"Bar"));
+  bar.SetParent(nullptr);
+  window.SetClientWidth(250);
+  Application->ProcessMessages();
+  bar.SetParent(static_cast<TWinControl*>(window.FindComponent(u"Pager")));
+  Application->ProcessMessages();
+  EXPECT_EQ(ControlPlaces(window), ControlPlaces(stayed));
 }
 
 }  // namespace

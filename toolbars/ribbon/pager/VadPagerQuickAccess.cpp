@@ -1,6 +1,8 @@
 // The pager's side of its quick access toolbar.
+#include <algorithm>
 #include <utility>
 
+#include "toolbars/ribbon/pager/VadPage.h"
 #include "toolbars/ribbon/pager/VadToolBarPagerPrivate.h"
 #include "toolbars/ribbon/pager/VadPagerInternal.h"
 
@@ -15,10 +17,27 @@ void TVadToolBarPager::UpdateQAT() {
   if (IVadPagerQuickAccess* bar = QuickAccessOf(*this)) bar->Relayout();
 }
 
-// The pager is told when the toolbar is freed, whoever owns it.
+namespace {
+
+// The bar stands above the tabs, so the keyboard reaches it before the pages, however late a
+// program puts it in.
+void PlaceBeforePages(const TVadToolBarPager& pager, TWinControl& bar) {
+  int firstPage = bar.TabOrder();
+  for (int i = 0; i < pager.VadPageCount(); ++i)
+    if (const int order = pager.VadPages(i)->TabOrder(); order >= 0) firstPage = std::min(firstPage, order);
+  if (firstPage < bar.TabOrder()) bar.SetTabOrder(firstPage);
+}
+
+}  // namespace
+
+// The pager is told when the toolbar is freed, whoever owns it. A text read places the bar itself;
+// one a program puts in takes its place as the pager stands now.
 void TVadToolBarPager::QATInserted(TControl* control) {
   FData->FQuickAccessToolBar = control;
   control->FreeNotification(this);
+  if (LoadingState()) return;
+  if (auto* bar = dynamic_cast<TWinControl*>(control)) PlaceBeforePages(*this, *bar);
+  QuickAccessOf(*this)->FollowPagerSize();
 }
 
 // The toolbar's strip below the pages leaves with it. Narrowed to its caption, the strip leaves the

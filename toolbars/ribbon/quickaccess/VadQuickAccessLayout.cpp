@@ -96,9 +96,10 @@ void TVadCustomQuickAccessToolBar::PurgeHiddenList() {
   });
 }
 
+// A pager that has not taken the bar in yet keeps no place for it: the bar keeps its size.
 void TVadCustomQuickAccessToolBar::UpdateSize() {
   TVadToolBarPager* p = Pager();
-  if (FInternalUpdatingSize || !p) return;
+  if (FInternalUpdatingSize || !p || p->QuickAccessToolBar() != this) return;
   FInternalUpdatingSize = true;
   const TRect r = p->QATRect();
   if (FFullSize) {
