@@ -56,11 +56,6 @@ void PassLoop() {
 }
 constexpr UINT kClientPart = 1;  // HTCLIENT
 
-bool IsMouseMessage(UINT message) {
-  return (message >= WM_MOUSEMOVE && message <= WM_MOUSEHWHEEL) ||
-         (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
-}
-
 bool IsKeyStrokeMessage(UINT message) {
   return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
 }
@@ -197,6 +192,11 @@ LONG GetMessageTime() { return static_cast<LONG>(tLastTaken.time); }
 
 DWORD GetMessagePos() {
   return (static_cast<DWORD>(static_cast<WORD>(tLastTaken.pt.y)) << 16) | static_cast<WORD>(tLastTaken.pt.x);
+}
+
+bool IsMouseMessage(UINT message) {
+  return (message >= WM_MOUSEMOVE && message <= WM_MOUSEHWHEEL) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
 }
 
 bool IsInputMessage(UINT message) {

@@ -280,10 +280,20 @@ void RearmTimerWake(ThreadQueue& queue) {
   queue.waker->ArmTimer(static_cast<int>(std::max<int64_t>(0, delay.count())));
 }
 
+// The mouse a device gave stays when its window goes (a drag loop's window freed by a call it
+// served): as on the desktop, the window beneath the pointer takes it when a loop reads it.
+bool KeptForTheWindowBeneath(QueuedMessage& waiting) {
+  if (!waiting.input || !IsMouseMessage(waiting.msg.message)) return false;
+  waiting.msg.hwnd = nullptr;
+  return true;
+}
+
 void ForgetWindowInQueues(HWND window) {
   std::lock_guard lock(KernelLock());
   for (auto& [threadId, queue] : QueuesLocked()) {
-    std::erase_if(queue->posted, [window](const QueuedMessage& waiting) { return waiting.msg.hwnd == window; });
+    std::erase_if(queue->posted, [window](QueuedMessage& waiting) {
+      return waiting.msg.hwnd == window && !KeptForTheWindowBeneath(waiting);
+    });
     std::erase_if(queue->timers, [window](const QueueTimer& timer) { return timer.window == window; });
     std::erase_if(queue->calls, [window](const std::shared_ptr<PendingCall>& call) {
       if (call->window != window) return false;
@@ -372,7 +382,7 @@ BOOL PostInputMessage(const MSG& msg, TInputRoute route) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  target->posted.push_back({msg, route});
+  target->posted.push_back({msg, route, true});
   WakeQueueLocked(*target);
   return TRUE;
 }

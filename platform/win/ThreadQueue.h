@@ -37,6 +37,7 @@ struct QueueTimer {
 struct QueuedMessage {
   MSG msg;
   TInputRoute route = irAsQueued;
+  bool input = false;  // given by a device (PostInputMessage), not posted by code
 };
 
 struct ThreadQueue {

@@ -1,5 +1,6 @@
 // The button-properties dialog: one entry of the customizer dialog edited.
 #include <algorithm>
+#include <optional>
 
 #include "toolbars/buttons/VadToolBarControl.h"
 #include "toolbars/customizer/CustomizerForm.h"
@@ -108,12 +109,12 @@ void TCustomizerForm::EditEntry() {
   const TPoint at = ClientToScreen(TPoint(75, 120));
   dialog->SetPosition(poDesigned);
   dialog->SetBounds(at.X, at.Y, dialog->Width(), dialog->Height());
-  TModalResult result = mrNone;
-  if (!Serve([&] { result = dialog->ShowModal(); }, this, dialog.get())) {
+  const std::optional<TModalResult> result = ServeFor([&] { return dialog->ShowModal(); }, this, dialog.get());
+  if (!result) {
     static_cast<void>(dialog.release());  // freed with what the handler freed
     return;
   }
-  if (result != mrOk || !p || p->IsSeparator || dynamic_cast<TVadToolBarSeparator*>(p->VTBItem)) return;
+  if (*result != mrOk || !p || p->IsSeparator || dynamic_cast<TVadToolBarSeparator*>(p->VTBItem)) return;
   if (!p->VTBItem && !p->IsVTBButton && !p->IsGlowButton) return;
   dialog->Store(*p);
   LstBxToolBarItems->Items()->Put(s, p->Caption);

@@ -1,5 +1,7 @@
 // The customizer's dialog shown below its toolbar: texts, offered buttons,
 // place on the screen, and what its closing asks for.
+#include <optional>
+
 #include "platform/rtl/Guard.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Application.h"
@@ -109,12 +111,12 @@ void TVadToolBarCustomizer::RunDialog() {
   form->SetBounds(p.X, p.Y, form->Width(), form->Height());
   Fire(OnBeforeDisplay, this);
   if (!self || !FVadToolBar) return;
-  TModalResult result = mrNone;
-  if (!Serve([&] { result = form->ShowModal(); }, this)) return;
-  if (result == mrOk && form->Modified()) {
+  const std::optional<TModalResult> result = ServeFor([&] { return form->ShowModal(); }, this);
+  if (!result) return;
+  if (*result == mrOk && form->Modified()) {
     ApplyCustomLayout();
     Fire(OnAfterPost, this);
-  } else if (result == mrCustomizerReset) {
+  } else if (*result == mrCustomizerReset) {
     RestoreOriginalLayout();
   }
 }

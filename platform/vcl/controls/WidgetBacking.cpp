@@ -408,11 +408,35 @@ void DropMouseOffItsWindow(MSG& msg) {
   if (GetWindowRect(msg.hwnd, &rect) && !PtInRect(rect, msg.pt)) msg.hwnd = nullptr;
 }
 
+// Mouse whose window went before a loop read it (a drag loop's window freed by a call the loop
+// served) goes to the window beneath the pointer, in the part the pointer is over.
+void RouteMouseBeneath(MSG& msg) {
+  if (msg.message == WM_MOUSEWHEEL || msg.message == WM_MOUSEHWHEEL) return;
+  HWND beneath = WindowFromPoint(msg.pt);
+  if (!beneath) return;
+  const LRESULT hit = RouteHitTest(beneath, msg.pt);
+  const bool queuedAsClient = msg.message >= WM_MOUSEFIRST;
+  const UINT clientMessage = queuedAsClient ? msg.message : msg.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+  msg.hwnd = beneath;
+  if (hit != HTCLIENT) {
+    msg.message = NonClientMouseMessage(clientMessage);
+    msg.wParam = static_cast<WPARAM>(hit);
+    msg.lParam = MAKELPARAM(msg.pt.x, msg.pt.y);
+    return;
+  }
+  if (!queuedAsClient) msg.wParam = MouseKeyFlagsNow();
+  msg.message = clientMessage;
+  POINT local = msg.pt;
+  ScreenToClient(beneath, local);
+  msg.lParam = MAKELPARAM(local.x, local.y);
+}
+
 // While a window holds the capture, the mouse messages go to it as client
 // messages, in its client coordinates, whichever window and part they were
 // queued for.
 void RouteMouseToCapture(MSG& msg) {
   HWND capture = GetCapture();
+  if (!capture && !msg.hwnd) return RouteMouseBeneath(msg);
   if (!capture) return DropMouseOffItsWindow(msg);
   if (msg.message == WM_MOUSEWHEEL || msg.message == WM_MOUSEHWHEEL) return;
   if (msg.message < WM_MOUSEFIRST) {

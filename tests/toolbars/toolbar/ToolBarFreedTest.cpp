@@ -8,12 +8,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/forms/MenusWindow.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/Threads.h"
 #include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/support/ToolBarDragScene.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
@@ -250,6 +252,19 @@ const std::vector<TToolBarCase>& ToolBarCases() {
        [](TScene& s, auto free) { s.DragIntoTheRowBelow(free); }},
       {"joining the row below shrinks the dock panel, whose resizing frees the panel", vPanel,
        [](TScene& s, auto free) { s.DragIntoTheRowBelow(free); }},
+      // A worker's call, queued as the drag starts, frees the toolbar before the loop takes the
+      // move and the release given after the press: the form beneath the pointer gets them.
+      {"a worker's queued call frees the toolbar being dragged", vToolBar,
+       [](TScene& s, auto free) {
+         s.ToolBar->OnMouseDown = [free](TPersistent*, TMouseButton, TShiftState, int, int) {
+           std::thread([free] { TThread::Queue(nullptr, free); }).join();
+         };
+         int releases = 0;
+         s.Form.OnMouseUp = [&releases](TPersistent*, TMouseButton, TShiftState, int, int) { ++releases; };
+         s.DragGrip({s.Form.ClientToScreen(TPoint(s.Form.ClientWidth() * 3 / 4, s.Form.ClientHeight() / 2))});
+         s.Form.OnMouseUp = nullptr;
+         EXPECT_EQ(releases, 1);
+       }},
   };
   return cases;
 }
