@@ -75,11 +75,11 @@ void TlxVistaDialogTimer::TranslateDialog() {
   auto* dialog = dynamic_cast<TWinControl*>(FindControl(FDialogHandle));
   if (!dialog) return;
   ForEachDescendant(*dialog, [this](TControl& child) { TranslateDialogChild(child); });
-  // The dialog lays out its relabelled controls again as it changes size.
+  // The dialog lays out its relabelled controls again as it changes size, where it stands.
   RECT bounds{};
   GetWindowRect(FDialogHandle, &bounds);
-  SetWindowPos(FDialogHandle, nullptr, bounds.left + 1, bounds.top, bounds.right - bounds.left + 1,
-               bounds.bottom - bounds.top, SWP_NOZORDER);
+  SetWindowPos(FDialogHandle, nullptr, 0, 0, bounds.right - bounds.left + 1, bounds.bottom - bounds.top,
+               SWP_NOZORDER | SWP_NOMOVE);
   UpdateWindow(FDialogHandle);
 }
 

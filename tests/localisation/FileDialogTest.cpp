@@ -51,16 +51,19 @@ TDialog* MakeDialog(TMainWindow& main, bool linked) {
 }
 
 struct TShownLabels {
-  String LookIn, Types, Name, Ok, Cancel;
+  String LookIn, Types, Name, Ok, Cancel, Up;
   void Read(TCustomForm& form) {
     LookIn = GetDlgItemText(form.Handle(), stc4);
     Types = GetDlgItemText(form.Handle(), stc2);
     Name = GetDlgItemText(form.Handle(), stc3);
     Ok = GetDlgItemText(form.Handle(), IDOK);
     Cancel = GetDlgItemText(form.Handle(), IDCANCEL);
+    Up = ButtonOf(form, u"Up")->Caption();
   }
 };
 
+// The labels given by ID read so from the dialog's showing on; the desktop's own words (the Up
+// button's) once the dialog is up over the form that opened it.
 TEST_F(LxFileDialog, LabelsAreTranslatedAsTheDialogShowsAndCancelChangesNothing) {
   struct Case {
     bool Save;
@@ -68,16 +71,17 @@ TEST_F(LxFileDialog, LabelsAreTranslatedAsTheDialogShowsAndCancelChangesNothing)
     TShownLabels Expected;
   };
   const Case cases[] = {
-      {false, true, {u"Hl&edat v:", u"Soubory &typu:", u"&Název souboru:", u"&Otevřít", u"Storno"}},
-      {true, true, {u"&Uložit do:", u"Uložit jako &typ:", u"&Název souboru:", u"&Uložit", u"Storno"}},
-      {false, false, {u"Look &in:", u"Files of &type:", u"File &name:", u"&Open", u"Cancel"}},
+      {false, true, {u"Hl&edat v:", u"Soubory &typu:", u"&Název souboru:", u"&Otevřít", u"Storno", u"Na&horu"}},
+      {true, true, {u"&Uložit do:", u"Uložit jako &typ:", u"&Název souboru:", u"&Uložit", u"Storno", u"Na&horu"}},
+      {false, false, {u"Look &in:", u"Files of &type:", u"File &name:", u"&Open", u"Cancel", u"U&p"}},
   };
   for (const Case& c : cases) {
     TOpenDialog* dialog = c.Save ? static_cast<TOpenDialog*>(MakeDialog<TlxSaveDialog>(Main, c.Linked))
                                  : MakeDialog<TlxOpenDialog>(Main, c.Linked);
     dialog->SetFileName(FileName);
     TShownLabels shown;
-    OnDialog([&](TCustomForm& form) {
+    const auto upShown = [&c](TCustomForm& form) { return ButtonOf(form, u"Up")->Caption() == c.Expected.Up; };
+    OnceShown(upShown, [&](TCustomForm& form) {
       shown.Read(form);
       Press(form, u"Cancel");
     });
@@ -87,6 +91,7 @@ TEST_F(LxFileDialog, LabelsAreTranslatedAsTheDialogShowsAndCancelChangesNothing)
     EXPECT_EQ(shown.Name, c.Expected.Name);
     EXPECT_EQ(shown.Ok, c.Expected.Ok);
     EXPECT_EQ(shown.Cancel, c.Expected.Cancel);
+    EXPECT_EQ(shown.Up, c.Expected.Up);
     EXPECT_EQ(dialog->FileName(), FileName);
   }
 }
@@ -122,6 +127,25 @@ TEST_F(LxFileDialog, ActiveDialogIsRelabelledByItsTextsOnce) {
   // The form's own procedure is back: messages no longer start a timer.
   SendMessage(Main.Form->Handle(), WM_WINDOWPOSCHANGED, 0, 0);
   EXPECT_EQ(dialog->DialogTimer(), nullptr);
+}
+
+// Once the dialog is up, it lays out its relabelled controls again where it stands.
+TEST_F(LxFileDialog, RelabellingLaysTheDialogOutAgainWhereItStands) {
+  auto* dialog = MakeDialog<TlxOpenDialog>(Main, true);
+  TRect shown, relabelled;
+  OnDialog([&, dialog](TCustomForm& form) {
+    shown = form.BoundsRect();
+    OnceShown([dialog](TCustomForm&) { return !dialog->DialogTimer()->Enabled(); },
+              [&](TCustomForm& laterForm) {
+                relabelled = laterForm.BoundsRect();
+                Press(laterForm, u"Cancel");
+              });
+  });
+  EXPECT_FALSE(dialog->Execute());
+  EXPECT_EQ(relabelled.Left, shown.Left);
+  EXPECT_EQ(relabelled.Top, shown.Top);
+  EXPECT_EQ(relabelled.Width(), shown.Width() + 1);
+  EXPECT_EQ(relabelled.Height(), shown.Height());
 }
 
 TEST_F(LxFileDialog, RemovedComponentIsLetGo) {

@@ -14,6 +14,7 @@
 #include "platform/rtl/Fire.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/NonClient.h"
+#include "platform/vcl/controls/OwnerRaise.h"
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/controls/WidgetBacking.h"
 #include "platform/vcl/controls/WindowLayer.h"
@@ -135,6 +136,15 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
   if (target != before) ReportGeometry(*widget, before, flags);
   return TRUE;
+}
+
+void TellOwnerOfRaise(HWND owner, HWND raised) {
+  TBackingWidget* widget = WidgetOf(owner);
+  if (!widget || owner == raised) return;
+  const QRect bounds = widget->geometry();
+  WINDOWPOS position{
+      owner, raised, bounds.x(), bounds.y(), bounds.width(), bounds.height(), SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE};
+  SendMessage(owner, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
 }
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {

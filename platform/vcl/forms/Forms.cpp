@@ -11,6 +11,7 @@
 #include "platform/vcl/forms/FormsMDI.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/NonClient.h"
+#include "platform/vcl/controls/OwnerRaise.h"
 #include "platform/vcl/controls/LayeredWindows.h"
 #include "platform/vcl/menus/MenuHandles.h"
 #include "platform/vcl/menus/MenusInternal.h"
@@ -235,9 +236,12 @@ bool TCustomForm::ServeModal(const TGuard<TCustomForm>& self) {
     if (Screen) Screen->EnableForms(disabled);
   });
   FModalResult = mrNone;
+  const HWND owner = GetActiveWindow();
   Show();
   if (self && FModalResult != mrNone) CloseModal();
   if (!self || FModalResult != mrNone) return true;
+  // The window that was active is its owner, which moves along beneath it.
+  if (owner) TellOwnerOfRaise(owner, FHandle);
   return RunFilteredNestedLoop([this, &self] { return !self || ModalLoopDone(); }, MSGF_DIALOGBOX);
 }
 
