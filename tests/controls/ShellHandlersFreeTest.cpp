@@ -71,6 +71,7 @@ enum TDriven {
   kTreeFollowsListRoot,    // the tree's OnAddFolder as it follows a new list root set by the program
   kTreeFollowsComboRoot,   // the tree's OnAddFolder as it follows a new combo box root set by the program
   kListKeyDown,            // the list's OnKeyDown as Backspace is pressed in it
+  kListLinkedToTree,       // the list's OnAddFolder as the program links it to the tree, whose beta it takes
 };
 // kNode: the tree's selected node, the one the person or the program opens or refreshes.
 enum TVictim { kForm, kCombo, kTree, kList, kNode };
@@ -123,6 +124,8 @@ TEST_F(ShellHandlersFree, AHandlerFreeingAControlOrTheFormEndsTheWork) {
       {"tree following a new combo box root frees the form", kTreeFollowsComboRoot, kForm},
       {"list key down frees the list", kListKeyDown, kList},
       {"list key down frees the form", kListKeyDown, kForm},
+      {"list linked to the tree frees the tree", kListLinkedToTree, kTree},
+      {"list linked to the tree frees the form", kListLinkedToTree, kForm},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -238,6 +241,12 @@ TEST_F(ShellHandlersFree, AHandlerFreeingAControlOrTheFormEndsTheWork) {
         List->SetFocus();
         List->OnKeyDown = [free](TPersistent*, WORD&, TShiftState) { free(); };
         InputKey(VK_BACK);
+        break;
+      case kListLinkedToTree:
+        Tree->SetShellListView(nullptr);
+        Tree->SetRoot(Path("beta"));
+        List->OnAddFolder = freeOnAdd;
+        Tree->SetShellListView(List);
         break;
     }
     Application->ProcessMessages();
