@@ -394,12 +394,15 @@ class TCustomShellTreeView : public TTreeView, public IShellCommandVerb, public 
   // Renames the node's folder; the linked controls follow it.
   bool RenameFolder(TTreeNode& node, const String& name);
   void FolderRenamed(LPCITEMIDLIST oldID, LPCITEMIDLIST newID, const String& oldPath, const String& newPath);
-  // Both false when OnAddFolder freed the tree.
-  bool PopulateNode(TTreeNode* node);
+  // Both false when OnAddFolder freed the tree or took out the node filled; PopulateNode also
+  // when it took out replaced, the node a fresh one is filled for.
+  bool PopulateNode(TTreeNode* node, TTreeNode* replaced = nullptr);
   bool InitNode(TTreeNode* node, LPCITEMIDLIST id, TTreeNode* parentNode);
   void SetNodeImages(TTreeNode* node, TShellFolder* folder);
   TTreeNode* FindNodeByID(LPCITEMIDLIST id, TTreeNode* start);
   bool OpenAncestors(LPCITEMIDLIST id, TTreeNode*& start);
+  bool ReplaceWithFresh(TTreeNode* node);
+  bool OpenAsBefore(TTreeNode* old, TTreeNode* fresh);
   // The list, then the combo box, go to the node's folder.
   bool TakeLinkedTo(const TGuard<TTreeNode>& node);
   void SortChildNodes(TTreeNode* node);
@@ -475,7 +478,7 @@ class TCustomShellListView : public TListView, public IShellCommandVerb, public 
   // Lists the folder again, or with list false shows the listing it holds. Listing fires
   // OnAddFolder, which may free the list: these and the callers below are false then.
   bool Repopulate(bool list = true);
-  void SyncLinkedControls();
+  bool SyncLinkedControls();
   bool Populate();
   void EnumColumns();
   bool AddShellColumn(SHELLDETAILS& details, std::vector<String>& added);

@@ -238,8 +238,10 @@ void TCustomShellComboBox::Reload() {
   });
   ClearItems();
   if (!LoadRoot()) return;
-  if (FTreeView) FTreeView->SetRoot(FRoot);
-  if (FListView) FListView->SetRoot(FRoot);
+  // The tree's handlers may free the box; the controls are handed a copy of its root.
+  const String root = FRoot;
+  if (FTreeView) FTreeView->SetRoot(root);
+  if (self && FListView) FListView->SetRoot(root);
 }
 
 void TCustomShellComboBox::SetRoot(const String& value) {

@@ -1,6 +1,7 @@
 #pragma once
 // Private: what the tree, the list and the combo box share.
 #include "controls/ShellControls.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/forms/Application.h"
 
 // The hourglass cursor while a folder is read.
@@ -52,7 +53,8 @@ String CurrentDirectory();
 void ChangeDirectory(const String& directory);
 
 // Links a shell control to a partner both ways: the old partner lets go of it,
-// the new one takes its root and links back.
+// the new one takes its root and links back. The handlers the new partner fires as it takes the
+// root may free either of them, which ends the linking.
 template <class TSelf, class TPartner>
 void LinkShellPartner(TSelf* self, TPartner*& partner, TPartner* value, const String& root,
                       void (TPartner::*linkBack)(TSelf*)) {
@@ -65,6 +67,8 @@ void LinkShellPartner(TSelf* self, TPartner*& partner, TPartner* value, const St
   }
   if (!value) return;
   value->FreeNotification(self);
-  value->SetRoot(root);
-  (value->*linkBack)(self);
+  const TGuard<TSelf> selfLives(self);
+  const TGuard<TPartner> partnerLives(value);
+  value->SetRoot(String(root));
+  if (selfLives && partnerLives) (value->*linkBack)(self);
 }

@@ -190,8 +190,7 @@ bool TCustomShellListView::Repopulate(bool list) {
   });
   // The watch is on the folder before it is listed: a change right after the listing is seen.
   SetAutoRefresh(FAutoRefresh);
-  SyncLinkedControls();
-  if (!self) return false;
+  if (!SyncLinkedControls()) return false;
   // The rows and the columns reach the window together, in one rebuild.
   Items()->BeginUpdate();
   const TScopeExit unlock([&] {
@@ -203,15 +202,22 @@ bool TCustomShellListView::Repopulate(bool list) {
   return true;
 }
 
-void TCustomShellListView::SyncLinkedControls() {
+// False once a handler the tree or the combo box fired freed the list; they are handed copies
+// of what the list holds.
+bool TCustomShellListView::SyncLinkedControls() {
+  const TGuard<TCustomShellListView> self(this);
+  const String root = FRoot;
+  LPITEMIDLIST shown = FRootFolder ? DuplicateItemIDList(FRootFolder->AbsoluteID()) : nullptr;
+  const TScopeExit freeShown([&] { FreeItemIDList(shown); });
   if (FRootJustSet) {
-    if (FTreeView) FTreeView->SetRoot(FRoot);
-    if (FComboBox) FComboBox->SetRoot(FRoot);
-  } else if (FRootFolder) {
-    if (FTreeView) FTreeView->SelectID(FRootFolder->AbsoluteID());
-    if (FComboBox) FComboBox->SelectIDIfOther(FRootFolder->AbsoluteID());
+    if (FTreeView) FTreeView->SetRoot(root);
+    if (self && FComboBox) FComboBox->SetRoot(root);
+  } else if (shown) {
+    if (FTreeView) FTreeView->SelectID(shown);
+    if (self && FComboBox) FComboBox->SelectIDIfOther(shown);
   }
-  FRootJustSet = false;
+  if (self) FRootJustSet = false;
+  return static_cast<bool>(self);
 }
 
 bool TCustomShellListView::Populate() {
@@ -441,8 +447,10 @@ bool TCustomShellListView::OpenItem(TShellFolder* folder) {
 }
 
 void TCustomShellListView::KeyDown(WORD& key, TShiftState shift) {
+  // OnKeyDown may free the list.
+  const TGuard<TCustomShellListView> self(this);
   TListView::KeyDown(key, shift);
-  if (!FAutoNavigate) return;
+  if (!self || !FAutoNavigate) return;
   switch (key) {
     case VK_BACK:
       if (!IsEditing()) Back();

@@ -207,23 +207,29 @@ void TCustomShellTreeView::SetShellComboBox(TCustomShellComboBox* value) {
   LinkShellPartner(this, FComboBox, value, FRoot, &TCustomShellComboBox::SetShellTreeView);
 }
 
-bool TCustomShellTreeView::PopulateNode(TTreeNode* node) {
+// False once a handler OnAddFolder fired freed the node, or the tree with it, or took out the node
+// a fresh one is filled to replace.
+bool TCustomShellTreeView::PopulateNode(TTreeNode* node, TTreeNode* replaced) {
   TShellFolder* folder = FolderOf(node);
   if (!folder || !folder->ShellFolder()) return true;
   THourGlass hourGlass;
+  const TGuard<TCustomShellTreeView> self(this);
+  const TGuard<TTreeNode> filling(node), replacing(replaced);
   Items()->BeginUpdate();
+  const TScopeExit unlock([&] {
+    if (self) Items()->EndUpdate();
+  });
   std::shared_ptr<IEnumIDList> items;
-  if (folder->ShellFolder()->EnumObjects(nullptr, ObjectTypesToEnumFlags(FObjectTypes), items) == S_OK && items) {
-    LPITEMIDLIST item = nullptr;
-    ULONG fetched = 0;
-    while (items->Next(1, &item, &fetched) == S_OK && fetched == 1) {
-      const bool alive = InitNode(Items()->AddChild(node, String()), item, node);
-      FreeItemIDList(item);
-      if (!alive) return false;
-    }
-    SortChildNodes(node);
+  if (folder->ShellFolder()->EnumObjects(nullptr, ObjectTypesToEnumFlags(FObjectTypes), items) != S_OK || !items)
+    return true;
+  LPITEMIDLIST item = nullptr;
+  ULONG fetched = 0;
+  while (items->Next(1, &item, &fetched) == S_OK && fetched == 1) {
+    const bool alive = InitNode(Items()->AddChild(node, String()), item, node);
+    FreeItemIDList(item);
+    if (!alive || !filling || (replaced && !replacing)) return false;
   }
-  Items()->EndUpdate();
+  SortChildNodes(node);
   return true;
 }
 
@@ -239,8 +245,10 @@ bool TCustomShellTreeView::InitNode(TTreeNode* node, LPCITEMIDLIST id, TTreeNode
   TShellFolder* added = folder.release();
   node->SetData(added);
   bool canAdd = true;
+  // The handler may take out the node, or the one being filled with it.
+  const TGuard<TTreeNode> shown(node);
   if (!Fire(OnAddFolder, this, added, canAdd)) return false;
-  if (!canAdd) node->Delete();
+  if (!canAdd && shown) node->Delete();
   return true;
 }
 
@@ -352,34 +360,69 @@ bool TCustomShellTreeView::TakeLinkedTo(const TGuard<TTreeNode>& node) {
   return !node || !FComboBox || FComboBox->SelectIDIfOther(FolderOf(node.Get())->AbsoluteID());
 }
 
+// The node is made anew from its folder, with its open nodes, selection and top kept; a handler
+// the filling or the opening fires may free the tree or take out a node, which ends the refresh.
 void TCustomShellTreeView::Refresh(TTreeNode* node) {
   TShellFolder* folder = FolderOf(node);
   if (!folder || !folder->ShellFolder()) return;
   LPITEMIDLIST top = TopItem() ? DuplicateItemIDList(FolderOf(TopItem())->AbsoluteID()) : nullptr;
   LPITEMIDLIST selected = SelectedFolder() ? DuplicateItemIDList(SelectedFolder()->AbsoluteID()) : nullptr;
+  const TScopeExit freeIDs([&] {
+    FreeItemIDList(top);
+    FreeItemIDList(selected);
+  });
   THourGlass hourGlass;
+  const TGuard<TCustomShellTreeView> self(this);
   Items()->BeginUpdate();
+  const bool replaced = ReplaceWithFresh(node);
+  if (!self) return;
+  TTreeNode* reselected = replaced && selected ? FindNodeByID(selected, Items()->GetFirstNode()) : nullptr;
+  const TGuard<TTreeNode> reTop(replaced && top ? FindNodeByID(top, Items()->GetFirstNode()) : nullptr);
+  Items()->EndUpdate();
+  if (!replaced || !WhileUpdating(this, FUpdating, [&] { SetSelected(reselected); })) return;
+  if (reTop) SetTopItem(reTop.Get());
+}
+
+// A filled copy of the node takes its place; false, the copy gone, once a handler freed the tree
+// or took out the node or the copy.
+bool TCustomShellTreeView::ReplaceWithFresh(TTreeNode* node) {
+  TShellFolder* folder = FolderOf(node);
   TTreeNode* fresh = Items()->Insert(node, String());
   auto freshFolder = std::make_unique<TShellFolder>(folder->Parent(), folder->RelativeID(), folder->ShellFolder());
   TShellFolder* made = freshFolder.get();
   fresh->SetData(freshFolder.release());
-  if (!PopulateNode(fresh)) return;
-  SetNodeImages(fresh, made);
-  fresh->SetHasChildren(made->SubFolders());
-  fresh->SetText(made->DisplayName());
-  for (TTreeNode* old = node; old; old = old->GetNext()) {
-    if (old != node && old->Level() <= node->Level()) break;
-    if (old->Expanded())
-      if (TTreeNode* match = FindNodeByID(FolderOf(old)->AbsoluteID(), fresh)) match->Expand(false);
+  const TGuard<TCustomShellTreeView> self(this);
+  const TGuard<TTreeNode> old(node), copy(fresh);
+  const bool filled = PopulateNode(fresh, node) && old && copy;
+  if (filled) {
+    SetNodeImages(fresh, made);
+    fresh->SetHasChildren(made->SubFolders());
+    fresh->SetText(made->DisplayName());
+  }
+  const bool reopened = filled && OpenAsBefore(node, fresh);
+  if (!self) return false;
+  if (!reopened) {
+    if (copy) fresh->Delete();
+    return false;
   }
   node->Delete();
-  TTreeNode* reselected = selected ? FindNodeByID(selected, Items()->GetFirstNode()) : nullptr;
-  TTreeNode* reTop = top ? FindNodeByID(top, Items()->GetFirstNode()) : nullptr;
-  Items()->EndUpdate();
-  WhileUpdating(this, FUpdating, [&] { SetSelected(reselected); });
-  if (reTop) SetTopItem(reTop);
-  FreeItemIDList(top);
-  FreeItemIDList(selected);
+  return true;
+}
+
+// The nodes open below old open below fresh too; false once a handler the opening fired freed
+// the tree or took out a node on the way.
+bool TCustomShellTreeView::OpenAsBefore(TTreeNode* old, TTreeNode* fresh) {
+  const TGuard<TCustomShellTreeView> self(this);
+  const TGuard<TTreeNode> oldLives(old), freshLives(fresh);
+  for (TTreeNode* walked = old; walked; walked = walked->GetNext()) {
+    if (walked != old && walked->Level() <= old->Level()) break;
+    TTreeNode* match = walked->Expanded() ? FindNodeByID(FolderOf(walked)->AbsoluteID(), fresh) : nullptr;
+    if (!match) continue;
+    const TGuard<TTreeNode> walking(walked);
+    match->Expand(false);
+    if (!self || !oldLives || !freshLives || !walking) return false;
+  }
+  return true;
 }
 
 void TCustomShellTreeView::Edit(TTreeNode& node, const String& text) {

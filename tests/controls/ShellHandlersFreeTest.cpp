@@ -66,8 +66,15 @@ enum TDriven {
   kComboFollowsTreeRoot,   // the combo box's OnGetImageIndex as it lists a new tree root
   kTreePathExpanding,      // the tree's OnExpanding as its SelectPath opens the closed "fix" towards beta
   kTreePathAdds,           // the tree's OnAddFolder as its SelectPath opens the closed "fix" towards beta
+  kTreeRefreshAdds,        // the tree's OnAddFolder as the program refreshes its selected "fix"
+  kTreeFollowsListClick,   // the tree's OnChange as it follows beta opened in the list by a double click
+  kTreeFollowsListRoot,    // the tree's OnAddFolder as it follows a new list root set by the program
+  kTreeFollowsComboRoot,   // the tree's OnAddFolder as it follows a new combo box root set by the program
+  kListKeyDown,            // the list's OnKeyDown as Backspace is pressed in it
+  kListLinkedToTree,       // the list's OnAddFolder as the program links it to the tree, whose beta it takes
 };
-enum TVictim { kForm, kCombo, kTree, kList };
+// kNode: the tree's selected node, the one the person or the program opens or refreshes.
+enum TVictim { kForm, kCombo, kTree, kList, kNode };
 
 TEST_F(ShellHandlersFree, AHandlerFreeingAControlOrTheFormEndsTheWork) {
   const struct {
@@ -104,18 +111,40 @@ TEST_F(ShellHandlersFree, AHandlerFreeingAControlOrTheFormEndsTheWork) {
       {"tree expanding towards a path frees the form", kTreePathExpanding, kForm},
       {"tree folder added towards a path frees the tree", kTreePathAdds, kTree},
       {"tree folder added towards a path frees the form", kTreePathAdds, kForm},
+      {"tree folder added frees the node it opens", kTreeOpenByKey, kNode},
+      {"tree folder added towards a path frees the node it opens", kTreePathAdds, kNode},
+      {"tree folder added in a refresh frees the tree", kTreeRefreshAdds, kTree},
+      {"tree folder added in a refresh frees the form", kTreeRefreshAdds, kForm},
+      {"tree folder added in a refresh frees the node refreshed", kTreeRefreshAdds, kNode},
+      {"tree following a list double click frees the list", kTreeFollowsListClick, kList},
+      {"tree following a list double click frees the form", kTreeFollowsListClick, kForm},
+      {"tree following a new list root frees the list", kTreeFollowsListRoot, kList},
+      {"tree following a new list root frees the form", kTreeFollowsListRoot, kForm},
+      {"tree following a new combo box root frees the box", kTreeFollowsComboRoot, kCombo},
+      {"tree following a new combo box root frees the form", kTreeFollowsComboRoot, kForm},
+      {"list key down frees the list", kListKeyDown, kList},
+      {"list key down frees the form", kListKeyDown, kForm},
+      {"list linked to the tree frees the tree", kListLinkedToTree, kTree},
+      {"list linked to the tree frees the form", kListLinkedToTree, kForm},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     ShowForm(true, shell_rename_fixture::kLinkedForm);
-    TComponent* const victims[] = {Form.get(), Combo, Tree, List};
+    TComponent* const victims[] = {Form.get(), Combo, Tree, List, nullptr};
     TComponent* victim = victims[c.Victim];
     const TGuard<TComponent> gone(victim);
+    TGuard<TTreeNode> nodeGone;
     int runs = 0;
     const std::function<void()> free = [&] {
-      if (runs++ > 0 || !gone) return;
-      if (c.Victim == kForm) Form.reset();
-      else delete victim;
+      if (runs++ > 0) return;
+      if (c.Victim == kNode) {
+        nodeGone = TGuard<TTreeNode>(Tree->Selected());
+        if (nodeGone) nodeGone->Delete();
+      } else if (c.Victim == kForm) {
+        Form.reset();
+      } else if (gone) {
+        delete victim;
+      }
     };
     const auto freeOnAdd = [free](TPersistent*, TShellFolder*, bool&) { free(); };
     switch (c.Driven) {
@@ -191,10 +220,39 @@ TEST_F(ShellHandlersFree, AHandlerFreeingAControlOrTheFormEndsTheWork) {
         Tree->OnAddFolder = freeOnAdd;
         Tree->SelectPath(Path("beta"));
         break;
+      case kTreeRefreshAdds:
+        SelectTheClosedFolderInTheTreeAbove();
+        Tree->OnAddFolder = freeOnAdd;
+        Tree->Refresh(Tree->Selected());
+        break;
+      case kTreeFollowsListClick:
+        Tree->OnChange = [free](TPersistent*, TTreeNode*) { free(); };
+        OpenAListFolderByDoubleClick();
+        break;
+      case kTreeFollowsListRoot:
+        Tree->OnAddFolder = freeOnAdd;
+        List->SetRoot(FolderAbove());
+        break;
+      case kTreeFollowsComboRoot:
+        Tree->OnAddFolder = freeOnAdd;
+        Combo->SetRoot(FolderAbove());
+        break;
+      case kListKeyDown:
+        List->SetFocus();
+        List->OnKeyDown = [free](TPersistent*, WORD&, TShiftState) { free(); };
+        InputKey(VK_BACK);
+        break;
+      case kListLinkedToTree:
+        Tree->SetShellListView(nullptr);
+        Tree->SetRoot(Path("beta"));
+        List->OnAddFolder = freeOnAdd;
+        Tree->SetShellListView(List);
+        break;
     }
     Application->ProcessMessages();
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(gone);
+    EXPECT_FALSE(nodeGone);
   }
 }
 
