@@ -525,7 +525,7 @@ void TCustomComboBox::BuildWidget() {
   combo->setInsertPolicy(QComboBox::NoInsert);
   EmbedWidget(*this, combo);
   CutComposedText(*combo, [this, combo](const String& composed) {
-    return combo->lineEdit() ? LineAdmitted(*combo->lineEdit(), composed, FMaxLength).Text : composed;
+    return combo->lineEdit() ? LineAdmitted(*combo->lineEdit(), FirstLine(composed), FMaxLength).Text : composed;
   });
   QObject::connect(combo, &QComboBox::activated, [this, combo](int index) {
     TWidgetBusy busy(*combo);
@@ -660,7 +660,7 @@ void TCustomComboBox::Clear() {
 }
 
 // As an edit's: a character typed past MaxLength is refused with a beep before the widget sees it,
-// a paste cut to fit.
+// a paste cut to fit and to its first line.
 void TCustomComboBox::DefaultHandler(TMessage& message) {
   auto* combo = InnerOf<QComboBox>(*this);
   QLineEdit* line = combo ? combo->lineEdit() : nullptr;
@@ -672,8 +672,9 @@ void TCustomComboBox::DefaultHandler(TMessage& message) {
     return;
   }
   if (line && IsPasteKey(message)) {
-    const TLimitedEdit pasted = LineAdmitted(*line, ClipboardText(), FMaxLength);
-    if (pasted.Refused) {
+    const String clipboard = ClipboardText();
+    const TLimitedEdit pasted = LineAdmitted(*line, FirstLine(clipboard), FMaxLength);
+    if (pasted.Text != clipboard) {
       line->insert(ToQ(pasted.Text));
       return;
     }
