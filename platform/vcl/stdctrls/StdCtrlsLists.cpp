@@ -288,6 +288,16 @@ void TListBox::RowDeleted(int index) {
   if (auto* list = InnerOf<QListView>(*this)) Quietly([&] { ModelOf(*list)->RowDeleted(index); });
 }
 
+namespace {
+
+// Whether msg is a press or release of the right or middle button.
+bool IsRightOrMiddleButton(UINT msg) {
+  return msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDOWN ||
+         msg == WM_MBUTTONUP || msg == WM_MBUTTONDBLCLK;
+}
+
+}  // namespace
+
 // The user changed the selection: keep it, then OnClick (for a press, at its release).
 void TListBox::SelectionChanged() {
   auto* list = InnerOf<QListView>(*this);
@@ -401,8 +411,10 @@ void TListBox::Dispatch(TMessage& message) {
 void TListBox::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
 // A list's OnClick comes from its choice alone, yet a double click on it is still reported. As
-// the system's list, the list reports them as it takes the mouse, before OnMouseDown and OnMouseUp.
+// the system's list, the list reports them as it takes the mouse, before OnMouseDown and OnMouseUp,
+// and chooses with the left button alone: the widget would choose with any.
 void TListBox::DefaultHandler(TMessage& message) {
+  if (IsRightOrMiddleButton(message.Msg)) return;
   const TLives list(this);
   TWidgetControl::DefaultHandler(message);
   if (!list) return;
