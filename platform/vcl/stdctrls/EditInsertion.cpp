@@ -42,6 +42,8 @@ bool IsPasteKey(const TMessage& message) {
 
 String ClipboardText() { return FromQ(QApplication::clipboard()->text()); }
 
+String FirstLine(const String& text) { return text.substr(0, text.find_first_of(u"\r\n")); }
+
 void CutComposedText(QWidget& widget, std::function<String(const String&)> cut) {
   new TComposedTextCut(widget, std::move(cut));
 }

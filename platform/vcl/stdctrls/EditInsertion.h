@@ -12,6 +12,8 @@
 bool IsPasteKey(const TMessage& message);
 // The clipboard's text, as a paste takes it.
 String ClipboardText();
+// What a one-line edit takes of a text pasted into it: the text up to its first line break.
+String FirstLine(const String& text);
 // Has cut see each text composed for widget in an input method before the widget takes it; cut
 // returns what of it goes in.
 void CutComposedText(QWidget& widget, std::function<String(const String&)> cut);

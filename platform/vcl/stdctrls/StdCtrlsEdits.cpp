@@ -113,12 +113,22 @@ int FirstShownLine(QWidget* inner) {
   return number;
 }
 
-// What of inserted goes in over the edit's selection within its MaxLength; a memo's text, and
-// so what goes into it, breaks its lines with CR LF.
-TLimitedEdit Admitted(const TCustomEdit& edit, const String& inserted) {
-  const bool memo = dynamic_cast<const TMemo*>(&edit) != nullptr;
-  return LimitInsertion(edit.Text(), edit.SelStart(), edit.SelLength(), memo ? WithCrLf(inserted) : inserted,
-                        edit.MaxLength());
+// The text as charCase cases it.
+String CasedAs(TEditCharCase charCase, const String& text) {
+  if (charCase == ecUpperCase) return AnsiUpperCase(text);
+  if (charCase == ecLowerCase) return AnsiLowerCase(text);
+  return text;
+}
+
+// What of text the edit takes: a memo's text, and so what goes into it, breaks its lines with
+// CR LF; a one-line edit takes the first line.
+String Taken(const TCustomEdit& edit, const String& text) {
+  return dynamic_cast<const TMemo*>(&edit) ? WithCrLf(text) : FirstLine(text);
+}
+
+// What of taken goes in over the edit's selection within its MaxLength.
+TLimitedEdit Admitted(const TCustomEdit& edit, const String& taken) {
+  return LimitInsertion(edit.Text(), edit.SelStart(), edit.SelLength(), taken, edit.MaxLength());
 }
 
 // Text for the widget, whose lines end with LF.
@@ -139,24 +149,44 @@ bool RefusesKey(const TCustomEdit& edit, const TMessage& message) {
   return enterInMemo && RefusesTypedLineBreak(edit.Text(), edit.SelLength(), edit.MaxLength());
 }
 
-// A paste past MaxLength goes in cut to fit, with a beep, as the widget's own insertion; false
-// when it fits whole and the widget pastes it itself.
-bool PastedCutToFit(const TCustomEdit& edit, QWidget* inner) {
-  const TLimitedEdit pasted = Admitted(edit, ClipboardText());
-  if (!pasted.Refused) return false;
-  QApplication::beep();
-  const QString text = ToQ(ForWidget(inner, pasted.Text));
-  if (auto* line = dynamic_cast<QLineEdit*>(inner)) line->insert(text);
-  else if (auto* memo = dynamic_cast<QPlainTextEdit*>(inner)) memo->insertPlainText(text);
+// Puts text in over the widget's selection as its own insertion, a step of its own to undo.
+void InsertIntoWidget(QWidget* inner, const String& text) {
+  const QString widgetText = ToQ(ForWidget(inner, text));
+  if (auto* line = dynamic_cast<QLineEdit*>(inner)) line->insert(widgetText);
+  else if (auto* memo = dynamic_cast<QPlainTextEdit*>(inner)) memo->insertPlainText(widgetText);
+}
+
+// A paste past MaxLength goes in cut to fit, with a beep, one into a cased edit cased and one
+// into a one-line edit its first line, as the widget's own insertion; false when it goes in as
+// it is and the widget pastes it.
+bool PastedAsAdmitted(const TCustomEdit& edit, QWidget* inner) {
+  const String clipboard = ClipboardText();
+  const TLimitedEdit pasted = Admitted(edit, Taken(edit, clipboard));
+  const String cased = CasedAs(edit.CharCase(), pasted.Text);
+  if (!pasted.Refused && cased == clipboard) return false;
+  if (pasted.Refused) QApplication::beep();
+  InsertIntoWidget(inner, cased);
   return true;
 }
 
-// Composed text past MaxLength goes in cut to fit, with a beep.
+// A character typed into a cased edit goes in cased, as the widget's own insertion.
+bool TypedCased(const TCustomEdit& edit, QWidget* inner, const TMessage& message) {
+  if (message.Msg != WM_CHAR || edit.ReadOnly()) return false;
+  const String typed(1, static_cast<char16_t>(message.WParam));
+  const String cased = CasedAs(edit.CharCase(), typed);
+  if (cased == typed) return false;
+  InsertIntoWidget(inner, cased);
+  return true;
+}
+
+// Composed text past MaxLength goes in cut to fit, with a beep, and cased as the edit asks. A
+// read-only edit takes none, nor a password edit, which shows no composition as it would show
+// the password.
 String ComposedKept(const TCustomEdit& edit, const String& composed) {
-  if (edit.ReadOnly()) return composed;
-  const TLimitedEdit kept = Admitted(edit, composed);
+  if (edit.ReadOnly() || edit.PasswordChar()) return {};
+  const TLimitedEdit kept = Admitted(edit, Taken(edit, composed));
   if (kept.Refused) QApplication::beep();
-  return ForWidget(InnerWidgetOf(edit), kept.Text);
+  return ForWidget(InnerWidgetOf(edit), CasedAs(edit.CharCase(), kept.Text));
 }
 
 }  // namespace
@@ -190,11 +220,7 @@ void TCustomEdit::UpdateWidget() {
   if (line->text() != text) line->setText(text);
 }
 
-String TCustomEdit::Cased(const String& text) const {
-  if (FCharCase == ecUpperCase) return AnsiUpperCase(text);
-  if (FCharCase == ecLowerCase) return AnsiLowerCase(text);
-  return text;
-}
+String TCustomEdit::Cased(const String& text) const { return CasedAs(FCharCase, text); }
 
 // A key that would lengthen the text past MaxLength is refused with a beep, as the system's
 // edit refuses it; the text is cased as CharCase asks.
@@ -217,14 +243,15 @@ void TCustomEdit::TextEdited(const String& text) {
 }
 
 // As the system's edit, which takes typed characters and pastes itself: a key past MaxLength is
-// refused with a beep before the widget sees it, a paste cut to fit.
+// refused with a beep before the widget sees it, a paste cut to fit; what goes in is cased first.
 void TCustomEdit::DefaultHandler(TMessage& message) {
   if (RefusesKey(*this, message)) {
     QApplication::beep();
     return;
   }
   QWidget* inner = InnerWidgetOf(*this);
-  if (inner && !FReadOnly && IsPasteKey(message) && PastedCutToFit(*this, inner)) return;
+  if (inner && TypedCased(*this, inner, message)) return;
+  if (inner && !FReadOnly && IsPasteKey(message) && PastedAsAdmitted(*this, inner)) return;
   TWidgetControl::DefaultHandler(message);
 }
 

@@ -288,6 +288,16 @@ void TListBox::RowDeleted(int index) {
   if (auto* list = InnerOf<QListView>(*this)) Quietly([&] { ModelOf(*list)->RowDeleted(index); });
 }
 
+namespace {
+
+// Whether msg is a press or release of the right or middle button.
+bool IsRightOrMiddleButton(UINT msg) {
+  return msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDOWN ||
+         msg == WM_MBUTTONUP || msg == WM_MBUTTONDBLCLK;
+}
+
+}  // namespace
+
 // The user changed the selection: keep it, then OnClick (for a press, at its release).
 void TListBox::SelectionChanged() {
   auto* list = InnerOf<QListView>(*this);
@@ -401,8 +411,10 @@ void TListBox::Dispatch(TMessage& message) {
 void TListBox::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
 // A list's OnClick comes from its choice alone, yet a double click on it is still reported. As
-// the system's list, the list reports them as it takes the mouse, before OnMouseDown and OnMouseUp.
+// the system's list, the list reports them as it takes the mouse, before OnMouseDown and OnMouseUp,
+// and chooses with the left button alone: the widget would choose with any.
 void TListBox::DefaultHandler(TMessage& message) {
+  if (IsRightOrMiddleButton(message.Msg)) return;
   const TLives list(this);
   TWidgetControl::DefaultHandler(message);
   if (!list) return;
@@ -525,7 +537,7 @@ void TCustomComboBox::BuildWidget() {
   combo->setInsertPolicy(QComboBox::NoInsert);
   EmbedWidget(*this, combo);
   CutComposedText(*combo, [this, combo](const String& composed) {
-    return combo->lineEdit() ? LineAdmitted(*combo->lineEdit(), composed, FMaxLength).Text : composed;
+    return combo->lineEdit() ? LineAdmitted(*combo->lineEdit(), FirstLine(composed), FMaxLength).Text : composed;
   });
   QObject::connect(combo, &QComboBox::activated, [this, combo](int index) {
     TWidgetBusy busy(*combo);
@@ -660,7 +672,7 @@ void TCustomComboBox::Clear() {
 }
 
 // As an edit's: a character typed past MaxLength is refused with a beep before the widget sees it,
-// a paste cut to fit.
+// a paste cut to fit and to its first line.
 void TCustomComboBox::DefaultHandler(TMessage& message) {
   auto* combo = InnerOf<QComboBox>(*this);
   QLineEdit* line = combo ? combo->lineEdit() : nullptr;
@@ -672,8 +684,9 @@ void TCustomComboBox::DefaultHandler(TMessage& message) {
     return;
   }
   if (line && IsPasteKey(message)) {
-    const TLimitedEdit pasted = LineAdmitted(*line, ClipboardText(), FMaxLength);
-    if (pasted.Refused) {
+    const String clipboard = ClipboardText();
+    const TLimitedEdit pasted = LineAdmitted(*line, FirstLine(clipboard), FMaxLength);
+    if (pasted.Text != clipboard) {
       line->insert(ToQ(pasted.Text));
       return;
     }

@@ -144,6 +144,24 @@ TEST_F(StdControls, ListBoxClickSelectsAndFiresOnClick) {
   EXPECT_EQ(clicks, 2);  // only the user's choices click
 }
 
+// As the system's list, only the left button chooses: a right or middle click on another item
+// leaves the choice, and no OnClick.
+TEST_F(StdControls, ListBoxChoosesWithTheLeftButtonAlone) {
+  for (TMouseButton button : {mbRight, mbMiddle}) {
+    SCOPED_TRACE(button == mbRight ? "right" : "middle");
+    auto* list = Place<TListBox>(10, 10, 150, 120);
+    list->Items()->Add(u"one");
+    list->Items()->Add(u"two");
+    int clicks = 0;
+    list->OnClick = [&](TPersistent*) { ++clicks; };
+    InputClick(*list, Point(5, list->ItemRect(0).Top + 3));
+    InputClick(*list, Point(5, list->ItemRect(1).Top + 3), button);
+    EXPECT_EQ(list->ItemIndex(), 0);
+    EXPECT_EQ(clicks, 1);
+    delete list;
+  }
+}
+
 TEST_F(StdControls, SortedListBoxKeepsItemsInOrder) {
   auto* list = Place<TListBox>(10, 10, 150, 120);
   list->SetSorted(true);

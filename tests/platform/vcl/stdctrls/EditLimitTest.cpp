@@ -110,7 +110,7 @@ const char16_t* const kRoomForm =
     uR"(object Room: TForm
   Left = 40
   Top = 40
-  ClientWidth = 300
+  ClientWidth = 520
   ClientHeight = 200
   object edCode: TEdit
     Left = 8
@@ -138,14 +138,84 @@ const char16_t* const kRoomForm =
     MaxLength = 5
     Text = 'abcd'
   end
+  object edLower: TEdit
+    Left = 216
+    Top = 8
+    Width = 140
+    Height = 23
+    AutoSelect = False
+    CharCase = ecLowerCase
+    MaxLength = 5
+    Text = 'abcd'
+  end
+  object edWide: TEdit
+    Left = 216
+    Top = 40
+    Width = 140
+    Height = 23
+    AutoSelect = False
+    Text = 'abcd'
+  end
+  object mmWide: TMemo
+    Left = 216
+    Top = 70
+    Width = 140
+    Height = 70
+    Lines.Strings = (
+      'abcd')
+  end
+  object cbWide: TComboBox
+    Left = 216
+    Top = 150
+    Width = 140
+    Height = 23
+    Text = 'abcd'
+  end
+  object edSecret: TEdit
+    Left = 364
+    Top = 8
+    Width = 140
+    Height = 23
+    AutoSelect = False
+    PasswordChar = '*'
+    Text = 'abcd'
+  end
+  object edFixed: TEdit
+    Left = 364
+    Top = 40
+    Width = 140
+    Height = 23
+    AutoSelect = False
+    ReadOnly = True
+    Text = 'abcd'
+  end
+  object mmFixed: TMemo
+    Left = 364
+    Top = 70
+    Width = 140
+    Height = 70
+    ReadOnly = True
+    Lines.Strings = (
+      'abcd')
+  end
 end
 )";
+
+std::unique_ptr<TForm> ShowRoomFocused(const char16_t* name) {
+  std::unique_ptr<TForm> form = ReadTextForm(kRoomForm);
+  form->Show();
+  Application->ProcessMessages();
+  dynamic_cast<TWinControl*>(form->FindComponent(name))->SetFocus();
+  Application->ProcessMessages();
+  return form;
+}
 
 struct TPastedCase {
   const char* what;
   String pasted;
   TShiftState keys;  // with Insert when Shift, else with V
   String text;
+  std::vector<const char16_t*> names = {u"edCode", u"mmCode", u"cbCode"};
 };
 
 TEST(EditLimit, APasteKeepsWhatFitsAndSplitsNoCharacter) {
@@ -157,9 +227,13 @@ TEST(EditLimit, APasteKeepsWhatFitsAndSplitsNoCharacter) {
       {"a letter, then a character of two code units", u"x" + emoji, {ssCtrl}, u"abcdx"},
       {"a line break with room for half of it", u"\r\ny", {ssCtrl}, u"abcd"},
       {"two lines with room for the first", u"x\r\ny", {ssCtrl}, u"abcdx"},
+      {"two lines into a one-line edit, which takes the first", u"x\r\ny", {ssCtrl}, u"abcdx", {u"edWide", u"cbWide"}},
+      {"two lines ending with LF into a one-line edit", u"x\ny\n", {ssCtrl}, u"abcdx", {u"edWide", u"cbWide"}},
+      {"two lines into a memo, which takes both", u"x\r\ny", {ssCtrl}, u"abcdx\r\ny", {u"mmWide"}},
+      {"into an edit that cases its text", u"XY", {ssCtrl}, u"abcdx", {u"edLower"}},
   };
-  for (const char16_t* name : {u"edCode", u"mmCode", u"cbCode"}) {
-    for (const TPastedCase& c : cases) {
+  for (const TPastedCase& c : cases) {
+    for (const char16_t* name : c.names) {
       SCOPED_TRACE(StringToUtf8(name) + ": " + c.what);
       std::unique_ptr<TForm> form = ReadTextForm(kRoomForm);
       form->Show();
@@ -216,6 +290,36 @@ TEST(EditLimit, TheLastChangeAtTheLimitStaysUndoable) {
          InputComposedText(u"\u65E5\u672C");
        },
        u"abcd\u65E5"},
+      {"a capital typed into an edit that cases it",
+       {u"edLower"},
+       [] {
+         TypeAtEnd({});
+         InputKey('E', {ssShift});
+       },
+       u"abcde"},
+      {"a paste cut to fit into an edit that cases it",
+       {u"edLower"},
+       [] {
+         Clipboard()->SetAsText(u"XY");
+         TypeAtEnd({});
+         InputKey('V', {ssCtrl});
+       },
+       u"abcdx"},
+      {"composed text cased",
+       {u"edLower"},
+       [] {
+         TypeAtEnd({});
+         InputComposedText(u"\u00C9");
+       },
+       u"abcd\u00E9"},
+      {"two lines pasted into a one-line edit",
+       {u"edWide", u"cbWide"},
+       [] {
+         Clipboard()->SetAsText(u"x\r\ny");
+         TypeAtEnd({});
+         InputKey('V', {ssCtrl});
+       },
+       u"abcdx"},
   };
   for (const TUndoneCase& c : cases) {
     for (const char16_t* name : c.names) {
@@ -231,6 +335,23 @@ TEST(EditLimit, TheLastChangeAtTheLimitStaysUndoable) {
       InputKey('Z', {ssCtrl});
       EXPECT_EQ(edit.Text(), u"abcd");
     }
+  }
+}
+
+// A read-only edit takes no text, and a password edit none composed in an input method, whose
+// composition would show the password; keys typed into the password edit still go in.
+TEST(EditLimit, NothingComposedGoesIntoAReadOnlyOrPasswordEdit) {
+  const struct {
+    const char16_t* name;
+    String text;
+  } cases[] = {{u"edFixed", u"abcd"}, {u"mmFixed", u"abcd"}, {u"edSecret", u"abcdx"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.name));
+    std::unique_ptr<TForm> form = ShowRoomFocused(c.name);
+    TypeAtEnd({});
+    InputComposedText(u"\u65E5\u672C");
+    InputKey('X');
+    EXPECT_EQ(dynamic_cast<TWinControl*>(form->FindComponent(c.name))->Text(), c.text);
   }
 }
 
