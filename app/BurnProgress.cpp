@@ -14,6 +14,8 @@
 #include "platform/classes/Resources.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Fire.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/ScopeExit.h"
 #include "controls/VadSmoothTabPager.h"
 #include "platform/vcl/comctrls/ComCtrlsValues.h"
@@ -299,8 +301,11 @@ void TFrmBurnProgress::cbWriteMethodChange(TPersistent*) {
   if (FShowingOptions || !ValueAt(kWriteMethods, cbWriteMethod->ItemIndex(), method)) return;
   Burner().Options()->SetWriteMethod(method);
   if (Burner().LastError() == 0) return;
-  Host().ShowError();
-  ShowRealWriteMethod();
+  if (ShowError()) ShowRealWriteMethod();
+}
+
+bool TFrmBurnProgress::ShowError() {
+  return Serve([this] { Host().ShowError(); }, this);
 }
 
 // A refused write method leaves the engine at its old one: the option and the box follow it.
@@ -319,8 +324,7 @@ void TFrmBurnProgress::cbISOLevelChange(TPersistent*) {
   if (FShowingOptions || !ValueAt(kISOLevels, cbISOLevel->ItemIndex(), level)) return;
   Burner().ISOInfo()->SetLevel(level);
   if (Burner().LastError() == 0) return;
-  Host().ShowError();
-  ShowRealISOLevel();
+  if (ShowError()) ShowRealISOLevel();
 }
 
 // The engine's record counts ISO levels from 1.
@@ -413,17 +417,20 @@ void TFrmBurnProgress::cbDataTypeChange(TPersistent*) {
 }
 
 void TFrmBurnProgress::ReplaceEngineProject(TProjectType type) {
+  IJobHost& host = Host();
   TDiscBurnerSDK& burner = Burner();
   burner.SetProjectType(type);
   if (type == ptData) EnableISOControls();
   else if (type == ptUDFDVD) EnableUDFControls();
   else EnableISOUDFControls();
   if (burner.LastError() != 0) {
-    Host().ShowError();
+    // The box may serve the freeing of this window; the main window's project is set back still.
+    const TGuard<TFrmBurnProgress> self(this);
+    if (!host.ShowError()) return;
     burner.SetProjectType(ptData);
-    cbDataType->SetItemIndex(0);
+    if (self) cbDataType->SetItemIndex(0);
   }
-  Host().ShowProjectAgain();
+  host.ShowProjectAgain();
 }
 
 // A new driver restarts the engine, which forgets its project: the tree is kept across.
@@ -440,7 +447,7 @@ void TFrmBurnProgress::cbBurnerDriverChange(TPersistent*) {
     burner.WriteASPIType(type);
     burner.SetActive(true);
     burner.SetASPIType(type);
-    if (burner.LastError() != 0) host.ShowError();
+    if (burner.LastError() != 0 && !host.ShowError()) return;
     burner.SetProjectType(project);
     host.RestoreWriters(writers);
   });

@@ -134,6 +134,8 @@ class TFrmBurnProgress : public TForm, public IJobView {
   void ShowISODates();
   void ShowDataType();
   void SetSwitch(TBurningOptionSwitch option, const TVadOfficeCheckBox* box);
+  // The engine's error in a box; false when its loop freed this window or the main window.
+  bool ShowError();
   void ShowRealWriteMethod();
   void ShowRealISOLevel();
   void ReplaceEngineProject(TProjectType type);

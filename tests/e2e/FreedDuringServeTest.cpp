@@ -13,8 +13,10 @@
 #include "TwoWriters.h"
 #include "WriterChooser.h"
 #include "controls/VadMetroTile.h"
+#include "engine/DiscBurnerSDKExports.h"
 #include "platform/classes/StringLists.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
@@ -86,6 +88,17 @@ class FreedDuringServe : public JobTest, public ::testing::WithParamInterface<Fr
     FreeWhileAdding();
     PickItem(*Job()->cbDataType, 0);
   }
+  // The engine refuses each setting of the job window: its error box comes up.
+  void DataDiscJobTheEngineRefuses() {
+    DataDiscJobOnTheMediumPage();
+    PickItem(*Job()->cbDataType, 0);
+    Engine().CreateProject = [](int32_t, int32_t) { return 1; };
+    Engine().SetOptions = [](EngineRecord) { return 1; };
+    Engine().SetISOInfoEx = [](EngineRecord) { return 1; };
+  }
+  void PickAnotherDataType() { PickTheNextItem(*Job()->cbDataType); }
+  void PickAnotherWriteMethod() { PickTheNextItem(*Job()->cbWriteMethod); }
+  void PickAnotherISOLevel() { PickTheNextItem(*Job()->cbISOLevel); }
   // A BIN image to burn on E.
   void BinJob() {
     const fs::path bin = WriteSource("in.bin", std::string(300 * 2048, 'b'));
@@ -113,6 +126,8 @@ class FreedDuringServe : public JobTest, public ::testing::WithParamInterface<Fr
   void Free(TFreedWindow freed);
   void FreeWhileAdding();
   void HookLog(const FreedCase& c);
+  // One key press, as the box may go with the change it makes.
+  void PickTheNextItem(TComboBox& box);
   std::string JobWindowLeft() const;
   bool FFreed = false;
   const FreedCase* FCase = nullptr;
@@ -140,6 +155,11 @@ void FreedDuringServe::FreeWhileAdding() {
     FFreed = true;
     Free(FCase->Freed);
   });
+}
+
+void FreedDuringServe::PickTheNextItem(TComboBox& box) {
+  box.SetFocus();
+  InputKey(VK_DOWN);
 }
 
 void FreedDuringServe::HookLog(const FreedCase& c) {
@@ -202,6 +222,16 @@ const FreedCase kCases[] = {
      &FreedDuringServe::OpenTheProjectFreeingAsItIsRead, kAddServes, fwMain},
     {"MainWindowWhileADataTypeChangeReadsTheTreeBack", &FreedDuringServe::DataDiscJobOnTheMediumPage,
      &FreedDuringServe::PickAnotherDataTypeFreeingAsTheTreeIsRead, kAddServes, fwMain},
+    {"MainWindowAtARefusedDataTypesBox", &FreedDuringServe::DataDiscJobTheEngineRefuses,
+     &FreedDuringServe::PickAnotherDataType, "Not allowed.", fwMain},
+    {"MainWindowAtARefusedWriteMethodsBox", &FreedDuringServe::DataDiscJobTheEngineRefuses,
+     &FreedDuringServe::PickAnotherWriteMethod, "Not allowed.", fwMain},
+    {"MainWindowAtARefusedISOLevelsBox", &FreedDuringServe::DataDiscJobTheEngineRefuses,
+     &FreedDuringServe::PickAnotherISOLevel, "Not allowed.", fwMain},
+    {"JobWindowAtARefusedDataTypesBox", &FreedDuringServe::DataDiscJobTheEngineRefuses,
+     &FreedDuringServe::PickAnotherDataType, "Not allowed.", fwJob},
+    {"JobWindowAtARefusedWriteMethodsBox", &FreedDuringServe::DataDiscJobTheEngineRefuses,
+     &FreedDuringServe::PickAnotherWriteMethod, "Not allowed.", fwJob},
     {"JobWindowBetweenAProjectsPrepareAndBurn", &FreedDuringServe::DataDiscOnBothWriters,
      &FreedDuringServe::StartTheJob, "Start burning", fwJob},
 };
