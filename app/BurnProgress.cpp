@@ -2,6 +2,8 @@
 // closing.
 #include "app/BurnProgress.h"
 
+#include <utility>
+
 #include "app/WindowParts.h"
 #include "controls/VadBalloonHint.h"
 #include "controls/VadMetroTile.h"
@@ -78,6 +80,11 @@ void DrawHelpGlyph(TImage& image) {
 }  // namespace
 
 TFrmBurnProgress::TFrmBurnProgress(TComponent* owner) : TForm(owner), FHost(dynamic_cast<IJobHost*>(owner)) {}
+
+// A program may free the window without closing it: the windows it held take input again.
+TFrmBurnProgress::~TFrmBurnProgress() {
+  if (Screen) Screen->EnableForms(FWindowList);
+}
 
 void TFrmBurnProgress::Loaded() {
   TForm::Loaded();
@@ -467,7 +474,7 @@ void TFrmBurnProgress::FormCloseQuery(TPersistent*, bool& canClose) { canClose =
 
 void TFrmBurnProgress::FormClose(TPersistent*, TCloseAction& action) {
   Host().JobWindowClosed(*this);
-  Screen->EnableForms(FWindowList);
+  Screen->EnableForms(std::exchange(FWindowList, {}));
   action = caFree;
   ReleaseCopyImage();
   if (Burner().EnableImageDevice()) Host().SwitchOffImageDevice();

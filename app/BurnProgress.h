@@ -53,6 +53,7 @@ class TFrmBurnProgress : public TForm, public IJobView {
  public:
   // A window whose owner is no IJobHost can be read and written, not shown.
   explicit TFrmBurnProgress(TComponent* owner);
+  ~TFrmBurnProgress() override;
 
   const TBurnJobState& JobState() const { return FJobState; }
 

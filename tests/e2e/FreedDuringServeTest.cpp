@@ -128,7 +128,7 @@ class FreedDuringServe : public JobTest, public ::testing::WithParamInterface<Fr
   void HookLog(const FreedCase& c);
   // One key press, as the box may go with the change it makes.
   void PickTheNextItem(TComboBox& box);
-  std::string JobWindowLeft() const;
+  std::string WindowsLeft() const;
   bool FFreed = false;
   const FreedCase* FCase = nullptr;
 };
@@ -185,17 +185,18 @@ std::string FreedDuringServe::FreeDuring(const FreedCase& c) {
   if (!Main) return left + ", main window gone;";
   return left + ", burning: " + (Main->Burning() ? "yes" : "no") +
          ", written: " + (FileBytes(Sectors('E')).empty() && FileBytes(Sectors('F')).empty() ? "none" : "some") +
-         JobWindowLeft() + ";";
+         WindowsLeft() + ";";
 }
 
-// The main window no longer names a job window once it went.
-std::string FreedDuringServe::JobWindowLeft() const {
-  return std::string(", job window: ") + (Job() ? "open" : "none");
+// The main window no longer names a job window once it went, and takes input again.
+std::string FreedDuringServe::WindowsLeft() const {
+  return std::string(", job window: ") + (Job() ? "open" : "none") +
+         ", main window: " + (IsWindowEnabled(Main->Handle()) ? "enabled" : "disabled");
 }
 
 std::string Expected(const FreedCase& c) {
   if (c.Freed == fwMain) return "freed: yes, main window gone;";
-  return "freed: yes, burning: no, written: none, job window: none;";
+  return "freed: yes, burning: no, written: none, job window: none, main window: enabled;";
 }
 
 // A use of what was freed ends the run: each run goes in a process of its own.
