@@ -2,6 +2,8 @@
 // closing.
 #include "app/BurnProgress.h"
 
+#include <utility>
+
 #include "app/WindowParts.h"
 #include "controls/VadBalloonHint.h"
 #include "controls/VadMetroTile.h"
@@ -14,6 +16,8 @@
 #include "platform/classes/Resources.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Fire.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/ScopeExit.h"
 #include "controls/VadSmoothTabPager.h"
 #include "platform/vcl/comctrls/ComCtrlsValues.h"
@@ -76,6 +80,11 @@ void DrawHelpGlyph(TImage& image) {
 }  // namespace
 
 TFrmBurnProgress::TFrmBurnProgress(TComponent* owner) : TForm(owner), FHost(dynamic_cast<IJobHost*>(owner)) {}
+
+// A program may free the window without closing it: the windows it held take input again.
+TFrmBurnProgress::~TFrmBurnProgress() {
+  if (Screen) Screen->EnableForms(FWindowList);
+}
 
 void TFrmBurnProgress::Loaded() {
   TForm::Loaded();
@@ -299,8 +308,11 @@ void TFrmBurnProgress::cbWriteMethodChange(TPersistent*) {
   if (FShowingOptions || !ValueAt(kWriteMethods, cbWriteMethod->ItemIndex(), method)) return;
   Burner().Options()->SetWriteMethod(method);
   if (Burner().LastError() == 0) return;
-  Host().ShowError();
-  ShowRealWriteMethod();
+  if (ShowError()) ShowRealWriteMethod();
+}
+
+bool TFrmBurnProgress::ShowError() {
+  return Serve([this] { Host().ShowError(); }, this);
 }
 
 // A refused write method leaves the engine at its old one: the option and the box follow it.
@@ -319,8 +331,7 @@ void TFrmBurnProgress::cbISOLevelChange(TPersistent*) {
   if (FShowingOptions || !ValueAt(kISOLevels, cbISOLevel->ItemIndex(), level)) return;
   Burner().ISOInfo()->SetLevel(level);
   if (Burner().LastError() == 0) return;
-  Host().ShowError();
-  ShowRealISOLevel();
+  if (ShowError()) ShowRealISOLevel();
 }
 
 // The engine's record counts ISO levels from 1.
@@ -413,17 +424,20 @@ void TFrmBurnProgress::cbDataTypeChange(TPersistent*) {
 }
 
 void TFrmBurnProgress::ReplaceEngineProject(TProjectType type) {
+  IJobHost& host = Host();
   TDiscBurnerSDK& burner = Burner();
   burner.SetProjectType(type);
   if (type == ptData) EnableISOControls();
   else if (type == ptUDFDVD) EnableUDFControls();
   else EnableISOUDFControls();
   if (burner.LastError() != 0) {
-    Host().ShowError();
+    // The box may serve the freeing of this window; the main window's project is set back still.
+    const TGuard<TFrmBurnProgress> self(this);
+    if (!host.ShowError()) return;
     burner.SetProjectType(ptData);
-    cbDataType->SetItemIndex(0);
+    if (self) cbDataType->SetItemIndex(0);
   }
-  Host().ShowProjectAgain();
+  host.ShowProjectAgain();
 }
 
 // A new driver restarts the engine, which forgets its project: the tree is kept across.
@@ -440,7 +454,7 @@ void TFrmBurnProgress::cbBurnerDriverChange(TPersistent*) {
     burner.WriteASPIType(type);
     burner.SetActive(true);
     burner.SetASPIType(type);
-    if (burner.LastError() != 0) host.ShowError();
+    if (burner.LastError() != 0 && !host.ShowError()) return;
     burner.SetProjectType(project);
     host.RestoreWriters(writers);
   });
@@ -460,7 +474,7 @@ void TFrmBurnProgress::FormCloseQuery(TPersistent*, bool& canClose) { canClose =
 
 void TFrmBurnProgress::FormClose(TPersistent*, TCloseAction& action) {
   Host().JobWindowClosed(*this);
-  Screen->EnableForms(FWindowList);
+  Screen->EnableForms(std::exchange(FWindowList, {}));
   action = caFree;
   ReleaseCopyImage();
   if (Burner().EnableImageDevice()) Host().SwitchOffImageDevice();

@@ -53,6 +53,7 @@ class TFrmBurnProgress : public TForm, public IJobView {
  public:
   // A window whose owner is no IJobHost can be read and written, not shown.
   explicit TFrmBurnProgress(TComponent* owner);
+  ~TFrmBurnProgress() override;
 
   const TBurnJobState& JobState() const { return FJobState; }
 
@@ -134,6 +135,8 @@ class TFrmBurnProgress : public TForm, public IJobView {
   void ShowISODates();
   void ShowDataType();
   void SetSwitch(TBurningOptionSwitch option, const TVadOfficeCheckBox* box);
+  // The engine's error in a box; false when its loop freed this window or the main window.
+  bool ShowError();
   void ShowRealWriteMethod();
   void ShowRealISOLevel();
   void ReplaceEngineProject(TProjectType type);

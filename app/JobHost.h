@@ -62,9 +62,9 @@ class IJobHost {
   virtual void ReleaseTempFile(const String& fileName) = 0;
 
   // The job's log, and the engine's last error in a box (for a job that did not start, with
-  // the image file it would have made).
+  // the image file it would have made); ShowError tells whether the host outlived its box.
   virtual void Log(const String& evt, const String& txt, bool debugOnly = false) = 0;
-  virtual void ShowError() = 0;
+  virtual bool ShowError() = 0;
   virtual void ShowJobStartError() = 0;
 
   // The engine's project is replaced or the engine restarted inside change: the disc tree is

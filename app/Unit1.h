@@ -184,7 +184,7 @@ class TFrmMain : public TForm, public IJobHost {
 
   // Engine events, the log and errors.
   void Log(const String& evt, const String& txt, bool debugOnly = false) override;
-  void ShowError() override;
+  bool ShowError() override;
   // ShowError for a job that did not start.
   void ShowJobStartError() override;
   // The image file the job makes; empty for other jobs.

@@ -111,7 +111,7 @@ bool TFrmMain::ShowErrorText(const String& text) {
   return Serve([&] { lxLang1->MessageDlg(text, mtError, TMsgDlgButtons{mbOK}, 0); }, this);
 }
 
-void TFrmMain::ShowError() { ShowErrorText(ErrorText(Burner->LastError())); }
+bool TFrmMain::ShowError() { return ShowErrorText(ErrorText(Burner->LastError())); }
 
 // An image job's failure names the image file beside the engine's words for its cause; an image
 // of a blank disc fails for want of a source, which is named instead: its file was not touched.

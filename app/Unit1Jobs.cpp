@@ -202,10 +202,13 @@ void TFrmMain::SetBurnProgressForm(IJobView* view) {
   FJobWindow = dynamic_cast<TComponent*>(view);
 }
 
-// A program may free the job window without closing it: it is forgotten as it goes.
+// A program may free the job window without closing it: it is forgotten as it goes, and the
+// person's settings come back as after a close.
 void TFrmMain::Notification(TComponent* component, TOperation operation) {
   TForm::Notification(component, operation);
-  if (operation == opRemove && component && component == FJobWindow) SetBurnProgressForm(nullptr);
+  if (operation != opRemove || !component || component != FJobWindow) return;
+  SetBurnProgressForm(nullptr);
+  FPersonsSettings.PutBack(*Burner);
 }
 
 void TFrmMain::JobWindowClosed(const IJobView& window) {

@@ -222,8 +222,10 @@ void TFrmMain::RestoreTree(const std::vector<TProjectLine>& records) {
 
 void TFrmMain::KeepingTree(const std::function<void()>& change) {
   const std::vector<TProjectLine> records = TreeRecords();
+  // The change's error box may serve the freeing of this window.
+  const TGuard<TFrmMain> self(this);
   change();
-  RestoreTree(records);
+  if (self) RestoreTree(records);
 }
 
 void TFrmMain::ShowProjectAgain() {

@@ -13,8 +13,10 @@
 #include "TwoWriters.h"
 #include "WriterChooser.h"
 #include "controls/VadMetroTile.h"
+#include "engine/DiscBurnerSDKExports.h"
 #include "platform/classes/StringLists.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 
@@ -86,6 +88,17 @@ class FreedDuringServe : public JobTest, public ::testing::WithParamInterface<Fr
     FreeWhileAdding();
     PickItem(*Job()->cbDataType, 0);
   }
+  // The engine refuses each setting of the job window: its error box comes up.
+  void DataDiscJobTheEngineRefuses() {
+    DataDiscJobOnTheMediumPage();
+    PickItem(*Job()->cbDataType, 0);
+    Engine().CreateProject = [](int32_t, int32_t) { return 1; };
+    Engine().SetOptions = [](EngineRecord) { return 1; };
+    Engine().SetISOInfoEx = [](EngineRecord) { return 1; };
+  }
+  void PickAnotherDataType() { PickTheNextItem(*Job()->cbDataType); }
+  void PickAnotherWriteMethod() { PickTheNextItem(*Job()->cbWriteMethod); }
+  void PickAnotherISOLevel() { PickTheNextItem(*Job()->cbISOLevel); }
   // A BIN image to burn on E.
   void BinJob() {
     const fs::path bin = WriteSource("in.bin", std::string(300 * 2048, 'b'));
@@ -113,7 +126,9 @@ class FreedDuringServe : public JobTest, public ::testing::WithParamInterface<Fr
   void Free(TFreedWindow freed);
   void FreeWhileAdding();
   void HookLog(const FreedCase& c);
-  std::string JobWindowLeft() const;
+  // One key press, as the box may go with the change it makes.
+  void PickTheNextItem(TComboBox& box);
+  std::string WindowsLeft() const;
   bool FFreed = false;
   const FreedCase* FCase = nullptr;
 };
@@ -142,6 +157,11 @@ void FreedDuringServe::FreeWhileAdding() {
   });
 }
 
+void FreedDuringServe::PickTheNextItem(TComboBox& box) {
+  box.SetFocus();
+  InputKey(VK_DOWN);
+}
+
 void FreedDuringServe::HookLog(const FreedCase& c) {
   if (!Job()) return;
   TMemo& log = *Job()->memMessages;
@@ -165,17 +185,18 @@ std::string FreedDuringServe::FreeDuring(const FreedCase& c) {
   if (!Main) return left + ", main window gone;";
   return left + ", burning: " + (Main->Burning() ? "yes" : "no") +
          ", written: " + (FileBytes(Sectors('E')).empty() && FileBytes(Sectors('F')).empty() ? "none" : "some") +
-         JobWindowLeft() + ";";
+         WindowsLeft() + ";";
 }
 
-// The main window no longer names a job window once it went.
-std::string FreedDuringServe::JobWindowLeft() const {
-  return std::string(", job window: ") + (Job() ? "open" : "none");
+// The main window no longer names a job window once it went, and takes input again.
+std::string FreedDuringServe::WindowsLeft() const {
+  return std::string(", job window: ") + (Job() ? "open" : "none") +
+         ", main window: " + (IsWindowEnabled(Main->Handle()) ? "enabled" : "disabled");
 }
 
 std::string Expected(const FreedCase& c) {
   if (c.Freed == fwMain) return "freed: yes, main window gone;";
-  return "freed: yes, burning: no, written: none, job window: none;";
+  return "freed: yes, burning: no, written: none, job window: none, main window: enabled;";
 }
 
 // A use of what was freed ends the run: each run goes in a process of its own.
@@ -202,6 +223,16 @@ const FreedCase kCases[] = {
      &FreedDuringServe::OpenTheProjectFreeingAsItIsRead, kAddServes, fwMain},
     {"MainWindowWhileADataTypeChangeReadsTheTreeBack", &FreedDuringServe::DataDiscJobOnTheMediumPage,
      &FreedDuringServe::PickAnotherDataTypeFreeingAsTheTreeIsRead, kAddServes, fwMain},
+    {"MainWindowAtARefusedDataTypesBox", &FreedDuringServe::DataDiscJobTheEngineRefuses,
+     &FreedDuringServe::PickAnotherDataType, "Not allowed.", fwMain},
+    {"MainWindowAtARefusedWriteMethodsBox", &FreedDuringServe::DataDiscJobTheEngineRefuses,
+     &FreedDuringServe::PickAnotherWriteMethod, "Not allowed.", fwMain},
+    {"MainWindowAtARefusedISOLevelsBox", &FreedDuringServe::DataDiscJobTheEngineRefuses,
+     &FreedDuringServe::PickAnotherISOLevel, "Not allowed.", fwMain},
+    {"JobWindowAtARefusedDataTypesBox", &FreedDuringServe::DataDiscJobTheEngineRefuses,
+     &FreedDuringServe::PickAnotherDataType, "Not allowed.", fwJob},
+    {"JobWindowAtARefusedWriteMethodsBox", &FreedDuringServe::DataDiscJobTheEngineRefuses,
+     &FreedDuringServe::PickAnotherWriteMethod, "Not allowed.", fwJob},
     {"JobWindowBetweenAProjectsPrepareAndBurn", &FreedDuringServe::DataDiscOnBothWriters,
      &FreedDuringServe::StartTheJob, "Start burning", fwJob},
 };
