@@ -2,6 +2,7 @@
 // into events on the interface thread.
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/DiscBurnerSDKExports.h"
 #include "engine/DiscBurnerSDKMain.h"
@@ -86,6 +87,34 @@ std::shared_ptr<void> CopyOf(const void* data) {
   return std::make_shared<T>(*static_cast<const T*>(data));
 }
 
+// A raw-data record with a sector of its own for the handler to fill: a handler still running
+// once its sender is let go fills this, never the engine's buffer, which the ended job has freed.
+struct TRawDataCopy {
+  TRawDataEventData Event;
+  std::vector<uint8_t> Sector;
+};
+
+std::shared_ptr<void> RawDataCopyOf(const void* data) {
+  const auto& original = *static_cast<const TRawDataEventData*>(data);
+  auto copy = std::make_shared<TRawDataCopy>(TRawDataCopy{original, {}});
+  if (original.Buffer != nullptr && original.BufferSize > 0) {
+    const auto* bytes = static_cast<const uint8_t*>(original.Buffer);
+    copy->Sector.assign(bytes, bytes + original.BufferSize);
+    copy->Event.Buffer = copy->Sector.data();
+  }
+  return {copy, &copy->Event};
+}
+
+// The handler's answers and its sector, into the engine's record and buffer.
+void TakeRawDataAnswer(void* data, const void* answered) {
+  auto& original = *static_cast<TRawDataEventData*>(data);
+  const auto& answer = *static_cast<const TRawDataEventData*>(answered);
+  original.Read = answer.Read;
+  original.ReturnCode = answer.ReturnCode;
+  if (answer.Buffer != original.Buffer)
+    std::copy_n(static_cast<const uint8_t*>(answer.Buffer), answer.BufferSize, static_cast<uint8_t*>(original.Buffer));
+}
+
 // The record lives on its sender's stack, which a held event or a let-go sender leaves: the event
 // is raised from a copy. Null for an event without a record.
 std::shared_ptr<void> EventCopy(UINT message, const void* data) {
@@ -101,7 +130,7 @@ std::shared_ptr<void> EventCopy(UINT message, const void* data) {
     case WM_SDK_VERIFYFILE: return CopyOf<TVerifyFileEventData>(data);
     case WM_SDK_VERIFYERROR: return CopyOf<TVerifyErrorEventData>(data);
     case WM_SDK_VERIFYDONE: return CopyOf<int32_t>(data);
-    case WM_SDK_RAWDATA: return CopyOf<TRawDataEventData>(data);
+    case WM_SDK_RAWDATA: return RawDataCopyOf(data);
     default: return nullptr;
   }
 }
@@ -257,12 +286,12 @@ void TDiscBurnerSDK::RegisterCallbacks() {
   e.SetCompareFilesForArrangementEventCallback(&C::CompareFiles, this);
 }
 
-// An event an engine's thread waits on: its record's copy, and whether the interface thread has
-// taken it to raise and has answered it.
+// An event an engine's thread waits on: its record's copy, whether the interface thread has
+// taken it to raise and has answered it, or whether its sender was let go unanswered.
 struct TDiscBurnerSDK::TSentEvent {
   UINT Message;
   std::shared_ptr<void> Copy;
-  bool Taken = false, Answered = false;
+  bool Taken = false, Answered = false, LetGo = false;
 };
 
 // The engine's thread waits until the handler has run, which keeps what the handler sees in step
@@ -283,10 +312,9 @@ void TDiscBurnerSDK::SendEventMessage(UINT message, void* data) {
   }
   PostMessage(FMessageWindow, WM_SDK_SENTEVENTS, 0, 0);
   std::unique_lock lock(FHeldLock);
-  FSentAnswered.wait(lock, [&sent] { return sent->Answered; });
-  // Raw data is answered by its handler.
-  if (message == WM_SDK_RAWDATA)
-    *static_cast<TRawDataEventData*>(data) = *static_cast<const TRawDataEventData*>(sent->Copy.get());
+  FSentAnswered.wait(lock, [&sent] { return sent->Answered || sent->LetGo; });
+  // Raw data is answered by its handler; one let go may still be running, and answers nothing.
+  if (message == WM_SDK_RAWDATA && !sent->LetGo) TakeRawDataAnswer(data, sent->Copy.get());
 }
 
 void TDiscBurnerSDK::RaiseSentEvents() {
@@ -323,7 +351,7 @@ void TDiscBurnerSDK::LetEventSendersGo() {
   {
     const std::lock_guard lock(FHeldLock);
     FSendersLetGo = true;
-    for (const std::shared_ptr<TSentEvent>& sent : FSentEvents) sent->Answered = true;
+    for (const std::shared_ptr<TSentEvent>& sent : FSentEvents) sent->LetGo = true;
     FSentEvents.clear();
   }
   FSentAnswered.notify_all();

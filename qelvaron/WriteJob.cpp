@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <limits>
 #include <memory>
@@ -173,8 +174,8 @@ class Output {
   // thread of its own that keeps the drive, waited for a moment: the media folder may not answer.
   void DiscardFromMedium() {
     // A sector file the job could not open is not the job's to change.
-    auto discard = [file = medium_, kept = job_.Kept(), path = path_, opened = opened_, afresh = WritesAfresh(target_),
-                    used = target_.Medium.UsedBytes()] {
+    std::function<void()> discard = [file = medium_, kept = job_.Kept(), path = path_, opened = opened_,
+                                     afresh = WritesAfresh(target_), used = target_.Medium.UsedBytes()] {
       file->Discard();
       if (!opened) return;
       std::error_code error;
@@ -183,8 +184,10 @@ class Output {
     };
     auto gone = std::make_shared<std::promise<void>>();
     std::future<void> discarded = gone->get_future();
-    std::thread([discard = std::move(discard), gone] {
+    // The drive is let go before the job is told: the job's end may start the next job on it.
+    std::thread([discard = std::move(discard), gone]() mutable {
       discard();
+      discard = nullptr;
       gone->set_value();
     }).detach();
     discarded.wait_for(kDiscardGrace);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/EngineRecords.h"
+#include "platform/win/HiddenWindow.h"
 #include "platform/win/Libraries.h"
 #include "tests/engine/SdkFixture.h"
 
@@ -217,7 +218,8 @@ TEST_F(EventsTest, RawDataHandlerHandsReadAndReturnCodeBack) {
       read = bufferSize - c.Short;
       returnCode = c.ReturnCode;
     };
-    EXPECT_EQ(BurnProject().empty(), c.Written) << c.Short << " " << c.ReturnCode;
+    const String outcome = BurnProject();
+    EXPECT_EQ(outcome.empty(), c.Written) << c.Short << " " << c.ReturnCode << " " << StringToUtf8(outcome);
   }
   EXPECT_TRUE(foreignThreads.empty());
   std::vector<uint8_t> raw(2352), user(2048);
@@ -227,6 +229,42 @@ TEST_F(EventsTest, RawDataHandlerHandsReadAndReturnCodeBack) {
   EXPECT_EQ(std::count(user.begin(), user.end(), 4), 2048);
   EXPECT_EQ(LinesOf("ReadSectors").back().substr(0, 30), "ReadSectors(-1, 4, 1, 0, ptr, ");
   EXPECT_NE(LinesOf("ReadSectors").front().find(", 2352)"), std::string::npos);
+}
+
+// A raw-data handler may fill its sector after the component is gone (freed by the handler, or
+// by the program while the handler's box is up): the sector it was handed is still its own then.
+TEST_F(EventsTest, ARawDataHandlerFillsItsSectorAfterTheComponentIsFreed) {
+  const struct {
+    const char* When;
+    bool WhileABoxIsUp;  // else the handler frees it
+  } cases[] = {{"freed by the handler", false}, {"freed by another thread's message during a box", true}};
+  const HWND freer = AllocateHWnd([this](TMessage& message) {
+    if (message.Msg == WM_USER) sdk.reset();
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.When);
+    sdk = std::make_unique<TDiscBurnerSDK>(nullptr);
+    sdk->SetDLLName(u"Qelvaron.dll");
+    UseDrives("[Drive F]\nMedium=CD-RW\n");
+    ASSERT_NO_FATAL_FAILURE(ActivateOnFirstDrive(ptRaw));
+    ASSERT_TRUE(sdk->AddRawTrack(1, 1, rtfAudio, {rdtData}, {}, 0, 3, 0));
+    bool filled = false;
+    sdk->OnRawData = [&](TComponent*, int32_t, void* buffer, int32_t bufferSize, int32_t& read, int32_t& returnCode) {
+      if (!c.WhileABoxIsUp) sdk.reset();
+      else {
+        std::thread([freer] { PostMessage(freer, WM_USER, 0, 0); }).join();
+        RunNestedLoop([&] { return !sdk; });
+      }
+      std::memset(buffer, 1, static_cast<std::size_t>(bufferSize));
+      read = bufferSize;
+      returnCode = 0;
+      filled = true;
+    };
+    ASSERT_TRUE(sdk->Prepare());
+    ASSERT_TRUE(sdk->Burn());
+    RunNestedLoop([&] { return filled; });
+  }
+  DeallocateHWnd(freer);
 }
 
 TEST_F(EventsTest, RefusedJobRaisesNoEvent) {
