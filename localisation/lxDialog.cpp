@@ -7,6 +7,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
 
@@ -48,6 +49,11 @@ void ForEachDescendant(TWinControl& parent, const std::function<void(TControl&)>
   }
 }
 
+// A name typed or a type chosen is the person's text, not a label of the dialog.
+bool HoldsPersonsText(const TControl& control) {
+  return dynamic_cast<const TCustomEdit*>(&control) || dynamic_cast<const TCustomComboBox*>(&control);
+}
+
 }  // namespace
 
 bool IsWindowsNT() { return Environment().PlatformId == VER_PLATFORM_WIN32_NT; }
@@ -84,6 +90,7 @@ void TlxVistaDialogTimer::TranslateDialog() {
 }
 
 void TlxVistaDialogTimer::TranslateDialogChild(TControl& child) const {
+  if (HoldsPersonsText(child)) return;
   String text = child.Caption().substr(0, kMaxChildText);
   std::erase(text, u'&');
   if (text.empty()) return;

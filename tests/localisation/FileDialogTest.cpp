@@ -148,6 +148,25 @@ TEST_F(LxFileDialog, RelabellingLaysTheDialogOutAgainWhereItStands) {
   EXPECT_EQ(relabelled.Height(), shown.Height());
 }
 
+// The relabelling by texts leaves the person's own text alone: a name to save under that is also
+// a word of the dialog is saved as given.
+TEST_F(LxFileDialog, ANameThatIsAlsoALabelIsSavedAsGiven) {
+  const std::pair<const char16_t*, const char16_t*> cases[] = {{u"/tmp/Up", u"Up"}, {u"/tmp/Cancel", u"Cancel"}};
+  for (const auto& [path, name] : cases) {
+    auto* dialog = MakeDialog<TlxSaveDialog>(Main, true);
+    dialog->SetFileName(path);
+    String shownName;
+    const auto relabelled = [](TCustomForm& form) { return ButtonOf(form, u"Up")->Caption() == u"Na&horu"; };
+    OnceShown(relabelled, [&](TCustomForm& form) {
+      shownName = dynamic_cast<TEdit*>(form.FindComponent(u"FileName"))->Text();
+      Press(form, u"OK");
+    });
+    EXPECT_TRUE(dialog->Execute());
+    EXPECT_EQ(shownName, name);
+    EXPECT_EQ(dialog->FileName(), path);
+  }
+}
+
 TEST_F(LxFileDialog, RemovedComponentIsLetGo) {
   auto* open = new TlxOpenDialog(Main.Form.get());
   auto* folder = new TlxBrowseForFolder(Main.Form.get());
