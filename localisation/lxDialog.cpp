@@ -4,6 +4,7 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
@@ -103,7 +104,11 @@ void TlxVistaDialogTimer::TranslateDialogChild(TControl& child) const {
 
 // ---- what both file dialogs share ----
 
-TlxFileDialogLink::~TlxFileDialogLink() { Unhook(); }
+// The timer goes first: it tells the dialog it goes, and the dialog asks the link about it.
+TlxFileDialogLink::~TlxFileDialogLink() {
+  Unhook();
+  FTimer.reset();
+}
 
 void TlxFileDialogLink::SetLang(TlxCustomLang* lang) {
   if (FLang) FLang->RemoveFreeNotification(&FDialog);
@@ -148,7 +153,10 @@ bool TlxFileDialogLink::Execute(const std::function<bool()>& inheritedExecute) {
   FTimer = std::make_unique<TlxVistaDialogTimer>(&FDialog);
   FTimer->SetLang(FLang);
   FTimer->SetEnabled(true);
-  TScopeExit cleanUp([this] {
+  // A handler may free the dialog as it runs: its link let go then.
+  const TGuard<TOpenDialog> dialog(&FDialog);
+  TScopeExit cleanUp([this, &dialog] {
+    if (!dialog) return;
     Unhook();
     FTimer.reset();
   });

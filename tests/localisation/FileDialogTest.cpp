@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "localisation/lxDialog.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/shell/BrowseForFolder.h"
 #include "platform/shell/ShellFolders.h"
@@ -164,6 +165,25 @@ TEST_F(LxFileDialog, ANameThatIsAlsoALabelIsSavedAsGiven) {
     EXPECT_TRUE(dialog->Execute());
     EXPECT_EQ(shownName, name);
     EXPECT_EQ(dialog->FileName(), path);
+  }
+}
+
+// A handler may free the dialog as it shows or as it closes, while its relabelling timer and
+// its hook on the form that opened it are there. Run under ASan.
+TEST_F(LxFileDialog, AHandlerThatFreesTheDialogLeavesItAlone) {
+  for (const bool freedAsItShows : {true, false}) {
+    auto* dialog = MakeDialog<TlxOpenDialog>(Main, true);
+    const TGuard<TOpenDialog> alive(dialog);
+    dialog->OnShow = [&](TPersistent*) {
+      if (freedAsItShows) delete alive.Get();
+    };
+    dialog->OnClose = [&](TPersistent*) { delete alive.Get(); };
+    // Freed as it shows, its window closes by itself.
+    if (!freedAsItShows) OnDialog([](TCustomForm& form) { Press(form, u"Cancel"); });
+    EXPECT_FALSE(dialog->Execute()) << freedAsItShows;
+    EXPECT_FALSE(alive) << freedAsItShows;
+    // The form that opened it hears its messages as before.
+    SendMessage(Main.Form->Handle(), WM_WINDOWPOSCHANGED, 0, 0);
   }
 }
 
