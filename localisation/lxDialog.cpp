@@ -4,9 +4,11 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/Environment.h"
 #include "platform/win/MessageLoop.h"
 
@@ -48,6 +50,11 @@ void ForEachDescendant(TWinControl& parent, const std::function<void(TControl&)>
   }
 }
 
+// A name typed or a type chosen is the person's text, not a label of the dialog.
+bool HoldsPersonsText(const TControl& control) {
+  return dynamic_cast<const TCustomEdit*>(&control) || dynamic_cast<const TCustomComboBox*>(&control);
+}
+
 }  // namespace
 
 bool IsWindowsNT() { return Environment().PlatformId == VER_PLATFORM_WIN32_NT; }
@@ -84,6 +91,7 @@ void TlxVistaDialogTimer::TranslateDialog() {
 }
 
 void TlxVistaDialogTimer::TranslateDialogChild(TControl& child) const {
+  if (HoldsPersonsText(child)) return;
   String text = child.Caption().substr(0, kMaxChildText);
   std::erase(text, u'&');
   if (text.empty()) return;
@@ -96,7 +104,11 @@ void TlxVistaDialogTimer::TranslateDialogChild(TControl& child) const {
 
 // ---- what both file dialogs share ----
 
-TlxFileDialogLink::~TlxFileDialogLink() { Unhook(); }
+// The timer goes first: it tells the dialog it goes, and the dialog asks the link about it.
+TlxFileDialogLink::~TlxFileDialogLink() {
+  Unhook();
+  FTimer.reset();
+}
 
 void TlxFileDialogLink::SetLang(TlxCustomLang* lang) {
   if (FLang) FLang->RemoveFreeNotification(&FDialog);
@@ -141,7 +153,10 @@ bool TlxFileDialogLink::Execute(const std::function<bool()>& inheritedExecute) {
   FTimer = std::make_unique<TlxVistaDialogTimer>(&FDialog);
   FTimer->SetLang(FLang);
   FTimer->SetEnabled(true);
-  TScopeExit cleanUp([this] {
+  // A handler may free the dialog as it runs: its link let go then.
+  const TGuard<TOpenDialog> dialog(&FDialog);
+  TScopeExit cleanUp([this, &dialog] {
+    if (!dialog) return;
     Unhook();
     FTimer.reset();
   });

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "localisation/lxDialog.h"
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/shell/BrowseForFolder.h"
 #include "platform/shell/ShellFolders.h"
@@ -146,6 +147,44 @@ TEST_F(LxFileDialog, RelabellingLaysTheDialogOutAgainWhereItStands) {
   EXPECT_EQ(relabelled.Top, shown.Top);
   EXPECT_EQ(relabelled.Width(), shown.Width() + 1);
   EXPECT_EQ(relabelled.Height(), shown.Height());
+}
+
+// The relabelling by texts leaves the person's own text alone: a name to save under that is also
+// a word of the dialog is saved as given.
+TEST_F(LxFileDialog, ANameThatIsAlsoALabelIsSavedAsGiven) {
+  const std::pair<const char16_t*, const char16_t*> cases[] = {{u"/tmp/Up", u"Up"}, {u"/tmp/Cancel", u"Cancel"}};
+  for (const auto& [path, name] : cases) {
+    auto* dialog = MakeDialog<TlxSaveDialog>(Main, true);
+    dialog->SetFileName(path);
+    String shownName;
+    const auto relabelled = [](TCustomForm& form) { return ButtonOf(form, u"Up")->Caption() == u"Na&horu"; };
+    OnceShown(relabelled, [&](TCustomForm& form) {
+      shownName = dynamic_cast<TEdit*>(form.FindComponent(u"FileName"))->Text();
+      Press(form, u"OK");
+    });
+    EXPECT_TRUE(dialog->Execute());
+    EXPECT_EQ(shownName, name);
+    EXPECT_EQ(dialog->FileName(), path);
+  }
+}
+
+// A handler may free the dialog as it shows or as it closes, while its relabelling timer and
+// its hook on the form that opened it are there. Run under ASan.
+TEST_F(LxFileDialog, AHandlerThatFreesTheDialogLeavesItAlone) {
+  for (const bool freedAsItShows : {true, false}) {
+    auto* dialog = MakeDialog<TlxOpenDialog>(Main, true);
+    const TGuard<TOpenDialog> alive(dialog);
+    dialog->OnShow = [&](TPersistent*) {
+      if (freedAsItShows) delete alive.Get();
+    };
+    dialog->OnClose = [&](TPersistent*) { delete alive.Get(); };
+    // Freed as it shows, its window closes by itself.
+    if (!freedAsItShows) OnDialog([](TCustomForm& form) { Press(form, u"Cancel"); });
+    EXPECT_FALSE(dialog->Execute()) << freedAsItShows;
+    EXPECT_FALSE(alive) << freedAsItShows;
+    // The form that opened it hears its messages as before.
+    SendMessage(Main.Form->Handle(), WM_WINDOWPOSCHANGED, 0, 0);
+  }
 }
 
 TEST_F(LxFileDialog, RemovedComponentIsLetGo) {
