@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "platform/rtl/Guard.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/shell/BrowseForFolder.h"
 #include "platform/shell/ShellFolders.h"
@@ -133,8 +134,11 @@ bool TlxBrowseForFolder::Execute() {
   String displayName;
   LPITEMIDLIST root = nullptr;
   if (SHGetSpecialFolderLocation(nullptr, CSIDLOf(RootFolder), &root) != S_OK) root = nullptr;
+  // A handler may free this browser while its dialog shows: the dialog is then closed and
+  // nothing of the browser is touched again.
+  const TGuard<TlxBrowseForFolder> self(this);
   TScopeExit restore([&] {
-    FDialogWindow = nullptr;
+    if (self) FDialogWindow = nullptr;
     ILFree(root);
     if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
     if (focus && IsWindow(focus)) SetFocus(focus);
@@ -144,10 +148,18 @@ bool TlxBrowseForFolder::Execute() {
   info.pszDisplayName = &displayName;
   info.lpszTitle = Title;
   info.ulFlags = BrowseFlags();
-  info.lpfn = [this](HWND window, UINT message, LPARAM param, LPARAM) {
-    return BrowseCallback(window, message, param);
+  info.lpfn = [this, &self](HWND window, UINT message, LPARAM param, LPARAM) {
+    if (!self) return 0;
+    const int answer = BrowseCallback(window, message, param);
+    if (!self) PostMessage(window, WM_CLOSE, 0, 0);
+    return answer;
   };
-  SetSelectedPIDL(SHBrowseForFolder(&info));
+  LPITEMIDLIST chosen = SHBrowseForFolder(&info);
+  if (!self) {
+    ILFree(chosen);
+    return false;
+  }
+  SetSelectedPIDL(chosen);
   if (FSelectedDir.empty()) FSelectedDir = displayName;
   return FSelectedPIDL != nullptr;
 }

@@ -275,4 +275,19 @@ TEST_F(LxFolderDialog, CancelKeepsTheFolderAndDrivesOpenAtTheRoot) {
   EXPECT_EQ(browser->SelectedPIDL(), nullptr);
 }
 
+// Freed by its own handler while the folder dialog comes up, the browser closes that dialog
+// and is not touched again.
+TEST_F(LxFolderDialog, AHandlerThatFreesTheBrowserClosesItsDialog) {
+  for (const bool freedAsItShows : {true, false}) {
+    auto* browser = new TlxBrowseForFolder(Main.Form.get());
+    browser->SetSelectedDir(Utf8ToString(Root + "/disky"));
+    const TGuard<TlxBrowseForFolder> alive(browser);
+    const auto free = [&] { delete alive.Get(); };
+    if (freedAsItShows) browser->OnShow = [&](TPersistent*) { free(); };
+    else browser->OnSelectionChanged = [&](TComponent*, const String&, LPCITEMIDLIST) { free(); };
+    EXPECT_FALSE(browser->Execute()) << freedAsItShows;
+    EXPECT_FALSE(alive) << freedAsItShows;
+  }
+}
+
 }  // namespace
