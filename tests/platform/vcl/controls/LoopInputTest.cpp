@@ -98,9 +98,21 @@ TEST(LoopInput, MouseForAControlFreedMeanwhileReachesTheFormBeneathAsItsOwn) {
     c.OnMouseDown = [&c](TPersistent*, TMouseButton, TShiftState, int, int) { delete &c; };
   };
   const Case cases[] = {
-      {"the first click of a double click frees the control", freeOnClick,
-       [](TCustomControl& c) { InputDoubleClick(c, Point(10, 10)); }, {"down 160,110", "up 160,110"}},
-      {"the press frees the control", freeOnPress, [](TCustomControl& c) { InputClick(c, Point(10, 10)); },
+      {"the first click of a double click frees the control",
+       freeOnClick,
+       [](TCustomControl& c) { InputDoubleClick(c, Point(10, 10)); },
+       {"down 160,110", "up 160,110"}},
+      {"the press frees the control",
+       freeOnPress,
+       [](TCustomControl& c) { InputClick(c, Point(10, 10)); },
+       {"up 160,110"}},
+      {"a release posted by code goes with the control it was posted to",
+       freeOnPress,
+       [](TCustomControl& c) {
+         const HWND window = c.Handle();
+         InputClick(c, Point(10, 10));
+         PostMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+       },
        {"up 160,110"}},
   };
   for (const Case& c : cases) {
@@ -125,6 +137,40 @@ TEST(LoopInput, MouseForAControlFreedMeanwhileReachesTheFormBeneathAsItsOwn) {
                });
     form.ShowModal();
     EXPECT_EQ(formSaw, c.Expected);
+  }
+}
+
+// A click whose press closes a modal form leaves its release to the window beneath, as the desktop
+// does; a release alone clicks nothing there.
+TEST(LoopInput, AClickThatClosesAModalFormClicksNothingBeneathIt) {
+  struct Case {
+    const char* Name;
+    std::function<TControl*(TForm& owner)> Make;
+  };
+  const Case cases[] = {
+      {"button", [](TForm& owner) -> TControl* { return new TButton(&owner); }},
+      {"check box", [](TForm& owner) -> TControl* { return new TCheckBox(&owner); }},
+      {"custom control", [](TForm& owner) -> TControl* { return new TCustomControl(&owner); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm mainForm(nullptr);
+    mainForm.SetBounds(40, 40, 300, 200);
+    TControl* beneath = c.Make(mainForm);
+    beneath->SetParent(&mainForm);
+    beneath->SetBounds(100, 80, 100, 30);
+    int clicks = 0;
+    beneath->OnClick = [&clicks](TPersistent*) { ++clicks; };
+    mainForm.Show();
+    const TPoint spot = beneath->ClientToScreen(Point(50, 15));
+    auto box = std::make_unique<TForm>(nullptr);
+    box->SetBounds(spot.X - 60, spot.Y - 40, 120, 80);
+    box->OnMouseDown = [&box](TPersistent*, TMouseButton, TShiftState, int, int) { box->SetModalResult(mrOk); };
+    WhileModal([&box] { return box->Showing(); }, [&box, spot] { InputClick(*box, box->ScreenToClient(spot)); });
+    box->ShowModal();
+    box.reset();
+    Application->ProcessMessages();
+    EXPECT_EQ(clicks, 0);
   }
 }
 
