@@ -408,6 +408,13 @@ void DropMouseOffItsWindow(MSG& msg) {
   if (GetWindowRect(msg.hwnd, &rect) && !PtInRect(rect, msg.pt)) msg.hwnd = nullptr;
 }
 
+// A double click counts in the window its first click went to: in another window it is a press.
+UINT PressUnlessDoubleClick(UINT clientMessage) {
+  const bool doubleClick =
+      clientMessage == WM_LBUTTONDBLCLK || clientMessage == WM_RBUTTONDBLCLK || clientMessage == WM_MBUTTONDBLCLK;
+  return doubleClick ? clientMessage - (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN) : clientMessage;
+}
+
 // Mouse whose window went before a loop read it (a drag loop's window freed by a call the loop
 // served) goes to the window beneath the pointer, in the part the pointer is over.
 void RouteMouseBeneath(MSG& msg) {
@@ -416,7 +423,8 @@ void RouteMouseBeneath(MSG& msg) {
   if (!beneath) return;
   const LRESULT hit = RouteHitTest(beneath, msg.pt);
   const bool queuedAsClient = msg.message >= WM_MOUSEFIRST;
-  const UINT clientMessage = queuedAsClient ? msg.message : msg.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+  const UINT clientMessage =
+      PressUnlessDoubleClick(queuedAsClient ? msg.message : msg.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE);
   msg.hwnd = beneath;
   if (hit != HTCLIENT) {
     msg.message = NonClientMouseMessage(clientMessage);

@@ -5,6 +5,7 @@
 // painted in its looks.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,25 @@ TEST_F(QuickAccessToolBarTest, TheCustomizeButtonFiresItsEventAndOpensTheDropDow
   EXPECT_EQ(log, (std::vector<std::string>{"customize", "item &Zpět"}));
   EXPECT_TRUE(downWhileOpen);
   EXPECT_FALSE(customize.Down());
+}
+
+// A press that closes a modal box over the customize button leaves its release to the toolbar
+// beneath; a release whose press the button never had clicks nothing.
+TEST_F(QuickAccessToolBarTest, TheCustomizeButtonIgnoresTheReleaseOfAClickThatClosedABoxOverIt) {
+  Qat->SetShowCustomizeOption(true);
+  SetPagerWidth(500);
+  int customizeClicks = 0;
+  Qat->OnCustomizeClick = [&customizeClicks](TPersistent*) { ++customizeClicks; };
+  TVadVistaButton& customize = *Qat->CustomizeButton();
+  const TPoint spot = customize.ClientToScreen(TPoint(5, 10));
+  auto box = std::make_unique<TForm>(nullptr);
+  box->SetBounds(spot.X - 40, spot.Y - 30, 100, 70);
+  box->OnMouseDown = [&box](TPersistent*, TMouseButton, TShiftState, int, int) { box->SetModalResult(mrOk); };
+  WhileModal([&box] { return box->Showing(); }, [&box, spot] { InputClick(*box, box->ScreenToClient(spot)); });
+  box->ShowModal();
+  box.reset();
+  Application->ProcessMessages();
+  EXPECT_EQ(customizeClicks, 0);
 }
 
 class QuickAccessAppIconTest : public QuickAccessToolBarTest {

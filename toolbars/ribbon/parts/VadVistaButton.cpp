@@ -1,5 +1,7 @@
 #include "toolbars/ribbon/parts/VadVistaButton.h"
 
+#include <utility>
+
 #include "graphics/VadGDIP.h"
 #include "platform/classes/Published.h"
 #include "platform/rtl/Guard.h"
@@ -56,8 +58,9 @@ void TVadVistaButton::MouseUp(TMouseButton button, TShiftState shift, int x, int
   TGraphicControl::MouseUp(button, shift, x, y);
   if (!self || Designing()) return;
   Invalidate();
-  FMouseDown = false;
-  if (Enabled()) Click();
+  // A release whose press went elsewhere (a box the press closed lay over the button) clicks nothing.
+  const bool pressedHere = std::exchange(FMouseDown, false);
+  if (pressedHere && Enabled()) Click();
 }
 
 void TVadVistaButton::CMMouseEnter(TMessage& message) {
