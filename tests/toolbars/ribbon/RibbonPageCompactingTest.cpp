@@ -4,6 +4,7 @@
 // compacted they do not fit, arrows scroll them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/compact/VadCompactWindow.h"
 #include "toolbars/glow/GlowButton.h"
@@ -309,6 +311,22 @@ TEST_F(RibbonPageScrollingTest, ArrowsAppearOnlyOnceEveryToolBarIsCompact) {
   EXPECT_TRUE(Shown(Page->RightScrollButton()));
   EXPECT_FALSE(Shown(Page->LeftScrollButton()));
   toolbar_tests::RenderToPicture(*Form, "ribbon-page-scroll-start.png");
+}
+
+// The release of a click whose press closed a box lying over an arrow scrolls nothing.
+TEST_F(RibbonPageScrollingTest, AnArrowIgnoresTheReleaseOfAClickThatClosedABoxOverIt) {
+  Resize(150);
+  TVadPageScrollButton* right = Page->RightScrollButton();
+  ASSERT_TRUE(Shown(right));
+  const TPoint spot = right->ClientToScreen(TPoint{right->Width() / 2, right->Height() / 2});
+  auto box = std::make_unique<TForm>(nullptr);
+  box->SetBounds(spot.X - 40, spot.Y - 30, 100, 70);
+  box->OnMouseDown = [&box](TPersistent*, TMouseButton, TShiftState, int, int) { box->SetModalResult(mrOk); };
+  WhileModal([&box] { return box->Showing(); }, [&box, spot] { InputClick(*box, box->ScreenToClient(spot)); });
+  box->ShowModal();
+  box.reset();
+  Application->ProcessMessages();
+  EXPECT_EQ(Page->LeftVTBIndex(), 0);
 }
 
 TEST_F(RibbonPageScrollingTest, TheArrowsStepThroughScreensOfToolBars) {

@@ -1,5 +1,7 @@
 #include "toolbars/ribbon/parts/VadPageScrollButton.h"
 
+#include <utility>
+
 #include "graphics/VadGDIP.h"
 #include "platform/rtl/Guard.h"
 #include "platform/classes/Published.h"
@@ -57,9 +59,10 @@ void TVadPageScrollButton::MouseUp(TMouseButton button, TShiftState shift, int x
   TCustomControl::MouseUp(button, shift, x, y);
   if (!self || ComponentState().Contains(csDesigning)) return;
   Invalidate();
-  FMouseDown = false;
+  // A release whose press went elsewhere (a box the press closed lay over the arrow) clicks nothing.
+  const bool pressedHere = std::exchange(FMouseDown, false);
   if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
-  if (Enabled()) Click();
+  if (pressedHere && Enabled()) Click();
 }
 
 void TVadPageScrollButton::CMMouseEnter(TMessage& message) {
