@@ -186,5 +186,59 @@ TEST(WrittenTexts, AQuickAccessToolBarPutBackIntoANarrowedPagerStandsAsOneThatSt
   EXPECT_EQ(ControlPlaces(window), ControlPlaces(stayed));
 }
 
+// The quick access toolbar taken out and put back, once or twice, in the states a person or a
+// program leaves the pager in: the window writes the text it wrote before, stands as it stood,
+// and the text read again writes the same.
+TEST(WrittenTexts, AQuickAccessToolBarPutBackWritesAsBeforeInEveryStateOfItsPager) {
+  RegisterFamily();
+  const struct {
+    const char* State;
+    bool Shown;
+    bool Below;
+    bool Collapsed;
+    int ClientWidth;  // 0: as the text gives it
+    int Times;
+  } cases[] = {
+      {"shown", true, false, false, 0, 1},
+      {"shown, twice", true, false, false, 0, 2},
+      {"never shown", false, false, false, 0, 1},
+      {"minimized", true, false, true, 0, 1},
+      {"narrowed", true, false, false, 250, 1},
+      {"below the pages", true, true, false, 0, 1},
+      {"below the pages, twice", true, true, false, 0, 2},
+      {"below the pages, never shown", false, true, false, 0, 1},
+      {"below the pages, minimized", true, true, true, 0, 1},
+      {"below the pages, narrowed", true, true, false, 250, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.State);
+    std::u16string text = kRibbonWindow;
+    if (c.Below) text.insert(text.find(u"    ActivePage"), u"    ShowQATBelow = True\n");
+    TForm window(nullptr);
+    test_support::ReadFormText(window, text);
+    if (c.Shown) window.Show();
+    if (c.ClientWidth) window.SetClientWidth(c.ClientWidth);
+    auto& pager = *static_cast<TVadToolBarPager*>(window.FindComponent(u"Pager"));
+    if (c.Collapsed) pager.Collaps();
+    Application->ProcessMessages();
+    const std::u16string before = test_support::WrittenFormText(window);
+    const std::string placesBefore = ControlPlaces(window);
+    auto& bar = *static_cast<TControl*>(window.FindComponent(u"Bar"));
+    for (int i = 0; i < c.Times; ++i) {
+      bar.SetParent(nullptr);
+      Application->ProcessMessages();
+      bar.SetParent(&pager);
+      Application->ProcessMessages();
+    }
+    EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(window)), StringToUtf8(before));
+    EXPECT_EQ(ControlPlaces(window), placesBefore);
+    window.Hide();
+    const std::u16string written = test_support::WrittenFormText(window);
+    TForm read(nullptr);
+    ASSERT_NO_THROW(test_support::ReadFormText(read, written)) << StringToUtf8(written);
+    EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(read)), StringToUtf8(written));
+  }
+}
+
 }  // namespace
 }  // namespace toolbar_written_texts

@@ -16,6 +16,7 @@
 #include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/Messages.h"
+#include "tests/support/FormText.h"
 #include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/support/PopupTestSupport.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
@@ -168,6 +169,29 @@ TEST_F(QuickAccessToolBarTest, ThePagerKnowsItsBarAndOnlyAPagerMayHoldIt) {
   EXPECT_EQ(Qat->Parent(), Pager);
   delete Qat;
   EXPECT_EQ(Pager->QuickAccessToolBar(), nullptr);
+}
+
+// A second bar a program puts into the pager is refused, whether made in code or read from a
+// text; once the pager's own bar is gone, it takes the other.
+TEST_F(QuickAccessToolBarTest, APagerHoldsOneBarAndRefusesASecond) {
+  auto* second = new TVadQuickAccessToolBar(Form.get());
+  try {
+    second->SetParent(Pager);
+    FAIL() << "the pager took a second bar";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Invalid Parent");
+  }
+  EXPECT_EQ(second->Parent(), nullptr);
+  EXPECT_EQ(Pager->QuickAccessToolBar(), Qat);
+  const std::u16string twoBars =
+      u"object Window: TForm\n  object Ribbon: TVadToolBarPager\n"
+      u"    object First: TVadQuickAccessToolBar\n    end\n"
+      u"    object Second: TVadQuickAccessToolBar\n    end\n  end\nend\n";
+  TForm read(nullptr);
+  EXPECT_THROW(test_support::ReadFormText(read, twoBars), Exception);
+  delete Qat;
+  second->SetParent(Pager);
+  EXPECT_EQ(Pager->QuickAccessToolBar(), second);
 }
 
 TEST_F(QuickAccessToolBarTest, RightmostButtonsOverflowInOrderAndComeBackOneByOneAsTheyFit) {

@@ -31,12 +31,17 @@ void PlaceBeforePages(const TVadToolBarPager& pager, TWinControl& bar) {
 }  // namespace
 
 // The pager is told when the toolbar is freed, whoever owns it. A text read places the bar itself;
-// one a program puts in takes its place as the pager stands now.
+// one a program puts in takes its place as the pager stands now, a bar set below the pages
+// bringing back the strip it took away when it left.
 void TVadToolBarPager::QATInserted(TControl* control) {
   FData->FQuickAccessToolBar = control;
   control->FreeNotification(this);
   if (LoadingState()) return;
   if (auto* bar = dynamic_cast<TWinControl*>(control)) PlaceBeforePages(*this, *bar);
+  if (QuickAccessFullSize(*this)) {
+    ResizeForQATStrip(true);
+    FData->FQATPlacedBelow = true;
+  }
   QuickAccessOf(*this)->FollowPagerSize();
 }
 

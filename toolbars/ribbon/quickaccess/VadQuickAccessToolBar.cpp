@@ -130,8 +130,18 @@ void TVadCustomQuickAccessToolBar::Notification(TComponent* component, TOperatio
   if (component == FImages || component == FDisabledImages) Invalidate();
 }
 
+namespace {
+
+// Only a pager holds the bar, and a pager holds one bar.
+bool MayHold(const TWinControl& parent, const TControl& bar) {
+  const auto* pager = dynamic_cast<const TVadToolBarPager*>(&parent);
+  return pager && (!pager->QuickAccessToolBar() || pager->QuickAccessToolBar() == &bar);
+}
+
+}  // namespace
+
 void TVadCustomQuickAccessToolBar::SetParent(TWinControl* value) {
-  if (value && !dynamic_cast<TVadToolBarPager*>(value)) throw Exception(u"Invalid Parent");
+  if (value && !MayHold(*value, *this)) throw Exception(u"Invalid Parent");
   if (FIsAeroVista && Parent() && value && !dynamic_cast<IVadPagerForm*>(value->Parent())) {
     FIsAeroVista = false;
     TControlStyle style = ControlStyle();
