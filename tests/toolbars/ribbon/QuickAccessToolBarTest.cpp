@@ -17,6 +17,7 @@
 #include "platform/vcl/forms/MenusWindow.h"
 #include "platform/win/Messages.h"
 #include "tests/support/FormText.h"
+#include "tests/platform/vcl/support/ClickClosingABox.h"
 #include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/toolbars/support/PopupTestSupport.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
@@ -305,14 +306,7 @@ TEST_F(QuickAccessToolBarTest, TheCustomizeButtonIgnoresTheReleaseOfAClickThatCl
   int customizeClicks = 0;
   Qat->OnCustomizeClick = [&customizeClicks](TPersistent*) { ++customizeClicks; };
   TVadVistaButton& customize = *Qat->CustomizeButton();
-  const TPoint spot = customize.ClientToScreen(TPoint(5, 10));
-  auto box = std::make_unique<TForm>(nullptr);
-  box->SetBounds(spot.X - 40, spot.Y - 30, 100, 70);
-  box->OnMouseDown = [&box](TPersistent*, TMouseButton, TShiftState, int, int) { box->SetModalResult(mrOk); };
-  WhileModal([&box] { return box->Showing(); }, [&box, spot] { InputClick(*box, box->ScreenToClient(spot)); });
-  box->ShowModal();
-  box.reset();
-  Application->ProcessMessages();
+  ClickClosingABoxOver(customize.ClientToScreen(TPoint(5, 10)));
   EXPECT_EQ(customizeClicks, 0);
 }
 

@@ -4,7 +4,6 @@
 // compacted they do not fit, arrows scroll them.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,7 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
-#include "tests/platform/vcl/support/WhileModal.h"
+#include "tests/platform/vcl/support/ClickClosingABox.h"
 #include "tests/toolbars/support/ToolBarsFixture.h"
 #include "toolbars/compact/VadCompactWindow.h"
 #include "toolbars/glow/GlowButton.h"
@@ -318,14 +317,7 @@ TEST_F(RibbonPageScrollingTest, AnArrowIgnoresTheReleaseOfAClickThatClosedABoxOv
   Resize(150);
   TVadPageScrollButton* right = Page->RightScrollButton();
   ASSERT_TRUE(Shown(right));
-  const TPoint spot = right->ClientToScreen(TPoint{right->Width() / 2, right->Height() / 2});
-  auto box = std::make_unique<TForm>(nullptr);
-  box->SetBounds(spot.X - 40, spot.Y - 30, 100, 70);
-  box->OnMouseDown = [&box](TPersistent*, TMouseButton, TShiftState, int, int) { box->SetModalResult(mrOk); };
-  WhileModal([&box] { return box->Showing(); }, [&box, spot] { InputClick(*box, box->ScreenToClient(spot)); });
-  box->ShowModal();
-  box.reset();
-  Application->ProcessMessages();
+  ClickClosingABoxOver(right->ClientToScreen(TPoint{right->Width() / 2, right->Height() / 2}));
   EXPECT_EQ(Page->LeftVTBIndex(), 0);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/Hooks.h"
 #include "tests/platform/vcl/support/QueuedInput.h"
+#include "tests/platform/vcl/support/ClickClosingABox.h"
 #include "tests/platform/vcl/support/WhileModal.h"
 
 namespace {
@@ -162,14 +163,7 @@ TEST(LoopInput, AClickThatClosesAModalFormClicksNothingBeneathIt) {
     int clicks = 0;
     beneath->OnClick = [&clicks](TPersistent*) { ++clicks; };
     mainForm.Show();
-    const TPoint spot = beneath->ClientToScreen(Point(50, 15));
-    auto box = std::make_unique<TForm>(nullptr);
-    box->SetBounds(spot.X - 60, spot.Y - 40, 120, 80);
-    box->OnMouseDown = [&box](TPersistent*, TMouseButton, TShiftState, int, int) { box->SetModalResult(mrOk); };
-    WhileModal([&box] { return box->Showing(); }, [&box, spot] { InputClick(*box, box->ScreenToClient(spot)); });
-    box->ShowModal();
-    box.reset();
-    Application->ProcessMessages();
+    ClickClosingABoxOver(beneath->ClientToScreen(Point(50, 15)));
     EXPECT_EQ(clicks, 0);
   }
 }
