@@ -311,7 +311,8 @@ class TFrmMain : public TForm, public IJobHost {
   // the project only brings the job window forward (true then): the window may take such input
   // although the job window disabled it.
   bool JobHoldsWindow();
-  void ResetJob();
+  // False when the error box's loop freed this window.
+  bool ResetJob();
   // Job dispatch: what a job works on is asked for before anything of the old job goes.
   bool ConfirmDiscardTree();
   bool AskJobFile(int32_t code);
@@ -359,7 +360,8 @@ class TFrmMain : public TForm, public IJobHost {
   std::vector<TControl*> ControlsHeldDuringAdd() const;
   void ShowAddProgress();
   void AddShellItems(const std::vector<String>& paths, std::vector<TFailedAdd>& failed, TBackgroundAdd& add);
-  void DeleteRow(const TListItem* row);
+  // False when the error box's loop freed this window.
+  bool DeleteRow(const TListItem* row);
   bool HasSelectedRow() const;
   void BindDiscListMenu();
   // Engine events.

@@ -155,7 +155,9 @@ void TFrmMain::FileListDragDrop(TPersistent*, TPersistent* source, int, int) {
   if (Adding()) return;
   if (source == lbFiles) {
     if (!DropShellItems()) return;
-  } else if (Burner->LastError() != 0) ShowError();
+  } else if (Burner->LastError() != 0 && !ShowError()) {
+    return;
+  }
   UpdateFileList();
   UpdateSizeBar();
 }
@@ -180,15 +182,17 @@ bool TFrmMain::DropShellItems() {
 void TFrmMain::CreateFolder1Click(TPersistent*) {
   const String name = ShowInputBox(Text(u"IDS_57"), String());
   if (name.empty()) return;
-  if (!Burner->CreateDir(name, CurrentDiscDir)) ShowError();
+  if (!Burner->CreateDir(name, CurrentDiscDir) && !ShowError()) return;
   UpdateFileList();
 }
 
-void TFrmMain::DeleteRow(const TListItem* row) {
-  bool removed = IsFolderRow(row) ? Burner->RemoveDir(CurrentDiscDir + row->Caption())
-                                  : Burner->RemoveFile(row->Caption(), CurrentDiscDir);
-  if (!removed) ShowError();
-  else if (IsFolderRow(row)) ForgetLeftOutUnder(CurrentDiscDir + row->Caption());
+bool TFrmMain::DeleteRow(const TListItem* row) {
+  if (FOperationWhat == 8) return Burner->RemoveFile(row->Caption(), CurrentDiscDir) || ShowError();
+  const bool removed = IsFolderRow(row) ? Burner->RemoveDir(CurrentDiscDir + row->Caption())
+                                        : Burner->RemoveFile(row->Caption(), CurrentDiscDir);
+  if (!removed) return ShowError();
+  if (IsFolderRow(row)) ForgetLeftOutUnder(CurrentDiscDir + row->Caption());
+  return true;
 }
 
 bool TFrmMain::HasSelectedRow() const {
@@ -221,13 +225,9 @@ void TFrmMain::Deleteselected1Click(TPersistent*) {
     // The ".." row stands for the parent folder, which is not part of this folder.
     if (row->Selected() && reinterpret_cast<intptr_t>(row->Data()) != kParentRowData) rows.push_back(row);
   }
-  if (FOperationWhat == 8) {
-    std::reverse(rows.begin(), rows.end());
-    for (const TListItem* row : rows)
-      if (!Burner->RemoveFile(row->Caption(), CurrentDiscDir)) ShowError();
-  } else {
-    for (const TListItem* row : rows) DeleteRow(row);
-  }
+  if (FOperationWhat == 8) std::reverse(rows.begin(), rows.end());
+  for (const TListItem* row : rows)
+    if (!DeleteRow(row)) return;
   UpdateFileList();
   UpdateSizeBar();
 }
@@ -241,8 +241,8 @@ void TFrmMain::RenameSelected1Click(TPersistent*) {
   if (newName == oldName) return;
   const String from = CurrentDiscDir + oldName, to = CurrentDiscDir + newName;
   const bool renamed = folder ? Burner->RenameDir(from, to) : Burner->RenameFile(from, to);
-  if (!renamed) ShowError();
-  else if (folder) MoveLeftOut(from, to);
+  if (!renamed && !ShowError()) return;
+  if (renamed && folder) MoveLeftOut(from, to);
   UpdateFileList();
   // The row stays chosen under its name, so that Del or F2 next acts on it.
   if (TListItem* shown = FileList->FindCaption(0, renamed ? newName : oldName, false, true, false)) {
@@ -262,7 +262,7 @@ void TFrmMain::lbFilesColumnClick(TPersistent*, TListColumn* column) {
 
 void TFrmMain::FrameMainMenu1mnuClearProjectClick(TPersistent*) {
   if (JobHoldsWindow()) return;
-  if (!Burner->ClearAll()) ShowError();
+  if (!Burner->ClearAll() && !ShowError()) return;
   FLeftOut.clear();
   CurrentDiscDir = u"\\";
   UpdateFileList();

@@ -35,7 +35,7 @@ void TFrmMain::btnNewClick(TPersistent*) {
   if (code <= 0) return;
   // Nothing of the old job goes before the new one is settled.
   if (!ConfirmDiscardTree() || !AskJobFile(code)) return;
-  ResetJob();
+  if (!ResetJob()) return;
   if (IsTreeJob(code)) StartTreeJob(code);
   else StartFileJob(code);
 }
@@ -65,16 +65,17 @@ bool TFrmMain::AskJobFile(int32_t code) {
   }
 }
 
-void TFrmMain::ResetJob() {
+bool TFrmMain::ResetJob() {
   // The project left gives back what it set for its kind.
   FPersonsSettings.PutBack(*Burner);
   pnlMain->SetVisible(false);
-  if (!Burner->ClearAll()) ShowError();
+  if (!Burner->ClearAll() && !ShowError()) return false;
   FLeftOut.clear();
   CurrentDiscDir = u"\\";
   UpdateFileList();
   UpdateSizeBar();
   SetProjectTilesEnabled(false);
+  return true;
 }
 
 void TFrmMain::StartTreeJob(int32_t code) {
@@ -97,7 +98,7 @@ void TFrmMain::StartTreeJob(int32_t code) {
   EnableProjectMenu();
   if (code != 3) return;
   for (const char16_t* folder : {u"BDMV", u"CERTIFICATE"})
-    if (!Burner->CreateDir(folder, CurrentDiscDir)) ShowError();
+    if (!Burner->CreateDir(folder, CurrentDiscDir) && !ShowError()) return;
   UpdateFileList();
 }
 

@@ -57,7 +57,7 @@ void TFrmDiscInfo::FormShow(TPersistent*) {
   if (FrmMain->cmbDrives->ItemIndex() >= 0) FrmMain->cmbDrivesChange(nullptr);
   treTracks->Items()->Clear();
   const bool ready = burner.DeviceReady(0);
-  if (ready && !burner.GetMediumInformation(0)) FrmMain->ShowError();
+  if (ready && !burner.GetMediumInformation(0) && !FrmMain->ShowError()) return;
   lblDiscType->SetCaption(ready ? burner.MediumInformation().MediumType : Text(u"IDS_0"));
   ShowDrive(burner);
   for (TLabel* label : {lblStatus, lblLastSession, lblSize, lblUsedSpace, lblFreeSpace, lblSessionCount, lblTrackCount})
@@ -66,7 +66,7 @@ void TFrmDiscInfo::FormShow(TPersistent*) {
     lblMedium->SetCaption(Text(u"IDS_0"));
     return;
   }
-  if (!burner.GetMediumInformation(0)) FrmMain->ShowError();
+  if (!burner.GetMediumInformation(0) && !FrmMain->ShowError()) return;
   const TMediumInfo medium = burner.MediumInformation();
   ShowMedium(medium);
   FillTree(burner, medium);
@@ -110,7 +110,7 @@ void TFrmDiscInfo::FillTree(TDiscBurnerSDK& burner, const TMediumInfo& medium) {
   if (medium.FirstSession > 0 && medium.LastSession > 0 && medium.LastSession >= medium.FirstSession) {
     for (int32_t s = medium.FirstSession; s <= medium.LastSession; ++s) {
       if (!burner.GetSessionInformation(0, s)) {
-        FrmMain->ShowError();
+        if (!FrmMain->ShowError()) return;
         continue;
       }
       const TSessionInfo session = burner.SessionInformation();

@@ -58,6 +58,26 @@ class FreedDuringServe : public JobTest, public ::testing::WithParamInterface<Fr
     Choose(u"lbtnData", u"VadMetroTile1");
   }
   void DropTheFolder() { DragToTree("folder"); }
+  // A data disc holding two files, both selected, that the engine refuses to remove.
+  void DataDiscWithTwoRowsTheEngineKeeps() {
+    WriteSource("a.txt");
+    WriteSource("b.txt");
+    WriteRegistryString(u"path", U16(Root / "src"));
+    StartShown();
+    Choose(u"lbtnData", u"VadMetroTile1");
+    for (const char* caption : {"a.txt", "b.txt"}) DragToTree(caption);
+    SelectRows({"a.txt", "b.txt"});
+    Main->FileList->SetFocus();
+    Pump();
+    Engine().RemoveFile = [](EngineRecord) { return 1; };
+  }
+  void DeleteTheRows() { InputKey(VK_DELETE); }
+  // The engine refuses to clear its project, as a new job would have it.
+  void ShownTheEngineRefusingToClear() {
+    StartShown();
+    Engine().ClearAll = [] { return 1; };
+  }
+  void ChooseADataDisc() { Choose(u"lbtnData", u"VadMetroTile1"); }
   // A data disc, and a project file naming a pipe beside a file: its read leaves the pipe out.
   void DataDiscAndAProjectNamingAPipe() {
     const fs::path kept = WriteSource("kept.txt");
@@ -215,6 +235,10 @@ TEST_P(FreedDuringServe, TheStepStopsAndTouchesNothingFreed) {
 const FreedCase kCases[] = {
     {"MainWindowAtAnAddsLeftOutBox", &FreedDuringServe::DataDiscAndAFolderWithADanglingLink,
      &FreedDuringServe::DropTheFolder, "Entries left out of the project", fwMain},
+    {"MainWindowAtADeletedRowsBox", &FreedDuringServe::DataDiscWithTwoRowsTheEngineKeeps,
+     &FreedDuringServe::DeleteTheRows, "Not allowed.", fwMain},
+    {"MainWindowAtANewJobsClearingBox", &FreedDuringServe::ShownTheEngineRefusingToClear,
+     &FreedDuringServe::ChooseADataDisc, "Not allowed.", fwMain},
     {"MainWindowAtAProjectReadsLeftOutBox", &FreedDuringServe::DataDiscAndAProjectNamingAPipe,
      &FreedDuringServe::OpenTheProject, "Entries left out of the project", fwMain},
     {"MainWindowAsABinStartRestartsTheEngine", &FreedDuringServe::BinJob, &FreedDuringServe::StartTheJob,
