@@ -3,6 +3,7 @@
 // folder per file type; the Open and the Save dialog of a kind share it.
 #include "app/Unit1.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/Guard.h"
 #include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/win/Registry.h"
 
@@ -15,6 +16,8 @@ bool TFrmMain::ExecuteFileDialog(TOpenDialog& dialog, const String& kind) {
       dialog.SetInitialDir(registry.ReadString(value));
   }
   if (!dialog.Execute()) return false;
+  // The box telling the folder was not kept may serve the freeing of this window and its dialogs.
+  const TGuard<TFrmMain> self(this);
   SaveSettings([&](TRegistry& registry) { registry.WriteString(value, ExtractFileDir(dialog.FileName())); });
-  return true;
+  return static_cast<bool>(self);
 }

@@ -12,6 +12,7 @@
 #include "JobFixture.h"
 #include "TwoWriters.h"
 #include "WriterChooser.h"
+#include "app/UnitMainMenu.h"
 #include "controls/VadMetroTile.h"
 #include "engine/DiscBurnerSDKExports.h"
 #include "platform/classes/StringLists.h"
@@ -19,6 +20,7 @@
 #include "platform/vcl/controls/VirtualKeys.h"
 #include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace e2e {
 namespace freed_during_serve {
@@ -91,6 +93,19 @@ class FreedDuringServe : public JobTest, public ::testing::WithParamInterface<Fr
     AnswerFileDialog(*Main->OpenDialog, project.string());
   }
   void OpenTheProject() { InputClick(*Main->btnOpen, TPoint(20, 20)); }
+  // A data disc and a project file to open.
+  void DataDiscAndAProject() {
+    const fs::path project = Root / "kept.kpj";
+    std::ofstream(project, std::ios::binary) << "FILE|\\|kept.txt|" << WriteSource("kept.txt").string() << "|\r\n";
+    StartShown();
+    Choose(u"lbtnData", u"VadMetroTile1");
+    AnswerFileDialog(*Main->OpenDialog, project.string());
+  }
+  // The disk fills as the open starts: the folder the file dialog went to is not kept.
+  void OpenTheProjectOnAFullDisk() {
+    const test_support::TFileSizeLimit fullDisk(fs::file_size(Root / "registry" / "registry.ini"));
+    OpenTheProject();
+  }
   // The freeing is posted as the file dialog closes, so the read's loop serves it.
   void OpenTheProjectFreeingAsItIsRead() {
     Main->OpenDialog->OnClose = [this](TPersistent*) { FreeWhileAdding(); };
@@ -137,6 +152,39 @@ class FreedDuringServe : public JobTest, public ::testing::WithParamInterface<Fr
     OpenJobFromTree({"notes.txt"});
   }
   void StartTheJob() { InputClick(*Job()->btnBurn, TPoint(20, 20)); }
+  // A data disc holding one file, chosen, that the engine keeps under its name.
+  void DataDiscWithARowTheEngineKeepsNamed() {
+    WriteSource("a.txt");
+    WriteRegistryString(u"path", U16(Root / "src"));
+    StartShown();
+    Choose(u"lbtnData", u"VadMetroTile1");
+    DragToTree("a.txt");
+    SelectRows({"a.txt"});
+    Engine().RenameFile = [](EngineRecord) { return 1; };
+    InputAnswers.push_back("b.txt");
+  }
+  void RenameTheRow() { ClickMenuTile(*Main->btnEdit, *Main->FrameMainMenu1->mnuRenameSelected); }
+  // A data disc whose engine refuses every new folder.
+  void DataDiscTheEngineRefusesFoldersIn() {
+    StartShown();
+    Choose(u"lbtnData", u"VadMetroTile1");
+    Engine().CreateDir = [](EngineRecord) { return 1; };
+    InputAnswers.push_back("docs");
+  }
+  void CreateAFolder() { ClickMenuTile(*Main->btnEdit, *Main->FrameMainMenu1->mnuCreateFolder); }
+  // A data disc whose engine refuses to clear its project.
+  void DataDiscTheEngineRefusesToClear() {
+    StartShown();
+    Choose(u"lbtnData", u"VadMetroTile1");
+    Engine().ClearAll = [] { return 1; };
+  }
+  void ClearTheProject() { ClickMenuTile(*Main->btnFile, *Main->FrameMainMenu1->mnuClearProject); }
+  // The engine refuses the folders a Blu-ray video project starts with.
+  void ShownTheEngineRefusingFolders() {
+    StartShown();
+    Engine().CreateDir = [](EngineRecord) { return 1; };
+  }
+  void ChooseABlurayVideo() { Choose(u"lbtnVideo", u"VadMetroTile7"); }
 
   // Takes the case's step, freeing its window once the moment has shown; what is left after.
   std::string FreeDuring(const FreedCase& c);
@@ -148,6 +196,8 @@ class FreedDuringServe : public JobTest, public ::testing::WithParamInterface<Fr
   void HookLog(const FreedCase& c);
   // One key press, as the box may go with the change it makes.
   void PickTheNextItem(TComboBox& box);
+  // Opens the slide-out menu from its tab and clicks one of its tiles.
+  void ClickMenuTile(TVadMetroTile& tab, TVadMetroTile& tile);
   std::string WindowsLeft() const;
   bool FFreed = false;
   const FreedCase* FCase = nullptr;
@@ -180,6 +230,12 @@ void FreedDuringServe::FreeWhileAdding() {
 void FreedDuringServe::PickTheNextItem(TComboBox& box) {
   box.SetFocus();
   InputKey(VK_DOWN);
+}
+
+void FreedDuringServe::ClickMenuTile(TVadMetroTile& tab, TVadMetroTile& tile) {
+  InputClick(tab, TPoint(10, 10));
+  Pump();
+  InputClick(tile, TPoint(10, 10));
 }
 
 void FreedDuringServe::HookLog(const FreedCase& c) {
@@ -241,6 +297,8 @@ const FreedCase kCases[] = {
      &FreedDuringServe::ChooseADataDisc, "Not allowed.", fwMain},
     {"MainWindowAtAProjectReadsLeftOutBox", &FreedDuringServe::DataDiscAndAProjectNamingAPipe,
      &FreedDuringServe::OpenTheProject, "Entries left out of the project", fwMain},
+    {"MainWindowAtAProjectDialogsSettingsBox", &FreedDuringServe::DataDiscAndAProject,
+     &FreedDuringServe::OpenTheProjectOnAFullDisk, "The program's settings cannot be saved", fwMain},
     {"MainWindowAsABinStartRestartsTheEngine", &FreedDuringServe::BinJob, &FreedDuringServe::StartTheJob,
      "Analyze BIN file", fwMain},
     {"MainWindowWhileAProjectIsRead", &FreedDuringServe::DataDiscAndAProjectNamingAPipe,
@@ -257,6 +315,14 @@ const FreedCase kCases[] = {
      &FreedDuringServe::PickAnotherDataType, "Not allowed.", fwJob},
     {"JobWindowAtARefusedWriteMethodsBox", &FreedDuringServe::DataDiscJobTheEngineRefuses,
      &FreedDuringServe::PickAnotherWriteMethod, "Not allowed.", fwJob},
+    {"MainWindowAtARefusedRenamesBox", &FreedDuringServe::DataDiscWithARowTheEngineKeepsNamed,
+     &FreedDuringServe::RenameTheRow, "Not allowed.", fwMain},
+    {"MainWindowAtARefusedNewFoldersBox", &FreedDuringServe::DataDiscTheEngineRefusesFoldersIn,
+     &FreedDuringServe::CreateAFolder, "Not allowed.", fwMain},
+    {"MainWindowAtARefusedClearingsBox", &FreedDuringServe::DataDiscTheEngineRefusesToClear,
+     &FreedDuringServe::ClearTheProject, "Not allowed.", fwMain},
+    {"MainWindowAtABlurayVideosRefusedFoldersBox", &FreedDuringServe::ShownTheEngineRefusingFolders,
+     &FreedDuringServe::ChooseABlurayVideo, "Not allowed.", fwMain},
     {"JobWindowBetweenAProjectsPrepareAndBurn", &FreedDuringServe::DataDiscOnBothWriters,
      &FreedDuringServe::StartTheJob, "Start burning", fwJob},
 };
