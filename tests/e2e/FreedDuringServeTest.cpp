@@ -185,6 +185,17 @@ class FreedDuringServe : public JobTest, public ::testing::WithParamInterface<Fr
     Engine().CreateDir = [](EngineRecord) { return 1; };
   }
   void ChooseABlurayVideo() { Choose(u"lbtnVideo", u"VadMetroTile7"); }
+  // The engine cannot read what the writer's medium holds.
+  void ShownTheEngineRefusingTheMedium() {
+    StartShown();
+    Engine().GetMediumInformation = [](int32_t, uint8_t*) { return 1; };
+  }
+  // The disc information window, opened from the chooser's Tools page.
+  void ShowTheDiscInformation() {
+    LaterSteps({[] { InputClick(*FrmNewProject->lbtnTools, TPoint(20, 20)); },
+                [this] { InputClick(ChooserTile(u"VadMetroTileinfo"), TPoint(40, 20)); }});
+    InputClick(*Main->btnNew, TPoint(20, 20));
+  }
 
   // Takes the case's step, freeing its window once the moment has shown; what is left after.
   std::string FreeDuring(const FreedCase& c);
@@ -323,6 +334,8 @@ const FreedCase kCases[] = {
      &FreedDuringServe::ClearTheProject, "Not allowed.", fwMain},
     {"MainWindowAtABlurayVideosRefusedFoldersBox", &FreedDuringServe::ShownTheEngineRefusingFolders,
      &FreedDuringServe::ChooseABlurayVideo, "Not allowed.", fwMain},
+    {"MainWindowAtADiscInformationsBox", &FreedDuringServe::ShownTheEngineRefusingTheMedium,
+     &FreedDuringServe::ShowTheDiscInformation, "Not allowed.", fwMain},
     {"JobWindowBetweenAProjectsPrepareAndBurn", &FreedDuringServe::DataDiscOnBothWriters,
      &FreedDuringServe::StartTheJob, "Start burning", fwJob},
 };
