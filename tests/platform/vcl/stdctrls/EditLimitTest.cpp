@@ -235,12 +235,8 @@ TEST(EditLimit, APasteKeepsWhatFitsAndSplitsNoCharacter) {
   for (const TPastedCase& c : cases) {
     for (const char16_t* name : c.names) {
       SCOPED_TRACE(StringToUtf8(name) + ": " + c.what);
-      std::unique_ptr<TForm> form = ReadTextForm(kRoomForm);
-      form->Show();
-      Application->ProcessMessages();
+      std::unique_ptr<TForm> form = ShowRoomFocused(name);
       auto& edit = *dynamic_cast<TWinControl*>(form->FindComponent(name));
-      edit.SetFocus();
-      Application->ProcessMessages();
       Clipboard()->SetAsText(c.pasted);
       InputKey(VK_END);
       InputKey(c.keys.Contains(ssShift) ? VK_INSERT : 'V', c.keys);
@@ -324,12 +320,8 @@ TEST(EditLimit, TheLastChangeAtTheLimitStaysUndoable) {
   for (const TUndoneCase& c : cases) {
     for (const char16_t* name : c.names) {
       SCOPED_TRACE(StringToUtf8(name) + ": " + c.what);
-      std::unique_ptr<TForm> form = ReadTextForm(kRoomForm);
-      form->Show();
-      Application->ProcessMessages();
+      std::unique_ptr<TForm> form = ShowRoomFocused(name);
       auto& edit = *dynamic_cast<TWinControl*>(form->FindComponent(name));
-      edit.SetFocus();
-      Application->ProcessMessages();
       c.change();
       EXPECT_EQ(edit.Text(), c.changed);
       InputKey('Z', {ssCtrl});
