@@ -332,9 +332,7 @@ void TDiscBurnerSDK::RaiseSentEvents() {
     const TScopeExit answer([&self, &sent] {
       if (self) self->AnswerSentEvent(*sent);
     });
-    const WPARAM data = reinterpret_cast<WPARAM>(sent->Copy.get());
-    // Sent before a call began, it arrives while the call runs; else the events held come first.
-    if (!HoldEvent(sent->Message, data) && !(RaiseHeldEvents() && DispatchEventMessage(sent->Message, data))) return;
+    if (!RaiseOrHold(sent->Message, reinterpret_cast<WPARAM>(sent->Copy.get()))) return;
   }
 }
 
@@ -359,9 +357,7 @@ void TDiscBurnerSDK::LetEventSendersGo() {
 
 void TDiscBurnerSDK::MessageWindowProc(TMessage& message) {
   if (message.Msg >= WM_SDK_INFOTEXT && message.Msg <= WM_SDK_RAWDATA) {
-    // Sent before a call began, it arrives while the call runs; else the events held come first.
-    if (HoldEvent(message.Msg, message.WParam)) return;
-    if (RaiseHeldEvents()) DispatchEventMessage(message.Msg, message.WParam);
+    RaiseOrHold(message.Msg, message.WParam);
   } else if (message.Msg == WM_SDK_SENTEVENTS) {
     RaiseSentEvents();
   } else if (message.Msg == WM_SDK_HELDEVENTS) {
@@ -373,6 +369,13 @@ void TDiscBurnerSDK::MessageWindowProc(TMessage& message) {
 // Held only while a call runs: otherwise the engine's thread waits for its handler as ever, which
 // keeps what the handler sees in step with the job. Raw data is answered by its handler, so it is
 // raised at once even while a call runs.
+// Sent before a call began, it arrives while the call runs; else the events held come first.
+// False when a handler freed this.
+bool TDiscBurnerSDK::RaiseOrHold(UINT message, WPARAM data) {
+  if (HoldEvent(message, data)) return true;
+  return RaiseHeldEvents() && DispatchEventMessage(message, data);
+}
+
 bool TDiscBurnerSDK::HoldEvent(UINT message, WPARAM data) {
   if (message == WM_SDK_RAWDATA) return false;
   const std::lock_guard lock(FHeldLock);

@@ -376,6 +376,8 @@ class TDiscBurnerSDK : public TComponent {
   void AnswerSentEvent(TSentEvent& sent);
   // Answers every event an engine's thread waits on, and the ones sent until the next activation, unraised.
   void LetEventSendersGo();
+  // Raises an event now, or holds it while a call runs; false when a handler freed this.
+  bool RaiseOrHold(UINT message, WPARAM data);
   // Keeps a copy of the event while a call runs; false when it is raised now.
   bool HoldEvent(UINT message, WPARAM data);
   bool RaiseHeldEvents();
