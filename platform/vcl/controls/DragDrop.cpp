@@ -161,6 +161,10 @@ void TControl::BeginDrag(bool immediate, int threshold) {
   TDragObject* object = nullptr;
   DoStartDrag(object);
   if (!self || !window || gDrag) return;
+  // As the desktop's drag takes the mouse to a window of its own, the one that tracked the press
+  // loses it first: a list box then reports its choice, which may free it or start a drag.
+  SetCaptureControl(nullptr);
+  if (!self || !window || gDrag) return;
   auto session = std::make_unique<TDragSession>();
   session->Source = this;
   if (!object) {

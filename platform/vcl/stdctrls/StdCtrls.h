@@ -432,6 +432,8 @@ class TListBox : public TWidgetControl {
   void Dispatch(TMessage& message) override;
   void WMGetDlgCode(TMessage& message) override;
   void DefaultHandler(TMessage& message) override;
+  void WndProc(TMessage& message) override;
+  void WMLButtonDown(TMessage& message) override;
 
  private:
   friend class TListBoxDelegate;
@@ -449,7 +451,7 @@ class TListBox : public TWidgetControl {
   int FItemHeight = 16;
   int FTopIndex = 0;
   bool FMultiSelect = false;
-  bool FChoiceByPress = false;  // a press chose: OnClick waits for the release
+  bool FChoiceByPress = false;  // a press chose: OnClick waits for the mouse to be let go
   TListBoxStyle FStyle = lbStandard;
 };
 

@@ -412,14 +412,35 @@ void TListBox::WMGetDlgCode(TMessage& message) { message.Result = DLGC_WANTARROW
 
 // A list's OnClick comes from its choice alone, yet a double click on it is still reported. As
 // the system's list, the list reports them as it takes the mouse, before OnMouseDown and OnMouseUp,
-// and chooses with the left button alone: the widget would choose with any.
+// and chooses with the left button alone: the widget would choose with any. A press's choice is
+// reported as the list lets the mouse go: at the release, or when a drag takes the mouse from it.
 void TListBox::DefaultHandler(TMessage& message) {
   if (IsRightOrMiddleButton(message.Msg)) return;
   const TLives list(this);
   TWidgetControl::DefaultHandler(message);
   if (!list) return;
+  const bool mouseLetGo = message.Msg == WM_LBUTTONUP || message.Msg == WM_CAPTURECHANGED;
   if (message.Msg == WM_LBUTTONDBLCLK) DblClick();
-  else if (message.Msg == WM_LBUTTONUP && std::exchange(FChoiceByPress, false)) Click();
+  else if (mouseLetGo && std::exchange(FChoiceByPress, false)) Click();
+}
+
+// A list that drags by itself takes the press as any list does, so that it chooses the row under
+// it; its WMLButtonDown then starts the drag instead of the control's immediate one.
+void TListBox::WndProc(TMessage& message) {
+  const bool press = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK;
+  if (!press || DragMode() != dmAutomatic || ComponentState().Contains(csDesigning) || Dragging()) {
+    TWidgetControl::WndProc(message);
+    return;
+  }
+  SetControlState(ControlState() + TControlState{csLButtonDown});
+  Dispatch(message);
+}
+
+// The drag waits for the mouse to move: a click stays a choice of the row.
+void TListBox::WMLButtonDown(TMessage& message) {
+  const TLives list(this);
+  TWidgetControl::WMLButtonDown(message);
+  if (list && DragMode() == dmAutomatic && !ComponentState().Contains(csDesigning)) BeginDrag(false);
 }
 
 // ---- TCustomComboBox ----

@@ -25,6 +25,7 @@ void LogMouse(TControl& control, const std::string& name, TLog& log) {
   control.OnDblClick = [&log, name](TPersistent*) { log.push_back(name + " dblclick"); };
   control.OnMouseEnter = [&log, name](TPersistent*) { log.push_back(name + " enter"); };
   control.OnMouseLeave = [&log, name](TPersistent*) { log.push_back(name + " leave"); };
+  control.OnEndDrag = [&log, name](TPersistent*, TPersistent*, int, int) { log.push_back(name + " enddrag"); };
 }
 
 class Input : public testing::Test {
@@ -37,7 +38,7 @@ class Input : public testing::Test {
     return control;
   }
   void Show() {
-    Form->SetBounds(0, 0, 300, 200);
+    Form->SetBounds(0, 0, 400, 200);
     Form->Show();
   }
 
@@ -51,26 +52,42 @@ TEST_F(Input, ClicksAndDoubleClicks) {
   auto* plain = Add<TGraphicControl>(Form.get(), Rect(150, 100, 250, 150));
   plain->SetControlStyle(plain->ControlStyle() - TControlStyle{csDoubleClicks});
   auto* list = Add<TListBox>(Form.get(), Rect(10, 80, 110, 160));
-  list->Items()->Add(u"first");
-  list->Items()->Add(u"second");
+  // Lists that drag: the release goes to the drag, which ends there without a drop.
+  auto* dragOnPress = Add<TListBox>(Form.get(), Rect(280, 10, 380, 90));
+  auto* dragByItself = Add<TListBox>(Form.get(), Rect(280, 100, 380, 180));
+  dragByItself->SetDragMode(dmAutomatic);
+  for (TListBox* l : {list, dragOnPress, dragByItself})
+    for (const char16_t* row : {u"first", u"second"}) l->Items()->Add(row);
   LogMouse(*windowed, "w", Log);
   LogMouse(*graphic, "g", Log);
   LogMouse(*plain, "p", Log);
   LogMouse(*list, "l", Log);
+  LogMouse(*dragOnPress, "m", Log);
+  LogMouse(*dragByItself, "a", Log);
+  dragOnPress->OnMouseDown = [this, dragOnPress](TPersistent*, TMouseButton, TShiftState shift, int, int) {
+    Log.push_back(shift.Contains(ssDouble) ? "m down double" : "m down");
+    dragOnPress->BeginDrag(false);
+  };
   Show();
 
   struct Case {
     TControl* Control;
     TLog Expected;
   };
-  for (const Case& c : {Case{windowed, {"w down", "w click", "w up", "w dblclick", "w down double", "w up"}},
-                        Case{graphic, {"g down", "g click", "g up", "g dblclick", "g down double", "g up"}},
-                        Case{plain, {"p down", "p click", "p up", "p down", "p click", "p up"}},
-                        Case{list, {"l down", "l click", "l up", "l dblclick", "l down double", "l up"}}}) {
+  for (const Case& c :
+       {Case{windowed, {"w down", "w click", "w up", "w dblclick", "w down double", "w up"}},
+        Case{graphic, {"g down", "g click", "g up", "g dblclick", "g down double", "g up"}},
+        Case{plain, {"p down", "p click", "p up", "p down", "p click", "p up"}},
+        Case{list, {"l down", "l click", "l up", "l dblclick", "l down double", "l up"}},
+        Case{dragOnPress, {"m down", "m click", "m enddrag", "m dblclick", "m down double", "m enddrag"}},
+        Case{dragByItself, {"a down", "a click", "a enddrag", "a dblclick", "a down double", "a up"}}}) {
     Log.clear();
     InputDoubleClick(*c.Control, Point(5, 5));
     std::erase_if(Log, [](const std::string& line) { return line.ends_with("enter") || line.ends_with("leave"); });
     EXPECT_EQ(Log, c.Expected) << "a control without csDoubleClicks gets a second press";
+    if (auto* chosen = dynamic_cast<TListBox*>(c.Control)) {
+      EXPECT_EQ(chosen->ItemIndex(), 0);
+    }
   }
 }
 
