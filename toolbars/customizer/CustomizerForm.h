@@ -37,9 +37,6 @@ class TCustomizerForm : public TForm {
   // Writes the customised section from the item list (OK's first step).
   void SaveCustomLayout();
   bool Modified() const { return FModified; }
-  // The item list's entries can be dragged to another place (with ReOrder).
-  void SetItemsDraggable(bool value) { FItemsDraggable = value; }
-
   // The item list's entries and their edit records (`nullptr` for a control of another kind).
   int EntryCount() const { return static_cast<int>(FProps.size()); }
   TVTBItemProp* EntryProp(int index) const { return FProps[index].get(); }
@@ -88,7 +85,6 @@ class TCustomizerForm : public TForm {
   int InsertPosition() const;
   void CommandClicked();
   void DrawItem(int index, TRect rect);
-  void PressOnList(TListBox& list, TPoint p, bool draggable);
   void ItemsDragDrop(TPersistent* source, int x, int y);
   String NewSeparatorName() const;
   String NewControlName(const String& base, const String& fallback, const std::vector<String>& given) const;
@@ -100,7 +96,6 @@ class TCustomizerForm : public TForm {
   bool FModified = false;
   bool FLoading = true;
   bool FCanEditBtn = false;
-  bool FItemsDraggable = true;
 };
 
 // The button-properties dialog of one entry of the customizer dialog.

@@ -31,12 +31,6 @@ void TCustomizerForm::BindEvents() {
     SaveCustomLayout();
     SetModalResult(mrOk);
   };
-  LstBxToolBarItems->OnMouseDown = [this](TPersistent*, TMouseButton button, TShiftState, int x, int y) {
-    if (button == mbLeft) PressOnList(*LstBxToolBarItems, TPoint(x, y), FItemsDraggable);
-  };
-  LstBxCommand->OnMouseDown = [this](TPersistent*, TMouseButton button, TShiftState, int x, int y) {
-    if (button == mbLeft) PressOnList(*LstBxCommand, TPoint(x, y), true);
-  };
   LstBxToolBarItems->OnDrawItem = [this](TPersistent*, int index, TRect rect, TOwnerDrawState) {
     DrawItem(index, rect);
   };
@@ -61,18 +55,6 @@ void TCustomizerForm::BindEvents() {
   EdtCaption->OnChange = [this](TPersistent*) { SetModified(); };
   CmBxGlphPos->OnChange = [this](TPersistent*) { SetModified(); };
   ChkLargeIcon->OnClick = [this](TPersistent*) { SetModified(); };
-}
-
-// A press selects the entry under it and may start a drag once the mouse
-// moves a few pixels, so that a plain click only selects.
-void TCustomizerForm::PressOnList(TListBox& list, TPoint p, bool draggable) {
-  const int index = list.ItemAtPos(p, true);
-  if (index >= 0 && index != list.ItemIndex()) {
-    list.SetItemIndex(index);
-    if (&list == LstBxCommand) CommandClicked();
-    UpdateButtons();
-  }
-  if (draggable && index >= 0) list.BeginDrag(false);
 }
 
 void TCustomizerForm::InsertEntry(int index, const String& text, std::unique_ptr<TVTBItemProp> prop) {

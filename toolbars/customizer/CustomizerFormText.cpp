@@ -34,6 +34,7 @@ const char16_t* const kCustomizerFormText =
         Top = 26
         Width = 162
         Height = 219
+        DragMode = dmAutomatic
         Style = lbOwnerDrawFixed
         ItemHeight = 20
         end
@@ -127,6 +128,7 @@ const char16_t* const kCustomizerFormText =
         Top = 26
         Width = 162
         Height = 193
+        DragMode = dmAutomatic
         ItemHeight = 13
         end
       object CmBxIcon: TComboBox

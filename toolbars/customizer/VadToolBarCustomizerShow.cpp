@@ -58,7 +58,7 @@ void OfferButtons(TCustomizerForm& f, const TCustomizedOptions& o, bool haveComm
     b->SetTop(next);
     next += b->Height();
   }
-  f.SetItemsDraggable(o.ReOrder());
+  f.LstBxToolBarItems->SetDragMode(o.ReOrder() ? dmAutomatic : dmManual);
 }
 
 }  // namespace

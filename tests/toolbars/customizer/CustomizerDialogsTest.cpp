@@ -226,6 +226,55 @@ TEST_F(CustomizerDialogsTest, WithoutButtonPropertiesTheEditButtonStaysDisabled)
   }
 }
 
+// A row chosen with the mouse in either list sets the buttons and the icon choice for it, though
+// the press on a list may start a drag; Top then moves the chosen entry.
+TEST_F(CustomizerDialogsTest, AMouseChoiceInEitherListSetsTheButtonsForItsRow) {
+  TImageList images(Form.get());
+  images.SetSize(16, 16);
+  TBitmap strip(48, 16);
+  images.Add(&strip, nullptr);
+  Bar->SetImages(&images);
+  Cust->Commands()->Items(1)->SetItemIndex(2);
+  auto f = OpenForm();
+  f->Show();
+  const int none = 3;  // the icon choice's "None" after three images
+  const struct {
+    const char* Name;
+    TListBox* TCustomizerForm::*List;
+    int Row;
+    int Entry;
+    bool TopAndUp, DownAndBottom, Edit;
+    int Icon;
+  } cases[] = {
+      {"a button", &TCustomizerForm::LstBxToolBarItems, 2, 2, true, true, true, none},
+      {"the last entry, no button", &TCustomizerForm::LstBxToolBarItems, 4, 4, true, false, false, none},
+      {"the separator", &TCustomizerForm::LstBxToolBarItems, 1, 1, true, true, false, none},
+      {"the first entry", &TCustomizerForm::LstBxToolBarItems, 0, 0, false, true, true, none},
+      {"a command with an image", &TCustomizerForm::LstBxCommand, 1, 0, false, true, true, 2},
+      {"a command without one", &TCustomizerForm::LstBxCommand, 2, 0, false, true, true, none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TListBox& list = *((*f).*c.List);
+    InputClick(list, TPoint(20, list.ItemRect(c.Row).Top + 5));
+    EXPECT_EQ(list.ItemIndex(), c.Row);
+    EXPECT_EQ(f->LstBxToolBarItems->ItemIndex(), c.Entry);
+    for (TButton* b : {f->TopButton, f->UpButton}) EXPECT_EQ(b->Enabled(), c.TopAndUp) << StringToUtf8(b->Name());
+    for (TButton* b : {f->DownButton, f->BottomButton})
+      EXPECT_EQ(b->Enabled(), c.DownAndBottom) << StringToUtf8(b->Name());
+    EXPECT_EQ(f->BtnEdit->Enabled(), c.Edit);
+    EXPECT_EQ(f->CmBxIcon->ItemIndex(), c.Icon);
+  }
+  TListBox& items = *f->LstBxToolBarItems;
+  InputClick(items, TPoint(20, items.ItemRect(2).Top + 5));
+  InputClick(*f->TopButton, Middle(*f->TopButton));
+  EXPECT_EQ(Entries(*f), (std::vector<std::string>{"Open", "New", "Separator", "Save", "edtFind"}));
+  EXPECT_EQ(items.ItemIndex(), 0);
+  EXPECT_FALSE(f->TopButton->Enabled());
+  f.reset();
+  Bar->SetImages(nullptr);
+}
+
 // The modal dialog driven by the mouse: a command added with its button, an
 // entry dragged to the top, OK; the toolbar then shows the new layout.
 TEST_F(CustomizerDialogsTest, TheShownDialogIsDrivenByTheMouseAndOkAppliesIt) {
@@ -254,6 +303,29 @@ TEST_F(CustomizerDialogsTest, TheShownDialogIsDrivenByTheMouseAndOkAppliesIt) {
   EXPECT_EQ(posted, 1);
   EXPECT_EQ(Names(),
             (std::vector<std::string>{"VADTOOLBARBUTTON1", "btnNew", "sepFile", "btnOpen", "glwSave", "edtFind"}));
+}
+
+// An entry dragged to the top moves there only while the options let the list be reordered.
+TEST_F(CustomizerDialogsTest, AnEntryIsDraggedToAnotherPlaceOnlyWithReOrder) {
+  const struct {
+    bool ReOrder;
+    const char* First;
+  } cases[] = {{false, "btnNew"}, {true, "btnOpen"}};  // OK applies: the next dialog starts from it
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ReOrder);
+    Cust->Options()->SetReOrder(c.ReOrder);
+    OnModal<TCustomizerForm>([](TCustomizerForm& d) {
+      TListBox& items = *d.LstBxToolBarItems;
+      const TPoint from(20, items.ItemRect(2).Top + 5), to(20, items.ItemRect(0).Top + 5);
+      InputMouseDown(items, mbLeft, from);
+      InputMouseMove(items, TPoint(20, from.Y - 8), {ssLeft});
+      InputMouseMove(items, to, {ssLeft});
+      InputMouseUp(items, mbLeft, to);
+      InputClick(*d.BtnOk, Middle(*d.BtnOk));
+    });
+    Cust->ShowDialog();
+    EXPECT_EQ(Value("Name0"), c.First);
+  }
 }
 
 TEST_F(CustomizerDialogsTest, ACommandDraggedOntoTheItemListIsInsertedThere) {
