@@ -32,8 +32,8 @@ constexpr int kRows = 3;
 String RowCaption(int index) { return u"row " + IntToStr(index); }
 
 // Fills the rows from its own captions and frees what it is told to at the fetch it is told.
-class TRowsForm : public TForm {
-  KES_CLASS(TRowsForm, TForm)
+class TOwnerDataForm : public TForm {
+  KES_CLASS(TOwnerDataForm, TForm)
 
  public:
   using TForm::TForm;
@@ -54,15 +54,15 @@ class TRowsForm : public TForm {
   TComponent* FreedOnFetch = nullptr;
 };
 
-KES_PUBLISHED(TRowsForm) {
-  b.Method(u"RowData", &TRowsForm::RowData);
-  b.Method(u"RowFind", &TRowsForm::RowFind);
+KES_PUBLISHED(TOwnerDataForm) {
+  b.Method(u"RowData", &TOwnerDataForm::RowData);
+  b.Method(u"RowFind", &TOwnerDataForm::RowFind);
 }
 
 // A window holding an owner-data report list, with the further lines given for the list.
 std::u16string RowsFormText(const std::vector<std::u16string>& listLines) {
   std::u16string text =
-      uR"(object RowsForm: TRowsForm
+      uR"(object RowsForm: TOwnerDataForm
   Left = 40
   Top = 40
   ClientWidth = 320
@@ -156,10 +156,10 @@ int RowTop(TListView& view, int index) {
 class AnOwnerDataListView : public testing::TestWithParam<std::tuple<int, bool>> {};
 
 TEST_P(AnOwnerDataListView, LeavesWhatOnDataFreed) {
-  RegisterClasses<TListView, TRowsForm>();
+  RegisterClasses<TListView, TOwnerDataForm>();
   const TPath& path = kPaths[std::get<0>(GetParam())];
   const bool freesForm = std::get<1>(GetParam());
-  auto* form = new TRowsForm(nullptr);
+  auto* form = new TOwnerDataForm(nullptr);
   test_support::ReadFormText(*form, RowsFormText(path.ListLines));
   auto* view = Part<TListView>(*form, u"lvRows");
   ASSERT_TRUE(view);
@@ -169,7 +169,7 @@ TEST_P(AnOwnerDataListView, LeavesWhatOnDataFreed) {
   path.Ready(*view);
   PumpAll();
   const int rowTop = RowTop(*view, 1);
-  const TGuard<TRowsForm> formLeft(form);
+  const TGuard<TOwnerDataForm> formLeft(form);
   const TGuard<TListView> viewLeft(view);
   form->FreedOnFetch = freesForm ? static_cast<TComponent*>(form) : view;
   form->FetchesToFree = path.FreeAt;
