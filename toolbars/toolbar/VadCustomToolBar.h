@@ -14,6 +14,7 @@
 #include "platform/classes/IniFiles.h"
 #include "platform/vcl/controls/Controls.h"
 #include "platform/vcl/forms/Forms.h"
+#include "platform/vcl/forms/MenuBarControl.h"
 #include "platform/vcl/graphics/Graphics.h"
 #include "platform/vcl/graphics/GraphicsImageList.h"
 #include "platform/vcl/menus/Menus.h"
@@ -39,7 +40,7 @@ class TVadGlowButton;
 class TVadPopupMenu;
 class IVadToolBarCustomizerLink;
 
-class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClient {
+class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClient, public IMenuBarControl {
   KES_CLASS(TVadCustomToolBar, TVadAbstractToolBar)
 
  public:
@@ -386,6 +387,8 @@ class TVadCustomToolBar : public TVadAbstractToolBar, public TToolBarStylerClien
   virtual bool RunMenuLoop(TVadCustomToolBarButton* button);
   virtual void BeginMenuMode(TVadCustomToolBarButton* button);
   virtual bool IsShortCut(WORD key, TShiftState shift, bool considerButtons);
+  // The form's question for the short cuts of its menu bars (IMenuBarControl).
+  bool IsMenuBarShortCut(WORD key, TShiftState shift) override;
   // Child forms of a multi-document frame listed in the window menu while it is dropped.
   void AddMDIChildMenu(TCustomForm* childForm, const String& caption);
   void RemoveMDIChildMenu(TCustomForm* childForm, const String& caption);

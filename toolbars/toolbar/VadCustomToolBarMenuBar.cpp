@@ -174,6 +174,10 @@ bool TVadCustomToolBar::IsShortCut(WORD key, TShiftState shift, bool considerBut
   return false;
 }
 
+// The buttons' actions are left to their action lists, which the form asks next: they run an
+// action only while it is enabled.
+bool TVadCustomToolBar::IsMenuBarShortCut(WORD key, TShiftState shift) { return IsShortCut(key, shift, false); }
+
 void MenuBarNotification(TVadCustomToolBar& toolBar, TToolBarFields& f, TComponent* component) {
   if (component == f.FMenu) {
     toolBar.EndMenuMode();

@@ -9,6 +9,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/FormsMDI.h"
+#include "platform/vcl/forms/MenuBarControl.h"
 #include "platform/vcl/controls/ControlsInternal.h"
 #include "platform/vcl/controls/NonClient.h"
 #include "platform/vcl/controls/OwnerRaise.h"
@@ -633,6 +634,17 @@ bool DispatchShortCut(TComponent& owner, WORD key, TShiftState shift) {
   return false;
 }
 
+// The menu bars of the owner's window: those it owns and those its frames own. A form it owns is
+// a window of its own, whose bars take that window's keys only.
+bool MenuBarShortCut(TComponent& owner, WORD key, TShiftState shift) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    TComponent* component = owner.Components(i);
+    if (auto* bar = dynamic_cast<IMenuBarControl*>(component); bar && bar->IsMenuBarShortCut(key, shift)) return true;
+    if (!dynamic_cast<TCustomForm*>(component) && MenuBarShortCut(*component, key, shift)) return true;
+  }
+  return false;
+}
+
 // Read from the class information: this walk runs at every idle over every control, where a
 // dynamic_cast per control would cost more than the rest of the walk.
 bool IsWindowed(const TControl& control) { return control.ClassInfo()->InheritsFrom(TWinControl::StaticClassInfo()); }
@@ -654,7 +666,8 @@ void InitiateActions(TWinControl& container) {
 }  // namespace
 
 bool TCustomForm::IsShortCut(WORD key, TShiftState shift) {
-  return (FMenu && FMenu->IsShortCut(key, shift)) || DispatchShortCut(*this, key, shift);
+  return (FMenu && FMenu->IsShortCut(key, shift)) || MenuBarShortCut(*this, key, shift) ||
+         DispatchShortCut(*this, key, shift);
 }
 
 void TCustomForm::UpdateActions() {

@@ -132,7 +132,8 @@ class TCustomForm : public TScrollingWinControl, public IParentForm, public IMen
   TMainMenu* Menu() const override { return FMenu; }
   void SetMenu(TMainMenu* value);
   TRect ClientRect() const override;
-  // Runs the menu item, else the action of an action list the form (or a
+  // Runs the item of the form's menu, else of a menu bar of the window
+  // (IMenuBarControl), else the action of an action list the form (or a
   // component it owns) holds, with this short cut; false when none has it.
   virtual bool IsShortCut(WORD key, TShiftState shift);
   // Lets the actions of the form, its shown controls and its menu strip's items update themselves.
