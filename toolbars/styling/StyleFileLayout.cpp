@@ -47,8 +47,8 @@ class TGroup {
  private:
   // The line is made whole in a named object before it goes in: the optimiser took a braced
   // temporary's key for one destroyed before it was made.
-  TGroup& Line(const char16_t* name, TStyleValueKind kind, decltype(TStyleLine::Get) get,
-               decltype(TStyleLine::Set) set, decltype(TStyleLine::Font) font = nullptr) {
+  TGroup& Line(const char16_t* name, TStyleValueKind kind, decltype(TStyleLine::Get) get, decltype(TStyleLine::Set) set,
+               decltype(TStyleLine::Font) font = nullptr) {
     TStyleLine line;
     line.Info = TStyleLineInfo{FPrefix + name, kind};
     line.Get = std::move(get);
