@@ -43,6 +43,8 @@ class FileDialog : public testing::Test {
   static void Press(TCustomForm& form, const String& name) { InputClick(Child<TButton>(form, name), Point(5, 5)); }
 
   String Root;
+  // The dialogs' own words are an English desktop's, unless a test pins another.
+  const kes_test::TPinnedDesktop English;
 };
 
 TEST_F(FileDialog, RelabelledWhileShowingAndDrivenToAPath) {
