@@ -5,8 +5,10 @@
 # stack test looks for, makes timers' turns come sooner, and turns a read of what is not
 # yet made, which the sanitized build happens to survive, into a crash. The last lines
 # are ctest's summaries. How long each phase took is written to build-test/phase-times.
+# KES_JOBS sets how many compilers and tests run at once (all the processors by default).
 set -euo pipefail
 cd "$(dirname "$0")"
+jobs=${KES_JOBS:-$(nproc)}
 scripts/install-deps.sh
 # Line tables only: sanitizer reports keep file and line, and compiling takes
 # about half the time full debug information does.
@@ -14,7 +16,7 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKES_SANITIZE=ON -DK
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 >/dev/null
 rm -f build-test/phase-times
 started=$SECONDS
-cmake --build build-test -j"$(nproc)"
+cmake --build build-test -j"$jobs"
 built=$SECONDS
 printf 'build %d s\n' $((built - started)) >build-test/phase-times
 export QT_QPA_PLATFORM=offscreen
@@ -29,7 +31,7 @@ costs=build-test/Testing/Temporary/CTestCostData.txt
 run_tests() {
   local tree=$1
   shift
-  (cd "$tree" && ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@") && return
+  (cd "$tree" && ctest --output-on-failure -j"$jobs" --timeout 600 "$@") && return
   local failed="$tree/Testing/Temporary/LastTestsFailed.log"
   printf 'failed at first in %s: %s\n' "$tree" "$(cut -d: -f2 "$failed" | tr '\n' ' ')" >>build-test/phase-times
   (cd "$tree" && ctest --output-on-failure --timeout 600 --rerun-failed) || status=$?
@@ -42,7 +44,7 @@ printf 'tests %d s\n' $((tested - built)) >>build-test/phase-times
 
 # Without -Werror: the compiler's -O3 flow analysis gives false overflow warnings.
 KES_COMPILE_CPU_LOG= cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-release -j"$(nproc)"
+cmake --build build-release -j"$jobs"
 [[ -f build-release/Testing/Temporary/CTestCostData.txt ]] ||
   install -D -m 644 tests/support/test-costs.txt build-release/Testing/Temporary/CTestCostData.txt
 run_tests build-release

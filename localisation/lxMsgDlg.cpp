@@ -92,7 +92,7 @@ TMsgDlgBtn ChosenCancel(TMsgDlgButtons buttons, TMsgDlgBtn wanted) {
   return buttons.Contains(mbCancel) ? mbCancel : buttons.Contains(mbNo) ? mbNo : mbOK;
 }
 
-// Centred on the monitor of the active form, else on the primary one.
+// Centred on the monitor of the active form, else on the primary one, within its work area.
 void CentreOnActiveMonitor(TForm& form) {
   TRect area{0, 0, Screen->Width(), Screen->Height()};
   if (const TCustomForm* active = Screen->ActiveForm()) {
@@ -103,6 +103,7 @@ void CentreOnActiveMonitor(TForm& form) {
   form.SetPosition(poDesigned);
   form.SetLeft(area.Left + (area.Width() - form.Width()) / 2);
   form.SetTop(area.Top + (area.Height() - form.Height()) / 2);
+  KeepOnWorkArea(form);
 }
 
 // A hidden form's control cannot take the focus yet.
@@ -147,9 +148,9 @@ TForm* TlxCustomLang::CreateMessageDialog(const String& msg, TMsgDlgType dlgType
     ++count;
     buttonWidth = std::max(buttonWidth, canvas.TextWidth(GetButtonCaption(static_cast<TMsgDlgBtn>(b))) + 8);
   }
-  // The frame, margins and buttons: what the work area holds beside the message.
-  const int rest = form->Height() - form->ClientHeight() + buttonHeight + vSpacing + 2 * vMargin;
-  const TMessageLayout layout = LayOutMessage(form->Font(), msg, Screen->Width() / 2, rest);
+  // The margins and buttons: what the work area holds beside the message and the frames.
+  const int rest = buttonHeight + vSpacing + 2 * vMargin;
+  const TMessageLayout layout = LayOutMessage(*form, msg, Screen->Width() / 2, rest);
   const TSize text = layout.Size;
   const bool withIcon = dlgType != mtCustom;
   const int iconTextWidth = withIcon ? text.cx + hSpacing + 32 : text.cx;

@@ -27,6 +27,7 @@
 #include "platform/vcl/forms/MenusWindow.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/platform/vcl/support/WhileModal.h"
+#include "tests/support/PinnedDesktop.h"
 
 namespace {
 
@@ -182,6 +183,8 @@ end
 
 class ShellControls : public testing::Test {
  protected:
+  // The shell's words (columns, "Home") are an English desktop's.
+  const kes_test::TPinnedDesktop English;
   void SetUp() override {
     char pattern[] = "/tmp/shellctl-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);

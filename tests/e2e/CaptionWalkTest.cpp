@@ -18,6 +18,7 @@
 #include "platform/vcl/dialogs/Dialogs.h"
 #include "platform/vcl/dialogs/FileDialogs.h"
 #include "platform/win/MessageLoop.h"
+#include "tests/support/PinnedDesktop.h"
 
 namespace e2e {
 namespace {
@@ -102,10 +103,9 @@ TEST_F(CaptionWalk, TheProgramsMessageBoxesWrapWholeInBothLanguages) {
     std::vector<std::string> Buttons;
   };
   const Case cases[] = {{"en", "C.UTF-8", {"&Yes", "&No"}}, {"cz", "cs_CZ.UTF-8", {"&Ano", "&Ne"}}};
-  const std::string keptDesktop = getenv("LANG") ? getenv("LANG") : "";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Lang);
-    setenv("LANG", c.Desktop, 1);
+    const kes_test::TPinnedDesktop pinned(c.Desktop);
     TFaults faults;
     std::vector<std::string> buttons;
     int shown = 0;
@@ -145,8 +145,6 @@ TEST_F(CaptionWalk, TheProgramsMessageBoxesWrapWholeInBothLanguages) {
     delete Main;
     Main = nullptr;
   }
-  if (keptDesktop.empty()) unsetenv("LANG");
-  else setenv("LANG", keptDesktop.c_str(), 1);
 }
 
 // The program's file dialogs in each language, under a desktop of the same language and of the
@@ -155,10 +153,9 @@ TEST_F(CaptionWalk, TheProgramsMessageBoxesWrapWholeInBothLanguages) {
 TEST_F(CaptionWalk, EveryFileDialogOfTheProgramReadsWholeInBothLanguages) {
   const std::pair<const char*, const char*> languages[] = {
       {"en", "C.UTF-8"}, {"cz", "cs_CZ.UTF-8"}, {"cz", "C.UTF-8"}, {"en", "cs_CZ.UTF-8"}};
-  const std::string keptDesktop = getenv("LANG") ? getenv("LANG") : "";
   for (const auto& [lang, desktop] : languages) {
     SCOPED_TRACE(std::string(lang) + " on " + desktop);
-    setenv("LANG", desktop, 1);
+    const kes_test::TPinnedDesktop pinned(desktop);
     TFaults faults;
     StartShown(lang);
     Choose(u"lbtnData", u"VadMetroTile1");
@@ -194,8 +191,6 @@ TEST_F(CaptionWalk, EveryFileDialogOfTheProgramReadsWholeInBothLanguages) {
     delete Main;
     Main = nullptr;
   }
-  if (keptDesktop.empty()) unsetenv("LANG");
-  else setenv("LANG", keptDesktop.c_str(), 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/vcl/controls/Windowing.h"
 #include "platform/vcl/dialogs/Dialogs.h"
 #include "tests/localisation/DialogSteps.h"
+#include "tests/support/PinnedDesktop.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ class LxFileDialog : public testing::Test {
   void SetUp() override { Main.Form->Show(); }
   // The main form takes the activation back from the closed dialog before the next test.
   void TearDown() override { Application->ProcessMessages(); }
+  // The dialogs' untranslated words are an English desktop's.
+  const kes_test::TPinnedDesktop English;
   TMainWindow Main;
   String FileName = u"/tmp/projekt.kes";
 };

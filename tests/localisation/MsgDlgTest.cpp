@@ -76,6 +76,8 @@ TEST_F(MessageDialog, ALongMessageFitsTheWorkArea) {
     bool scrolls = false;
     LRESULT topLine = -1;
     OnDialog([&](TCustomForm& form) {
+      // The desktop's own moves of a box it would not keep where it was put come first.
+      Application->ProcessMessages();
       box = form.BoundsRect();
       const TPoint okAt = ButtonOf(form, u"OK")->ClientToScreen(TPoint(0, 0));
       ok = Bounds(okAt.X, okAt.Y, ButtonOf(form, u"OK")->Width(), ButtonOf(form, u"OK")->Height());

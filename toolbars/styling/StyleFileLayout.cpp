@@ -18,11 +18,9 @@ class TGroup {
   template <class V, class B>
   TGroup& Add(const char16_t* name, TStyleValueKind kind, V (B::*get)() const, void (B::*set)(V)) {
     TRecordOf<R> record = FRecord;
-    FLines.push_back({{FPrefix + name, kind},
-                      [record, get](const TStyler& s) { return static_cast<int64_t>((record(s)->*get)()); },
-                      [record, set](TStyler& s, int64_t v) { (record(s)->*set)(static_cast<V>(v)); },
-                      nullptr});
-    return *this;
+    return Line(
+        name, kind, [record, get](const TStyler& s) { return static_cast<int64_t>((record(s)->*get)()); },
+        [record, set](TStyler& s, int64_t v) { (record(s)->*set)(static_cast<V>(v)); });
   }
   template <class B>
   TGroup& Color(const char16_t* name, TColor (B::*get)() const, void (B::*set)(TColor)) {
@@ -37,17 +35,29 @@ class TGroup {
   TGroup& FontLines(TFont* (B::*get)() const, bool withName = true) {
     TRecordOf<R> record = FRecord;
     auto font = [record, get](const TStyler& s) { return (record(s)->*get)(); };
-    FLines.push_back({{FPrefix + u"Color", svColor},
-                      [font](const TStyler& s) { return static_cast<int64_t>(font(s)->Color()); },
-                      [font](TStyler& s, int64_t v) { font(s)->SetColor(static_cast<TColor>(v)); },
-                      nullptr});
-    FLines.push_back({{FPrefix + u"Style", svFontStyle}, nullptr, nullptr, font});
-    FLines.push_back({{FPrefix + u"Size", svFontSize}, nullptr, nullptr, font});
-    if (withName) FLines.push_back({{FPrefix + u"Name", svFontName}, nullptr, nullptr, font});
+    Line(
+        u"Color", svColor, [font](const TStyler& s) { return static_cast<int64_t>(font(s)->Color()); },
+        [font](TStyler& s, int64_t v) { font(s)->SetColor(static_cast<TColor>(v)); });
+    Line(u"Style", svFontStyle, nullptr, nullptr, font);
+    Line(u"Size", svFontSize, nullptr, nullptr, font);
+    if (withName) Line(u"Name", svFontName, nullptr, nullptr, font);
     return *this;
   }
 
  private:
+  // The line is made whole in a named object before it goes in: the optimiser took a braced
+  // temporary's key for one destroyed before it was made.
+  TGroup& Line(const char16_t* name, TStyleValueKind kind, decltype(TStyleLine::Get) get, decltype(TStyleLine::Set) set,
+               decltype(TStyleLine::Font) font = nullptr) {
+    TStyleLine line;
+    line.Info = TStyleLineInfo{FPrefix + name, kind};
+    line.Get = std::move(get);
+    line.Set = std::move(set);
+    line.Font = std::move(font);
+    FLines.push_back(std::move(line));
+    return *this;
+  }
+
   std::vector<TStyleLine>& FLines;
   String FPrefix;
   TRecordOf<R> FRecord;

@@ -7,12 +7,14 @@
 #include <QScreen>
 #include <QThread>
 #include <QVariant>
+#include <QWindow>
 #include <bitset>
 #include <map>
 
 #include "platform/gdi/GdiInternal.h"
 #include "platform/rtl/Fire.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/DesktopFrame.h"
 #include "platform/vcl/controls/NonClient.h"
 #include "platform/vcl/controls/OwnerRaise.h"
 #include "platform/vcl/controls/VirtualKeys.h"
@@ -165,6 +167,19 @@ BOOL GetClientRect(HWND window, RECT* rect) {
   if (!widget || !rect) return FALSE;
   *rect = Rect(0, 0, widget->width(), widget->height());
   return TRUE;
+}
+
+RECT DesktopFrame(HWND window) {
+  TBackingWidget* widget = WidgetOf(window);
+  if (!widget || !widget->isWindow()) return RECT{};
+  {
+    // The desktop tells a window's frame once the window is made there.
+    TWidgetCallMark qtCall;
+    widget->winId();
+  }
+  const QWindow* desktopWindow = widget->windowHandle();
+  const QMargins frame = desktopWindow ? desktopWindow->frameMargins() : QMargins();
+  return RECT{frame.left(), frame.top(), frame.right(), frame.bottom()};
 }
 
 BOOL ClientToScreen(HWND window, POINT& point) {

@@ -93,9 +93,9 @@ TForm* BuildMessageForm(const TMessageSpec& spec) {
   for (const TButtonSpec& button : spec.buttons)
     buttonWidth = std::max(buttonWidth, form->WrappedTextSize(spec.buttonText(button.caption), 10000).cx + 8);
 
-  // The frame, margins and buttons: what the work area holds beside the message.
-  const int rest = form->Height() - form->ClientHeight() + buttonHeight + vSpacing + 2 * vMargin;
-  const TMessageLayout layout = LayOutMessage(form->Font(), spec.text, Screen->Width() / 2, rest);
+  // The margins and buttons: what the work area holds beside the message and the frames.
+  const int rest = buttonHeight + vSpacing + 2 * vMargin;
+  const TMessageLayout layout = LayOutMessage(*form, spec.text, Screen->Width() / 2, rest);
   const TSize text = layout.Size;
   const bool withIcon = spec.icon != ikNone;
   const int iconTextWidth = withIcon ? text.cx + hSpacing + 32 : text.cx;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/controls/DesktopFrame.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/graphics/GraphicsCanvas.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
@@ -48,17 +49,35 @@ String BreakLongWords(TMeasureCanvas& canvas, const String& text, int width) {
   return result;
 }
 
+// The work area of the monitor the box's centre is on, else the primary monitor's.
+TRect WorkAreaOf(const TRect& box) {
+  const TPoint centre{box.Left + box.Width() / 2, box.Top + box.Height() / 2};
+  for (int i = 0; i < Screen->MonitorCount(); ++i)
+    if (PtInRect(Screen->Monitors(i)->BoundsRect(), centre)) return Screen->Monitors(i)->WorkareaRect();
+  return Screen->WorkAreaRect();
+}
+
 }  // namespace
 
-TMessageLayout LayOutMessage(TFont* font, const String& text, int room, int rest) {
-  TMeasureCanvas canvas(font);
+TMessageLayout LayOutMessage(TForm& form, const String& text, int room, int rest) {
+  TMeasureCanvas canvas(form.Font());
   TMessageLayout layout;
   layout.Shown = BreakLongWords(canvas, text, room);
   layout.Size = canvas.WrappedTextSize(layout.Shown, room);
-  const int tallest = std::max(Screen->WorkAreaRect().Height() - rest, canvas.AverageCharSize().cy);
+  const RECT desktopFrame = DesktopFrame(form.Handle());
+  const int frames = form.Height() - form.ClientHeight() + desktopFrame.top + desktopFrame.bottom;
+  const int tallest = std::max(Screen->WorkAreaRect().Height() - frames - rest, canvas.AverageCharSize().cy);
   layout.Scrolls = layout.Size.cy > tallest;
   if (layout.Scrolls) layout.Size = TSize{layout.Size.cx + GetSystemMetrics(SM_CXVSCROLL) + kScrollFrame, tallest};
   return layout;
+}
+
+void KeepOnWorkArea(TForm& form) {
+  const RECT frame = DesktopFrame(form.Handle());
+  const TRect work = WorkAreaOf(form.BoundsRect());
+  const int left = std::max(std::min(form.Left(), work.Right - frame.right - form.Width()), work.Left + frame.left);
+  const int top = std::max(std::min(form.Top(), work.Bottom - frame.bottom - form.Height()), work.Top + frame.top);
+  form.SetBounds(left, top, form.Width(), form.Height());
 }
 
 TControl* AddMessageText(TForm& form, const TMessageLayout& layout, const TRect& bounds) {

@@ -7,7 +7,6 @@
 #include "platform/rtl/RtlTypes.h"
 
 class TControl;
-class TFont;
 class TForm;
 
 struct TMessageLayout {
@@ -16,9 +15,14 @@ struct TMessageLayout {
   bool Scrolls;  // shown in a scrolling text, not a label
 };
 
-// Lays out text in font, at most room pixels wide; its height is at most what the work area
-// holds beside rest, the height of the box's frame, margins and buttons.
-TMessageLayout LayOutMessage(TFont* font, const String& text, int room, int rest);
+// Lays out text in the form's font, at most room pixels wide; its height is at most what the
+// work area holds beside rest, the height of the box's margins and buttons, and the box's
+// frames: its own and the one the desktop draws around it.
+TMessageLayout LayOutMessage(TForm& form, const String& text, int room, int rest);
+
+// Moves a placed box so that it lies on the work area of its monitor with the desktop's
+// frame around it.
+void KeepOnWorkArea(TForm& form);
 
 // The control named "Message" showing the layout's text at bounds: a word-wrapped label, or
 // the scrolling text.

@@ -23,6 +23,7 @@
 
 #include "crashreport/catching/kovHandlers.h"
 #include "crashreport/core/kovPlugins.h"
+#include "crashreport/core/kovSettings.h"
 #include "crashreport/delivery/kovExceptDns.h"
 #include "crashreport/delivery/kovExceptHttp.h"
 #include "crashreport/delivery/kovExceptMailDriver.h"
@@ -161,17 +162,31 @@ __attribute__((noinline)) void FailOnWorker(const std::string& scenario) {
   std::exit(0);
 }
 
+// The test's servers listen on loopback ports the system chose, handed over in the environment,
+// so that two runs of the tests side by side never reach each other's servers.
+uint16_t HandedPort(const char* name) {
+  const char* port = std::getenv(name);
+  return port ? static_cast<uint16_t>(std::atoi(port)) : 0;
+}
+
+void TakeHandedPorts() {
+  const IKEModuleSettings settings = MainSettings();
+  if (const uint16_t port = HandedPort("KOV_HTTP_PORT"); port && settings) settings->SetHttpPort(port);
+  if (const uint16_t port = HandedPort("KOV_SMTP_PORT"); port && settings) settings->SetSmtpPort(port);
+  if (const uint16_t port = HandedPort("KOV_DNS_PORT")) {
+    // Direct mail asks the test's own name server.
+    AssumeOnline = true;
+    DnsServers = {"127.0.0.1"};
+    DnsServerPort = port;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) return 64;
   if (RecordRestart(argc, argv)) return 0;
-#ifdef KOV_PROGRAM_DNS_PORT
-  // Direct mail asks the program's own name server.
-  AssumeOnline = true;
-  DnsServers = {"127.0.0.1"};
-  DnsServerPort = KOV_PROGRAM_DNS_PORT;
-#endif
+  TakeHandedPorts();
 #ifdef KOV_PROGRAM_OWN_TIMEOUT
   // The upload's and each lookup's own time-out outlast the test's wait for the program: only the
   // bound of a send nobody watches ends them in time.

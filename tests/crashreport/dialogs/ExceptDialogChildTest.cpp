@@ -14,6 +14,7 @@
 
 #include "tests/crashreport/support/FakeSmtpServer.h"
 #include "tests/support/ChildWait.h"
+#include "tests/support/PinnedDesktop.h"
 
 namespace fs = std::filesystem;
 
@@ -241,6 +242,8 @@ TEST(ExceptDialogChildTest, ExceptionsRaisedWhileTheBoxWaitsAreNotHandledInsideT
 // its mail server: the program tells so in a message box, as its own windows do. Closing the
 // program from the box saves the report that was not sent, as the settings ask.
 TEST(ExceptDialogChildTest, AFailedSendIsToldInABox) {
+  // The box's caption is the desktop's word for "Error".
+  const kes_test::TPinnedDesktop english;
   const TRun run = RunChild("sendfail");
   EXPECT_TRUE(Has(run.shown, "Button=send bug report")) << run.shown;
   EXPECT_EQ(run.seen, "Error: Sorry, sending the bug report didn't work.\n");
@@ -253,6 +256,8 @@ TEST(ExceptDialogChildTest, AFailedSendIsToldInABox) {
 // failed send from the helper's box is told in a message box of the helper, closed with Escape;
 // the program is closed from the crash box afterwards, and the unsent report is saved.
 TEST(ExceptDialogChildTest, AFailedSendIsToldByTheHelperWhenTheMainThreadCannotAnswer) {
+  // The box's caption is the desktop's word for "Error".
+  const kes_test::TPinnedDesktop english;
   for (const char* script : {"mainsendfail", "freezesendfail"}) {
     SCOPED_TRACE(script);
     const TRun run = RunChild(script);

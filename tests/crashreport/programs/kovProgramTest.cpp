@@ -29,15 +29,44 @@
 
 namespace {
 
-// The ports the programs' compiled-in settings name.
-constexpr uint16_t kHttpPort = 24731, kSmtpPort = 24732, kDripSmtpPort = 24733, kStallHttpPort = 24734,
-                   kSilentDnsPort = 24735;
 constexpr int kServerWaitMs = 120000;
+
+// The loopback ports of the test's servers, which the system chose, handed to the program in its
+// environment (0: none handed): two runs of the tests side by side never meet.
+struct THandedPorts {
+  uint16_t http = 0, smtp = 0, dns = 0;
+};
+
+void HandPort(const char* name, uint16_t port) {
+  if (port) setenv(name, std::to_string(port).c_str(), 1);
+}
 
 struct TProgramRun {
   int exitCode = -1;
   std::string report, restartedWith;
 };
+
+// A socket on a free loopback port: a server that takes what comes and never answers, or, not
+// listening, a port that refuses every connection; -1 when it cannot be had.
+int LoopbackSocket(int socketKind, bool listening = true) {
+  const int server = socket(AF_INET, socketKind | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (server < 0) return -1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool bound = bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  // Connections wait in the backlog, never accepted while the program runs.
+  if (bound && (!listening || socketKind != SOCK_STREAM || listen(server, 4) == 0)) return server;
+  close(server);
+  return -1;
+}
+
+uint16_t PortOf(int socket) {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+  return ntohs(address.sin_port);
+}
 
 using test_support::FileText;
 using test_support::WaitWithLimit;
@@ -52,13 +81,16 @@ std::string WaitForRestart(const std::string& path) {
 
 // Runs the program in a data folder of its own and waits for its restart.
 TProgramRun RunProgram(const char* program, const std::string& scenario, const std::string& thread,
-                       std::chrono::seconds limit = std::chrono::seconds(120)) {
+                       THandedPorts ports = {}, std::chrono::seconds limit = std::chrono::seconds(120)) {
   const std::string home = testing::TempDir() + "kovprogram_" + scenario + thread + std::to_string(getpid());
   std::filesystem::remove_all(home);
   std::filesystem::create_directories(home + "/kovprogram");
   const pid_t child = fork();
   if (child == 0) {
     setenv("XDG_DATA_HOME", home.c_str(), 1);
+    HandPort("KOV_HTTP_PORT", ports.http);
+    HandPort("KOV_SMTP_PORT", ports.smtp);
+    HandPort("KOV_DNS_PORT", ports.dns);
     execl(program, program, scenario.c_str(), thread.c_str(), nullptr);
     _exit(127);
   }
@@ -149,9 +181,9 @@ std::string MailedArchive(const std::string& message) {
 TEST(ProgramTest, EachFailureIsSavedUploadedMailedAndRestartedWithoutWiring) {
   for (const TFailureCase& c : kFailureCases) {
     SCOPED_TRACE(std::string(c.scenario) + " on " + c.thread);
-    TFakeHttpServer upload({{"500 Internal Server Error", "", ""}}, false, false, kHttpPort, kServerWaitMs);
-    TFakeSmtpServer mail({.port = kSmtpPort, .acceptWaitMs = kServerWaitMs});
-    const TProgramRun run = RunProgram(KOV_PROGRAM_CHILD, c.scenario, c.thread);
+    TFakeHttpServer upload({{"500 Internal Server Error", "", ""}}, false, false, 0, kServerWaitMs);
+    TFakeSmtpServer mail({.acceptWaitMs = kServerWaitMs});
+    const TProgramRun run = RunProgram(KOV_PROGRAM_CHILD, c.scenario, c.thread, {upload.Port(), mail.Port()});
     EXPECT_EQ(run.restartedWith, std::string(c.scenario) + "\n" + c.thread + "\n");
     ASSERT_FALSE(run.report.empty());
     EXPECT_TRUE(run.report.starts_with("date/time"));
@@ -171,7 +203,11 @@ TEST(ProgramTest, EachFailureIsSavedUploadedMailedAndRestartedWithoutWiring) {
 }
 
 TEST(ProgramTest, AFrozenInterfaceThreadIsReportedAndTheProgramRestarted) {
-  const TProgramRun run = RunProgram(KOV_PROGRAM_FROZEN_CHILD, "frozen", "main");
+  // Its upload and mail are refused.
+  const int refusing = LoopbackSocket(SOCK_STREAM, false);
+  ASSERT_GE(refusing, 0);
+  const TProgramRun run = RunProgram(KOV_PROGRAM_FROZEN_CHILD, "frozen", "main", {PortOf(refusing), PortOf(refusing)});
+  close(refusing);
   EXPECT_EQ(run.restartedWith, "frozen\nmain\n");
   ASSERT_FALSE(run.report.empty());
   const std::string frozen = BlockNaming(run.report, "FreezeInterfaceThread");
@@ -184,8 +220,8 @@ TEST(ProgramTest, AFrozenInterfaceThreadIsReportedAndTheProgramRestarted) {
 // the delivery ends as not sent, so the report is saved (AutoSaveIfNotSent) and the program
 // restarted.
 TEST(ProgramTest, AMailServerThatDripsEndsAsNotSentAndTheReportIsSaved) {
-  TFakeSmtpServer mail({.port = kDripSmtpPort, .acceptWaitMs = kServerWaitMs, .greetingDripMs = 1000});
-  const TProgramRun run = RunProgram(KOV_PROGRAM_DRIP_CHILD, "nullread", "main");
+  TFakeSmtpServer mail({.acceptWaitMs = kServerWaitMs, .greetingDripMs = 1000});
+  const TProgramRun run = RunProgram(KOV_PROGRAM_DRIP_CHILD, "nullread", "main", {.smtp = mail.Port()});
   EXPECT_EQ(run.restartedWith, "nullread\nmain\n");
   EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report;
   EXPECT_TRUE(mail.Session().commands.empty());
@@ -195,7 +231,7 @@ struct TSilentServerCase {
   const char* server;
   int socketKind;
   const char* program;
-  uint16_t port;
+  uint16_t THandedPorts::*handedAs;
   size_t questions;  // the connections or the datagrams the server got
 };
 
@@ -206,26 +242,9 @@ struct TSilentServerCase {
 // straight to five recipients, the program asks a name server that takes each question and never
 // answers, for each domain and its last three labels: each lookup waited its own time-out.
 const TSilentServerCase kSilentServerCases[] = {
-    {"upload server", SOCK_STREAM, KOV_PROGRAM_STALL_CHILD, kStallHttpPort, 1},
-    {"name server", SOCK_DGRAM, KOV_PROGRAM_MX_CHILD, kSilentDnsPort, 10},
+    {"upload server", SOCK_STREAM, KOV_PROGRAM_STALL_CHILD, &THandedPorts::http, 1},
+    {"name server", SOCK_DGRAM, KOV_PROGRAM_MX_CHILD, &THandedPorts::dns, 10},
 };
-
-// A server on the loopback port that takes what comes and never answers; -1 when it cannot listen.
-int SilentServer(int socketKind, uint16_t port) {
-  const int server = socket(AF_INET, socketKind | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (server < 0) return -1;
-  const int reuse = 1;
-  setsockopt(server, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool bound = bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  // Connections wait in the backlog, never accepted while the program runs.
-  if (bound && (socketKind != SOCK_STREAM || listen(server, 4) == 0)) return server;
-  close(server);
-  return -1;
-}
 
 // How many connections or datagrams wait at the server.
 size_t QuestionsWaiting(int server, int socketKind) {
@@ -245,9 +264,11 @@ size_t QuestionsWaiting(int server, int socketKind) {
 TEST(ProgramTest, ASilentServerHoldsTheProgramNoLongerThanTheBoundOfAnUnwatchedSend) {
   for (const TSilentServerCase& c : kSilentServerCases) {
     SCOPED_TRACE(c.server);
-    const int server = SilentServer(c.socketKind, c.port);
+    const int server = LoopbackSocket(c.socketKind);
     ASSERT_GE(server, 0);
-    const TProgramRun run = RunProgram(c.program, "nullread", "main");
+    THandedPorts ports;
+    ports.*c.handedAs = PortOf(server);
+    const TProgramRun run = RunProgram(c.program, "nullread", "main", ports);
     EXPECT_EQ(run.restartedWith, "nullread\nmain\n");
     EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report;
     EXPECT_EQ(QuestionsWaiting(server, c.socketKind), c.questions);
@@ -314,7 +335,7 @@ const TSecondFaultCase kSecondFaultCases[] = {
 TEST(ProgramTest, AFaultMetWhileAFaultIsHandledStillGivesTheReport) {
   for (const TSecondFaultCase& c : kSecondFaultCases) {
     SCOPED_TRACE(std::string(c.scenario) + " on " + c.thread);
-    const TProgramRun run = RunProgram(KOV_PROGRAM_LOCAL_CHILD, c.scenario, c.thread, std::chrono::seconds(30));
+    const TProgramRun run = RunProgram(KOV_PROGRAM_LOCAL_CHILD, c.scenario, c.thread, {}, std::chrono::seconds(30));
     EXPECT_GT(run.exitCode, 0);
     EXPECT_EQ(run.restartedWith, std::string(c.scenario) + "\n" + c.thread + "\n");
     EXPECT_NE(run.report.find("exception class   : EAccessViolation"), std::string::npos) << run.report;

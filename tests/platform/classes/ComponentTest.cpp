@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/rtl/Unicode.h"
 #include "tests/platform/classes/SampleClasses.h"
 
@@ -70,9 +72,12 @@ TEST(Component, OwnerKeepsInsertionOrderAndFreesWhatItOwns) {
   EXPECT_EQ(owner->Components(2), c);
   EXPECT_EQ(b->ComponentIndex(), 1);
   EXPECT_EQ(MessageOf<EListError>([&] { owner->Components(3); }), u"List index out of bounds (3)");
+  // Once freed, b is only the address the notice names.
+  const auto freedAt = reinterpret_cast<uintptr_t>(static_cast<TComponent*>(b));
   delete b;
   EXPECT_EQ(owner->ComponentCount(), 2);
-  EXPECT_EQ(owner->Seen.back(), std::make_pair(static_cast<TComponent*>(b), opRemove));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(owner->Seen.back().first), freedAt);
+  EXPECT_EQ(owner->Seen.back().second, opRemove);
   EXPECT_EQ(a->Seen.back().second, opRemove) << "siblings hear of a removal too";
   TComponent outside(nullptr);
   a->FreeNotification(&outside);

@@ -8,6 +8,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
 #include "tests/platform/classes/SampleClasses.h"
+#include "tests/support/PinnedDesktop.h"
 
 namespace {
 
@@ -304,6 +305,7 @@ TEST_F(StreamTest, NamesOfAnyLengthEndAListOnlyAtTheZeroByte) {
 }
 
 TEST_F(StreamTest, ByteStringsAreInTheSystemCodePage) {
+  const kes_test::TPinnedDesktop english;
   const uint8_t bytes[] = {vaString, 3, 'a', 0x80, 0xE9, vaLString, 1, 0, 0, 0, 0x9F};
   TMemoryStream stream(TBytes(std::begin(bytes), std::end(bytes)));
   TReader reader(stream);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/CodePages.h"
+#include "tests/support/PinnedDesktop.h"
 
 namespace {
 
 TEST(CodePages, ConvertsThroughTheSystemAnsiCodePage) {
+  const kes_test::TPinnedDesktop english;
   EXPECT_EQ(StringToAnsi(u"caf\u00e9 \u20ac"), "caf\xE9 \x80");
   EXPECT_EQ(AnsiToString("caf\xE9 \x80"), u"caf\u00e9 \u20ac");
   EXPECT_EQ(StringToAnsi(u"\u0159\u00e1 \U0001F4BF!"), "?\xE1 ?!");
@@ -12,6 +14,7 @@ TEST(CodePages, ConvertsThroughTheSystemAnsiCodePage) {
 }
 
 TEST(CodePages, SystemCodePageCanBeChanged) {
+  const kes_test::TPinnedDesktop english;
   SetSystemAnsiCodePage(1250);
   const AnsiString ansi = StringToAnsi(u"\u0159");
   const String back = AnsiToString("\xF8");
@@ -41,6 +44,7 @@ TEST(CodePages, DetectsByteOrderMarks) {
 }
 
 TEST(CodePages, TellsWhatTheCodePageCanHold) {
+  const kes_test::TPinnedDesktop english;
   EXPECT_TRUE(FitsCodePage(u"caf\u00e9 \u20ac"));
   EXPECT_FALSE(FitsCodePage(u"\u0159"));
   EXPECT_TRUE(FitsCodePage(u"\u0159", 1250));

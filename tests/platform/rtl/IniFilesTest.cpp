@@ -21,6 +21,7 @@
 #include "platform/rtl/FileReplace.h"
 #include "platform/rtl/FileStreams.h"
 #include "platform/rtl/Unicode.h"
+#include "tests/support/PinnedDesktop.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ TEST_F(IniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites) {
 }
 
 TEST_F(IniFileTest, TextTheCodePageLacksIsKeptAsUtf8) {
+  const kes_test::TPinnedDesktop english;
   TIniFile ini(FName);
   ini.WriteString(u"S", u"name", u"caf\u00e9");
   ini.UpdateFile();
@@ -168,6 +170,7 @@ TEST_F(IniFileTest, AWriteLeavesEveryOtherLineByteForByte) {
 // UTF-8 lines with one byte another tool wrote in Latin-1: a write the code page cannot hold
 // leaves every other line's bytes, and each line reads back as written.
 TEST_F(IniFileTest, AWriteToAFileOfMixedEncodingsLeavesTheOtherLinesByteForByte) {
+  const kes_test::TPinnedDesktop english;
   const std::string before =
       "[Lid\xC3\xA9]\r\njm\xC3\xA9no=Ji\xC5\x99\xC3\xAD\r\nm\xC4\x9Bsto=Plze\xC5\x88\r\nnote=caf\xE9\r\n";
   WriteFile(before);

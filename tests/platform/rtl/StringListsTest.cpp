@@ -15,6 +15,7 @@
 #include "platform/rtl/Fire.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Unicode.h"
+#include "tests/support/PinnedDesktop.h"
 
 namespace {
 
@@ -385,6 +386,7 @@ class StringListFileTest : public ::testing::Test {
 };
 
 TEST_F(StringListFileTest, LoadHonoursByteOrderMarksAndSaveKeepsTheEncoding) {
+  const kes_test::TPinnedDesktop english;
   const struct {
     std::string bytes;
     TTextEncoding encoding;

@@ -20,6 +20,7 @@
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/platform/shell/ShellFixture.h"
 #include "tests/platform/vcl/support/WhileModal.h"
+#include "tests/support/PinnedDesktop.h"
 
 namespace {
 
@@ -194,11 +195,9 @@ TEST_F(ContextMenuFiles, TheDeleteQuestionSpeaksTheDesktopsLanguage) {
       {"cs_CZ.UTF-8", u"Odstranit", u"Opravdu chcete trvale odstranit „notes.txt“?",
        u"Opravdu chcete trvale odstranit tyto položky (2)?"},
   };
-  const char* kept = std::getenv("LANG");
-  const std::string keptLang = kept ? kept : "";
   for (const auto& desktop : desktops) {
     SCOPED_TRACE(desktop.Lang);
-    setenv("LANG", desktop.Lang, 1);
+    const kes_test::TPinnedDesktop pinned(desktop.Lang);
     std::vector<String> texts, captions;
     AnswerBoxes({u"No"}, texts, &captions);
     EXPECT_EQ(Invoke(*MenuOf({"notes.txt"}), "delete", 0), kCancelled);
@@ -207,23 +206,17 @@ TEST_F(ContextMenuFiles, TheDeleteQuestionSpeaksTheDesktopsLanguage) {
     EXPECT_EQ(texts, (std::vector<String>{desktop.One, desktop.Many}));
     EXPECT_EQ(captions, (std::vector<String>{desktop.Caption, desktop.Caption}));
   }
-  if (kept) setenv("LANG", keptLang.c_str(), 1);
-  else unsetenv("LANG");
   EXPECT_TRUE(Exists("notes.txt") && Exists("docs")) << "No keeps the items";
 }
 
 // The failure box is captioned in the desktop's language, as its buttons are.
 TEST_F(ContextMenuFiles, TheFailureBoxIsCaptionedInTheDesktopsLanguage) {
-  const char* kept = std::getenv("LANG");
-  const std::string keptLang = kept ? kept : "";
-  setenv("LANG", "cs_CZ.UTF-8", 1);
+  const kes_test::TPinnedDesktop pinned("cs_CZ.UTF-8");
   std::shared_ptr<IContextMenu2> menu = MenuOf({"notes.txt"});
   fs::remove(Root + "/notes.txt");
   std::vector<String> texts, captions;
   AnswerBoxes({u"Yes", u"OK"}, texts, &captions);
   EXPECT_EQ(Invoke(*menu, "delete", 0), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
-  if (kept) setenv("LANG", keptLang.c_str(), 1);
-  else unsetenv("LANG");
   ASSERT_EQ(captions.size(), 2u);
   EXPECT_EQ(captions[1], u"Chyba");
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A temporary folder that stands in as the home folder while a test runs.
+// A temporary folder that stands in as the home folder while a test runs, on an English desktop
+// (the shell's words are the desktop's; a test of the Czech ones pins that desktop itself).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -8,6 +9,7 @@
 
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Unicode.h"
+#include "tests/support/PinnedDesktop.h"
 
 class TempHome : public testing::Test {
  protected:
@@ -33,4 +35,5 @@ class TempHome : public testing::Test {
 
   std::string Root;
   std::string SavedHome;
+  const kes_test::TPinnedDesktop English;
 };

@@ -20,6 +20,7 @@
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vcl/support/WhileModal.h"
 #include "tests/support/ScopedHome.h"
+#include "tests/support/PinnedDesktop.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ class FileDialog : public testing::Test {
   static void Press(TCustomForm& form, const String& name) { InputClick(Child<TButton>(form, name), Point(5, 5)); }
 
   String Root;
+  // The dialogs' own words are an English desktop's, unless a test pins another.
+  const kes_test::TPinnedDesktop English;
 };
 
 TEST_F(FileDialog, RelabelledWhileShowingAndDrivenToAPath) {
@@ -144,10 +147,9 @@ TEST_F(FileDialog, ItsOwnWordsSpeakTheDesktopsLanguage) {
       {"C.UTF-8", u"U&p", u"Cancel", u"a.kpj already exists.\r\nDo you want to replace it?"},
       {"cs_CZ.UTF-8", u"Na&horu", u"Storno", u"a.kpj již existuje.\r\nChcete ho nahradit?"},
   };
-  const std::string kept = getenv("LANG") ? getenv("LANG") : "";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
-    setenv("LANG", c.lang, 1);
+    const kes_test::TPinnedDesktop pinned(c.lang);
     TSaveDialog dialog(nullptr);
     dialog.SetInitialDir(Root);
     dialog.SetOptions({ofOverwritePrompt});
@@ -171,15 +173,12 @@ TEST_F(FileDialog, ItsOwnWordsSpeakTheDesktopsLanguage) {
     EXPECT_EQ(cancel, c.cancel);
     EXPECT_EQ(question, c.question);
   }
-  if (kept.empty()) unsetenv("LANG");
-  else setenv("LANG", kept.c_str(), 1);
 }
 
 // Alt and a letter reach one control of a dialog, in either language.
 TEST_F(FileDialog, EachControlHasAnAccessKeyOfItsOwn) {
-  const std::string kept = getenv("LANG") ? getenv("LANG") : "";
   for (const char* lang : {"C.UTF-8", "cs_CZ.UTF-8"}) {
-    setenv("LANG", lang, 1);
+    const kes_test::TPinnedDesktop pinned(lang);
     TOpenDialog open(nullptr);
     TSaveDialog save(nullptr);
     for (TOpenDialog* dialog : {&open, static_cast<TOpenDialog*>(&save)}) {
@@ -202,8 +201,6 @@ TEST_F(FileDialog, EachControlHasAnAccessKeyOfItsOwn) {
       for (const String& pair : shared) ADD_FAILURE() << lang << ": " << StringToUtf8(pair);
     }
   }
-  if (kept.empty()) unsetenv("LANG");
-  else setenv("LANG", kept.c_str(), 1);
 }
 
 // Double-clicking a folder in the list opens it; double-clicking a file there chooses it.

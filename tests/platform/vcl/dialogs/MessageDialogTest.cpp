@@ -16,6 +16,7 @@
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "tests/platform/vcl/support/WhileModal.h"
+#include "tests/support/PinnedDesktop.h"
 
 namespace {
 
@@ -162,10 +163,9 @@ TEST(MessageDialogs, MessageBoxSpeaksTheDesktopsLanguage) {
       {"C.UTF-8", {u"&Yes", u"&No", u"Cancel"}, u"Error", u"&Yes"},
       {"cs_CZ.UTF-8", {u"&Ano", u"&Ne", u"Storno"}, u"Chyba", u"&Yes"},
   };
-  const std::string kept = getenv("LANG") ? getenv("LANG") : "";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
-    setenv("LANG", c.lang, 1);
+    const kes_test::TPinnedDesktop pinned(c.lang);
     std::vector<String> buttons;
     String caption, dialogYes;
     OnDialog([&](TCustomForm& form) {
@@ -183,8 +183,6 @@ TEST(MessageDialogs, MessageBoxSpeaksTheDesktopsLanguage) {
     EXPECT_EQ(caption, c.caption);
     EXPECT_EQ(dialogYes, c.dialogYes);
   }
-  if (kept.empty()) unsetenv("LANG");
-  else setenv("LANG", kept.c_str(), 1);
 }
 
 TEST(MessageDialogs, ApplicationMessageBoxAnswersLikeMessageBox) {
