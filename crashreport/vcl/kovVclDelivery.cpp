@@ -45,7 +45,7 @@ bool RunWhileWindowsShow(const std::function<void()>& call) {
   return ran;
 }
 
-// The report's own extension ("*.kbr" for "bugreport.kbr"), else the text files'.
+// The report's own extension ("kbr" for "bugreport.kbr"), else the text files'.
 String ReportExtension(const String& fileName) {
   const size_t dot = fileName.rfind(u'.');
   return dot == String::npos || dot == 0 ? String(u"txt") : fileName.substr(dot + 1);
@@ -118,9 +118,9 @@ bool AskForPrinter(HWND, const String&, const std::vector<String>& printers, Str
 
 std::atomic<TStuckMessageHook> gStuckMessage{nullptr};
 
-// A quit posted under the crash box shown on the interface thread ends every modal loop at once;
-// the box holds that quit until the person has answered it, and so does this message box.
-bool QuitHeldUnderABoxHere() {
+// On the interface thread once a quit was posted (under the crash box shown there, which holds it
+// until the person has answered) every modal loop ends at once: this message box waits for its OK.
+bool QuitPostedHere() {
   return GetCurrentThreadId() == InterfaceThreadId() && Application && Application->Terminated();
 }
 
@@ -138,7 +138,7 @@ void ShowMessageUnderQuit(const String& text, const String& caption) {
 void ShowKovMessageBox(const String& text, const String& caption) {
   if (RunWhileWindowsShow([&text, &caption] { Application->MessageBox(text, caption, MB_OK | MB_ICONERROR); }))
     return;
-  if (QuitHeldUnderABoxHere()) return ShowMessageUnderQuit(text, caption);
+  if (QuitPostedHere()) return ShowMessageUnderQuit(text, caption);
   const TStuckMessageHook show = gStuckMessage;
   if (!show || !show(text, caption)) WriteKovMessageToStandardError(text, caption);
 }
