@@ -199,12 +199,17 @@ void KeepUnshownReport(const IKEException& exception) {
   exception->SaveBugReport(nullptr);
 }
 
+void ShowToThePerson(const IKEException& exception) {
+  const TCrashShown shown;
+  exception->Show();
+}
+
 void PresentAndDecide(const IKEException& exception, bool handled) {
   if (!handled) {
     if (exception->AutoSave() || exception->AutoSend() || exception->AutoClipboard())
       exception->RegisterBugReportCallback(AutoActionsCallback, nullptr, true);
     if (HandlingSecondCrash()) KeepUnshownReport(exception);
-    else exception->Show();
+    else ShowToThePerson(exception);
   }
   if (!exception->GetCanContinue() || exception->GetShowSetting() == ssNothing) DecideAutomatically(exception);
   if (!handled) FinishAutoActions(exception, false);
@@ -251,10 +256,16 @@ int HandlingsPending() { return gFaultsPending + gExceptionsPending - tOwnExcept
 
 bool FaultsPendingHere() { return HandlingsPending() > 0 && gFaultsPendingIn == getpid(); }
 
+// A crash shown to the person holds the end until they have answered it; what its handling does
+// after that (the save or send they asked for, the close) has the whole wait again.
 void AwaitPendingFaultsUntil(std::chrono::steady_clock::time_point deadline) {
   if (!FaultsPendingHere()) return;
-  while (HandlingsPending() > 0 && std::chrono::steady_clock::now() < deadline)
+  while (HandlingsPending() > 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (CrashShownToThePerson()) deadline = std::max(deadline, now + kEndWaitLimit);
+    if (now >= deadline) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 void AwaitPendingFaults() { AwaitPendingFaultsUntil(std::chrono::steady_clock::now() + kEndWaitLimit); }

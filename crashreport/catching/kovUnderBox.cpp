@@ -9,6 +9,7 @@ namespace {
 std::atomic<uint32_t> gBoxThread{0};
 thread_local const IKEException* tBoxException = nullptr;
 thread_local int tSecondCrashDepth = 0;
+std::atomic<int> gCrashesShown{0};
 
 }  // namespace
 
@@ -29,3 +30,7 @@ const IKEException* BoxShownHere() { return tBoxException; }
 TSecondCrash::TSecondCrash() { ++tSecondCrashDepth; }
 TSecondCrash::~TSecondCrash() { --tSecondCrashDepth; }
 bool HandlingSecondCrash() { return tSecondCrashDepth > 0; }
+
+TCrashShown::TCrashShown() { ++gCrashesShown; }
+TCrashShown::~TCrashShown() { --gCrashesShown; }
+bool CrashShownToThePerson() { return gCrashesShown > 0; }

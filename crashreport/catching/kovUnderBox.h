@@ -33,3 +33,15 @@ class TSecondCrash {
   TSecondCrash& operator=(const TSecondCrash&) = delete;
 };
 bool HandlingSecondCrash();
+
+// Marks a crash being shown to the person (its box, its assistant) while it lives: the program's
+// end waits for their answer, however long they take, so that the box stays and what they ask
+// of it (a save) is done.
+class TCrashShown {
+ public:
+  TCrashShown();
+  ~TCrashShown();
+  TCrashShown(const TCrashShown&) = delete;
+  TCrashShown& operator=(const TCrashShown&) = delete;
+};
+bool CrashShownToThePerson();

@@ -51,6 +51,8 @@ String SpecialFolderPath(int32_t folder, bool withSlash);
 // The library's temporary folder, with a trailing slash, created on demand and
 // private to the user (kovExceptTempFolder.cpp); empty when none can be had.
 String LibraryTempFolder();
+// Removes what earlier runs and reports left there: files a day old and links; files the
+// desktop's mail program may still be reading stay.
 void EmptyLibraryTempFolder();
 
 // The clipboard belongs to the program's windows: their library installs

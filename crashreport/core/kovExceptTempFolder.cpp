@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -86,11 +87,28 @@ String LibraryTempFolder() {
   return folder.empty() ? String() : Utf8ToWideStr(folder + "/");
 }
 
+namespace {
+
+// The desktop's mail program is handed the report and screenshot by their paths in this folder and
+// may read them only when the person sends the mail, which can be hours after the crash; another
+// instance of the program shares the folder too. A file younger than a day may still be wanted.
+constexpr time_t kLeftOverAge = 24 * 60 * 60;
+
+// A link (the library makes none) goes at once, a file once nobody can still want it.
+bool IsLeftOver(const std::string& path, time_t now) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  return S_ISLNK(info.st_mode) || now - info.st_mtime >= kLeftOverAge;
+}
+
+}  // namespace
+
 void EmptyLibraryTempFolder() {
   const std::string folder = PrivateTempFolder();
   if (folder.empty()) return;
+  const time_t now = time(nullptr);
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-    if (entry.is_symlink(error) || !entry.is_directory(error)) std::filesystem::remove(entry.path(), error);
-  rmdir(folder.c_str());  // made again when needed
+    if (IsLeftOver(entry.path().string(), now)) std::filesystem::remove(entry.path(), error);
+  rmdir(folder.c_str());  // made again when needed; one still holding files stays
 }

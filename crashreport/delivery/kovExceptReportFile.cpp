@@ -262,18 +262,31 @@ namespace {
 
 std::atomic<TSaveDialogHook> gSaveDialog{nullptr};
 
-// The dialog begins on the desktop for a bare name, else in its folder. An
-// interface thread that cannot answer is not asked: the configured path stands.
-bool AskForPath(HWND parent, const IKESettings& settings, String& path) {
+// The dialog begins on the desktop for a bare name, else in its folder. A program without
+// windows has no dialog: the configured path stands, as the program's own call asked.
+TSaveDialogAnswer AskForPath(HWND parent, const IKESettings& settings, String& path) {
   const TSaveDialogHook ask = gSaveDialog;
-  if (!ask || !InterfaceThreadAnswers()) return true;
+  if (!ask) return sdChosen;
   const String configured = settings->GetPropStr("BugRepFile");
   const String initialDir = configured.find(u'/') == String::npos ? SpecialFolderPath(kFolderDesktop, false)
                                                                   : path.substr(0, path.rfind(u'/'));
   String chosen = FileNameOfPath(configured);
-  if (!ask(parent, settings->GetPropStr("SaveBtnTxt"), initialDir, chosen)) return false;
-  path = chosen;
-  return true;
+  const TSaveDialogAnswer answer = ask(parent, settings->GetPropStr("SaveBtnTxt"), initialDir, chosen);
+  if (answer == sdChosen) path = chosen;
+  return answer;
+}
+
+// What the person hears of a save: that the report could not go where it was to go, and where
+// it went instead (an installed program's folder that takes nothing is expected: no word of it);
+// and where it went when no dialog could ask them.
+void TellWhereTheReportWent(const String& path, int error, const String& storedAs, bool expected, bool unasked) {
+  if (error && !expected) {
+    String text = u"The bug report could not be saved as \"" + path + u"\": " + ReasonText(error) + u".";
+    text += storedAs.empty() ? String(u" It was not saved.") : u" It was saved as \"" + storedAs + u"\".";
+    KovMessage(text);
+  } else if (unasked && !storedAs.empty()) {
+    KovMessage(u"The bug report was saved as \"" + storedAs + u"\".");
+  }
 }
 
 }  // namespace
@@ -285,7 +298,9 @@ bool StoreReportInFile(const String& fileName, const String& report, HWND parent
   if (report.empty() || !settings) return false;
   const String configured = settings->GetPropStr("BugRepFile");
   String path = fileName.empty() ? ExpandRelativePath(configured) : fileName;
-  if (fileName.empty() && !noDialog && !AskForPath(parent, settings, path)) return false;
+  TSaveDialogAnswer answer = sdChosen;  // the given name, or the configured one when told not to ask
+  if (fileName.empty() && !noDialog) answer = AskForPath(parent, settings, path);
+  if (answer == sdCancelled) return false;
   const int error = StoreInto(path, report, settings);
   if (!fileName.empty()) return error == 0;
   // The report file proper: a folder that takes nothing sends it to the user's data folder,
@@ -297,11 +312,8 @@ bool StoreReportInFile(const String& fileName, const String& report, HWND parent
   // expected: the report simply goes to the user's data folder, with no question asked.
   const bool expected =
       configured.find(u'/') == String::npos && (error == EACCES || error == EROFS) && storedAs == fallback;
-  if (error && !expected) {
-    String text = u"The bug report could not be saved as \"" + path + u"\": " + ReasonText(error) + u".";
-    text += storedAs.empty() ? String(u" It was not saved.") : u" It was saved as \"" + storedAs + u"\".";
-    KovMessage(text);
-  }
+  // A person who asked to save and could be shown no dialog learns where the report went.
+  TellWhereTheReportWent(path, error, storedAs, expected, answer == sdNotShown);
   if (!storedAs.empty() && noDialog)
     if (auto* exception = dynamic_cast<TIKEException*>(settings.get())) exception->SetMailWasSaved(true);
   return !storedAs.empty();

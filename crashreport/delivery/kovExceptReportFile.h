@@ -27,14 +27,17 @@ String FileNameOfPath(const String& path);
 String FallbackReportPath(const IKESettings& settings);
 
 // Asks the person where to save the report: the title, the folder to begin
-// in and the proposed name go in, the chosen path comes out; false when
-// cancelled. The program's windows install it.
-using TSaveDialogHook = bool (*)(HWND parent, const String& title, const String& initialDir, String& fileName);
+// in and the proposed name go in, the chosen path comes out. The program's
+// windows install it; sdNotShown when they can no longer show a dialog.
+enum TSaveDialogAnswer { sdChosen, sdCancelled, sdNotShown };
+using TSaveDialogHook = TSaveDialogAnswer (*)(HWND parent, const String& title, const String& initialDir,
+                                              String& fileName);
 void SetSaveDialogHook(TSaveDialogHook hook);
 
 // Stores the report in fileName, or without one in the setting
 // "BugRepFile", which the save dialog proposes unless noDialog is set (or
-// no dialog is installed). The file is rewritten through a temporary file and a rename,
+// no dialog is installed). Where the dialog cannot show, the report goes to
+// the setting's file unasked and the person is told where. The file is rewritten through a temporary file and a rename,
 // so a failed write leaves the earlier file as it was.
 bool StoreReportInFile(const String& fileName, const String& report, HWND parent, const IKESettings& settings,
                        bool noDialog);

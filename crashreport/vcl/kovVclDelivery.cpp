@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "crashreport/core/kovExceptCore.h"
@@ -13,7 +15,9 @@
 #include "platform/vcl/forms/Clipbrd.h"
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/forms/MessageBoxTypes.h"
+#include "platform/vcl/dialogs/Dialogs.h"
 #include "platform/vcl/dialogs/FileDialogs.h"
+#include "platform/vcl/menus/Menus.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Threads.h"
@@ -26,22 +30,45 @@ void QueueClipboardCopy(const String& text) {
   TThread::Queue(nullptr, [text] { Clipboard()->SetAsText(text); });
 }
 
-// The save dialog runs on the interface thread; the asking thread waits.
-bool AskForReportFile(HWND, const String& title, const String& initialDir, String& fileName) {
+// Runs call on the interface thread while the program's windows can still show there: that
+// thread answers and the application has not been told to end (a quit posted under a crash box
+// ends every dialog at once, and once main has returned nothing serves the call). False when
+// call did not run.
+bool RunWhileWindowsShow(const std::function<void()>& call) {
+  if (!Application || !InterfaceThreadAnswers()) return false;
+  bool ran = false;
+  TThread::Synchronize(nullptr, [&ran, &call] {
+    if (!Application || Application->Terminated()) return;
+    ran = true;
+    call();
+  });
+  return ran;
+}
+
+// The report's own extension ("kbr" for "bugreport.kbr"), else the text files'.
+String ReportExtension(const String& fileName) {
+  const size_t dot = fileName.rfind(u'.');
+  return dot == String::npos || dot == 0 ? String(u"txt") : fileName.substr(dot + 1);
+}
+
+// The save dialog runs on the interface thread; the asking thread waits. Its title is the save
+// button's caption without the "&" of its access key.
+TSaveDialogAnswer AskForReportFile(HWND, const String& title, const String& initialDir, String& fileName) {
   bool chosen = false;
-  TThread::Synchronize(nullptr, [&] {
+  const bool shown = RunWhileWindowsShow([&] {
+    const String pattern = u"*." + ReportExtension(fileName);
     TSaveDialog dialog(nullptr);
-    dialog.SetTitle(title);
-    dialog.SetFilter(u"*.txt|*.txt");
+    dialog.SetTitle(StripHotkey(title));
+    dialog.SetFilter(pattern + u"|" + pattern);
     dialog.SetFilterIndex(1);
-    dialog.SetDefaultExt(u"txt");
+    dialog.SetDefaultExt(ReportExtension(fileName));
     dialog.SetInitialDir(initialDir);
     dialog.SetFileName(fileName);
     dialog.SetOptions({ofHideReadOnly, ofNoReadOnlyReturn});
     chosen = dialog.Execute();
     if (chosen) fileName = dialog.FileName();
   });
-  return chosen;
+  return !shown ? sdNotShown : chosen ? sdChosen : sdCancelled;
 }
 
 template <class TChild>
@@ -91,19 +118,29 @@ bool AskForPrinter(HWND, const String&, const std::vector<String>& printers, Str
 
 std::atomic<TStuckMessageHook> gStuckMessage{nullptr};
 
-// The library's messages (a send that failed, a report that could not be saved) in the
-// program's message box on the interface thread; while that thread cannot answer, where the
-// stuck-message hook shows them, else on the error stream.
+// On the interface thread once a quit was posted (under the crash box shown there, which holds it
+// until the person has answered) every modal loop ends at once: this message box waits for its OK.
+bool QuitPostedHere() {
+  return GetCurrentThreadId() == InterfaceThreadId() && Application && Application->Terminated();
+}
+
+void ShowMessageUnderQuit(const String& text, const String& caption) {
+  const std::unique_ptr<TForm> box(CreateMessageDialog(text, mtError, {mbOK}));
+  box->SetCaption(caption);
+  box->Show();
+  TForm* const shown = box.get();
+  Serve([shown] { RunNestedLoop([shown] { return shown->ModalResult() != mrNone || !shown->Visible(); }); });
+}
+
+// The library's messages (a send that failed, a report that could not be saved, where one was
+// saved unasked) in the program's message box on the interface thread; where the program's
+// windows cannot show them, where the hook shows them, else on the error stream.
 void ShowKovMessageBox(const String& text, const String& caption) {
-  if (!Application) return WriteKovMessageToStandardError(text, caption);
-  if (!InterfaceThreadAnswers()) {
-    const TStuckMessageHook show = gStuckMessage;
-    if (!show || !show(text, caption)) WriteKovMessageToStandardError(text, caption);
+  if (RunWhileWindowsShow([&text, &caption] { Application->MessageBox(text, caption, MB_OK | MB_ICONERROR); }))
     return;
-  }
-  const auto show = [&text, &caption] { Application->MessageBox(text, caption, MB_OK | MB_ICONERROR); };
-  if (GetCurrentThreadId() == InterfaceThreadId()) show();
-  else TThread::Synchronize(nullptr, show);
+  if (QuitPostedHere()) return ShowMessageUnderQuit(text, caption);
+  const TStuckMessageHook show = gStuckMessage;
+  if (!show || !show(text, caption)) WriteKovMessageToStandardError(text, caption);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 
 void InstallDeliveryServices();
 
-// Shows the library's message while the interface thread cannot answer; true when shown.
-// Without one, or when it shows nothing, the message goes to the error stream.
+// Shows the library's message where the program's windows cannot (its interface thread does
+// not answer, or its windows have ended); true when shown. Without one, or when it shows
+// nothing, the message goes to the error stream.
 using TStuckMessageHook = bool (*)(const String& text, const String& caption);
 void SetStuckMessageHook(TStuckMessageHook hook);

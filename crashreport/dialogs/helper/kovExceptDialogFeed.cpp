@@ -285,6 +285,11 @@ bool AwaitMessageHost(TFeed& feed) {
 
 }  // namespace
 
+bool HelperShowsABox() {
+  std::lock_guard lock(gFeedsLock);
+  return !gFeeds.empty();
+}
+
 bool ShowMessageThroughHost(const String& text, const String& caption) {
   if (access(StringToUtf8(DialogHostPath()).c_str(), X_OK) != 0) return false;
   TFeed feed;

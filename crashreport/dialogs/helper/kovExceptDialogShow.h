@@ -16,9 +16,11 @@ bool ShowThroughHost(const IKEException& exception, TBoxKind kind, bool beep);
 // The assistant through the helper program; false when it could not be started.
 bool ShowAssistantThroughHost(const IKEException& exception, const TAssistantRequest& request,
                               TAssistantOutcome& outcome);
-// The library's message in the helper's message box, for a program whose interface thread
-// cannot answer; false when it could not be shown. The wait for the box is bounded.
+// The library's message in the helper's message box, for a program whose windows cannot show
+// it; false when it could not be shown. The wait for the box is bounded.
 bool ShowMessageThroughHost(const String& text, const String& caption);
+// A box or an assistant of a crash is up in the helper.
+bool HelperShowsABox();
 // The helper program: "kovExceptDialog" beside the executable unless set.
 String DialogHostPath();
 void SetDialogHostPath(const String& path);

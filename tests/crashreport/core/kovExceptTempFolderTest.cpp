@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -114,15 +115,24 @@ TEST_F(TempFolderTest, TheFolderLiesInTheUsersPrivateRuntimeFolderWhenThereIsOne
   fs::remove_all(folder);
 }
 
+// What an earlier run left a day ago goes; a report handed to the desktop's mail program an hour
+// ago, which it may read only when the person sends the mail, stays.
 TEST_F(TempFolderTest, StartUpEmptiesTheUsersFolderButFollowsNoLinkInIt) {
   const std::string folder = Chosen();
   ASSERT_FALSE(folder.empty());
   const std::string outside = FRoot + "/elsewhere/kept.txt";
   std::ofstream(outside) << "kept";
+  const auto aged = [](const std::string& path, std::chrono::hours age) {
+    fs::last_write_time(path, fs::file_time_type::clock::now() - age);
+  };
   std::ofstream(folder + "old.txt") << "left by an earlier run";
+  aged(folder + "old.txt", std::chrono::hours(25));
+  std::ofstream(folder + "bugreport.kbr") << "attached to a mail not sent yet";
+  aged(folder + "bugreport.kbr", std::chrono::hours(1));
   ASSERT_EQ(symlink((FRoot + "/elsewhere").c_str(), (folder + "link").c_str()), 0);
   EmptyLibraryTempFolder();
   EXPECT_FALSE(fs::exists(folder + "old.txt"));
+  EXPECT_TRUE(fs::exists(folder + "bugreport.kbr"));
   EXPECT_FALSE(fs::is_symlink(folder + "link"));
   EXPECT_TRUE(fs::exists(outside));
   fs::remove_all(folder);

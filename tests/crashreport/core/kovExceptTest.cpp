@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -35,7 +36,10 @@ class StartupTest : public ::testing::Test {
 
 TEST_F(StartupTest, WithoutSettingsOnlyTheHistoryAndTheTemporaryFolderAreTouched) {
   const String folder = LibraryTempFolder();
-  std::ofstream(WideStrToUtf8(folder) + "old.kbr") << "left over";
+  const std::string leftOver = WideStrToUtf8(folder) + "old.kbr";
+  std::ofstream(leftOver) << "left over";  // by a run a day ago
+  std::filesystem::last_write_time(leftOver,
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(25));
   const TCrashTimes history = {100, 90, 0, 0, 0, 0, 0, 0, 0, 0};
   const pid_t predecessor = fork();
   if (predecessor == 0) {

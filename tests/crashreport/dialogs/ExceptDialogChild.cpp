@@ -43,6 +43,7 @@
 #include "platform/vcl/forms/Forms.h"
 #include "platform/vcl/stdctrls/ExtCtrls.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "platform/win/FrameMessages.h"
 #include "platform/win/MessageLoop.h"
 #include "tests/crashreport/children/KovChildFaults.h"
 #include "tests/crashreport/children/KovChildRestart.h"
@@ -280,6 +281,30 @@ int SendFailsAfterAWorkersFault(const IKEModuleSettings& settings) {
   return WorkerFailsWhileTheLoopRuns();
 }
 
+// A worker fails while the program's main window is up; once the helper's box is open the person
+// closes the main window (the program's loop ends and main returns), then saves the report from
+// the box ("saveafterclose").
+int CloseTheMainWindowUnderTheBox(const IKEModuleSettings& settings) {
+  settings->SetPropBool("SaveBtnVis", true);
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->SetBounds(40, 40, 240, 160);
+  auto* watch = new TTimer(main);
+  watch->SetInterval(100);
+  watch->OnTimer = [main, watch](TPersistent*) {
+    if (!HelperSays("created box")) return;
+    watch->SetEnabled(false);
+    // Noted once main has returned, before the end's wait for the fault's handling registered
+    // earlier, as the exit routines run in reverse.
+    std::atexit([] { Append("KOV_DIALOG_SEEN", "main returned"); });
+    PostMessage(main->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);  // its title bar's close box
+  };
+  OneShot(main, 60000, [] { std::_Exit(3); });
+  std::thread([] { ReadNullPointer(nullptr); }).detach();
+  Application->Run();
+  return 0;
+}
+
 // The main thread faults in a library's initialisation, the loader's lock held, so the report
 // is made on the faulting thread itself: "loaderescape" shows the box, "loadersilent" shows
 // nothing and saves, "loadersend" shows nothing and sends to the test's mail server.
@@ -328,6 +353,27 @@ void PhotographTheBox(HWND box, bool) {
     });
 }
 
+// The button the person presses first in the box shown in this process.
+TKEButton gFirstPress = bSendBugReport;
+
+// The box shown in this process: its first button (send) pressed by keys as a person would once it
+// has painted, then its close; a message box the library shows meanwhile is answered.
+void PressThenCloseTheBox(HWND box, bool) {
+  static HWND shown = nullptr;
+  static int ticks = 0;
+  shown = box;
+  SetTimer(nullptr, 0, 250, [](HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!IsWindow(shown)) return (void)KillTimer(nullptr, timer);
+    AnswerMessageBoxes();
+    const TKEButton press = ++ticks == 2 ? gFirstPress : bCloseApplication;
+    if (ticks != 2 && ticks % 4 != 0) return;
+    for (HWND child = GetWindow(shown, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      if (GetWindowLongPtr(child, GWLP_USERDATA) == press && GetClassName(child) == u"Button") SetFocus(child);
+    keybd_event(VK_SPACE, 0, 0, 0);
+    keybd_event(VK_SPACE, 0, KEYEVENTF_KEYUP, 0);
+  });
+}
+
 // The program's timer that fails under the box of a worker's crash, and the person's close.
 TTimer* gUnderBoxTimer = nullptr;
 HWND gUnderBox = nullptr;
@@ -353,22 +399,31 @@ void FailUnderTheBox(HWND box, bool) {
   SetTimer(nullptr, 0, 1500, PressTheBoxsClose);
 }
 
+// Once the box is up the program's timer ends the program's loop under it; the person then saves
+// the report, reads the message that tells where it went, and closes.
+void QuitThenSaveUnderTheBox(HWND box, bool simpleBox) {
+  gUnderBoxTimer->SetEnabled(true);
+  gFirstPress = bSaveBugReport;
+  PressThenCloseTheBox(box, simpleBox);
+}
+
 // Without the helper beside the program: the main thread reads a null pointer ("missing"), a
 // worker does while the main loop runs ("missingworker"), or a timer's handler throws
 // ("missingtimer"); the countdown closes a box shown. Or a worker's crash box is up and the
 // program's own timer reads null ("missingundernull"), throws ("missingunderthrow") or ends the
-// program's loop ("missingunderquit") under it.
+// program's loop ("missingunderquit"; "missingundersave": then the person saves) under it.
 int FailWithoutTheHelper(const IKEModuleSettings& settings, const std::string& script) {
   SetDialogHostPath(u"/nonexistent/kovExceptDialog");
   if (script.starts_with("missingunder")) {
     TForm form(nullptr);
     gUnderBoxTimer = OneShot(&form, 200, [script] {
-      if (script == "missingunderquit") return Application->Terminate();
+      if (script == "missingunderquit" || script == "missingundersave") return Application->Terminate();
       if (script == "missingunderthrow") ThrowOutOfAHandler();
       ReadNullPointer(nullptr);
     });
     gUnderBoxTimer->SetEnabled(false);
-    ExceptBoxCreatedHook = FailUnderTheBox;
+    ExceptBoxCreatedHook = script == "missingundersave" ? QuitThenSaveUnderTheBox : FailUnderTheBox;
+    settings->SetPropBool("SaveBtnVis", true);
     std::thread([] { ReadNullPointer(nullptr); }).detach();
     Application->Run();
     return 0;
@@ -386,24 +441,6 @@ int FailWithoutTheHelper(const IKEModuleSettings& settings, const std::string& s
   std::thread([] { ReadNullPointer(nullptr); }).detach();
   Application->Run();
   return 0;
-}
-
-// The box shown in this process: its send pressed by keys as a person would once it has painted,
-// then its close; a message box the library shows meanwhile is answered.
-void SendThenCloseTheBox(HWND box, bool) {
-  static HWND shown = nullptr;
-  static int ticks = 0;
-  shown = box;
-  SetTimer(nullptr, 0, 250, [](HWND, UINT, UINT_PTR timer, DWORD) {
-    if (!IsWindow(shown)) return (void)KillTimer(nullptr, timer);
-    AnswerMessageBoxes();
-    const TKEButton press = ++ticks == 2 ? bSendBugReport : bCloseApplication;
-    if (ticks != 2 && ticks % 4 != 0) return;
-    for (HWND child = GetWindow(shown, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-      if (GetWindowLongPtr(child, GWLP_USERDATA) == press && GetClassName(child) == u"Button") SetFocus(child);
-    keybd_event(VK_SPACE, 0, 0, 0);
-    keybd_event(VK_SPACE, 0, KEYEVENTF_KEYUP, 0);
-  });
 }
 
 // Noise does not pack: its ZIP is as large as it is.
@@ -434,7 +471,7 @@ int SendPastTheFileLimitFromTheBoxHere(const IKEModuleSettings& settings) {
   const rlimit limit{kLimit, kLimit};
   setrlimit(RLIMIT_FSIZE, &limit);
   SetDialogHostPath(u"/nonexistent/kovExceptDialog");
-  ExceptBoxCreatedHook = SendThenCloseTheBox;
+  ExceptBoxCreatedHook = PressThenCloseTheBox;
   TForm form(nullptr);
   OneShot(&form, 20000, [] {
     Append("KOV_DIALOG_ACTIONS", "the program went on");
@@ -515,6 +552,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (script == "save" || script == "freezesave") return FailWithASaveButton(settings, script == "freezesave");
+  if (script == "saveafterclose") return CloseTheMainWindowUnderTheBox(settings);
   if (script == "mailprogram") SendThroughTheMailProgram(settings, argv[1]);
   if (script == "limitprint")
     return PrintPastTheFileLimit(settings, std::string(std::getenv("XDG_DATA_HOME")) + "/saved");

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -396,6 +397,30 @@ TEST(ExceptDialogChildTest, AQuitPostedUnderTheBoxInTheProgramWaitsForThePersons
   EXPECT_NE(run.seen.find("close pressed "), std::string::npos) << run.seen;
   EXPECT_TRUE(run.actions.ends_with(kClose)) << run.actions;
   EXPECT_EQ(run.exitCode, 1) << run.seen;
+}
+
+// A worker's crash box is up when the program's loop ends under it: through the helper the person
+// closes the main window (main returns, and the program's end waits for the box); in the box shown
+// in the program a quit is posted. Then "save bug report": the program's windows can show no
+// dialog any more, so the report goes to its file unasked and the person is told where, by the
+// helper or in the program. The helper's box stays past the end's minute of waiting for a report,
+// until the person closes it.
+TEST(ExceptDialogChildTest, SaveAfterTheProgramsLoopEndedUnderTheBoxStoresTheReportAndTellsWhere) {
+  const std::regex toldWhere("kovExcept: The bug report was saved as \"/[^\"]*/data/saved/bugreport\\.txt\"\\.");
+  const struct {
+    const char* script;
+    std::string TRun::*told;  // where the person's message is noted
+    bool closedPastTheMinute;
+  } cases[] = {{"saveafterclose", &TRun::shown, true}, {"missingundersave", &TRun::seen, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const TRun run = RunChild(c.script);
+    EXPECT_TRUE(Has(run.saved, "EAccessViolation")) << run.saved;
+    EXPECT_TRUE(std::regex_search(run.*c.told, toldWhere)) << run.*c.told;
+    EXPECT_TRUE(!c.closedPastTheMinute || Has(run.shown, "pressed close")) << run.shown;
+    EXPECT_TRUE(run.actions.ends_with(kClose)) << run.actions;
+    EXPECT_EQ(run.exitCode, 1) << "the program was closed";
+  }
 }
 
 // The person sends the report from the crash box through the desktop's mail program: that program

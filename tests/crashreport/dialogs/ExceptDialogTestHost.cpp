@@ -142,6 +142,27 @@ void PressButton(TKEButton which) {
   Press(VK_SPACE);
 }
 
+bool ProgramSaid(const std::string& word) {
+  std::ifstream seen(std::getenv("KOV_DIALOG_SEEN"));
+  return std::string(std::istreambuf_iterator<char>(seen), {}).find(word) != std::string::npos;
+}
+
+// The program's main window was closed under the box: once its main has returned, save; the box
+// stays past the program's minute of waiting for a report, and is then closed ("pressed close"
+// noted first).
+void SaveAfterTheProgramsMainReturned(int tick) {
+  static std::chrono::steady_clock::time_point returned{};
+  static int savedAt = 0;
+  if (!savedAt && ProgramSaid("main returned")) {
+    returned = std::chrono::steady_clock::now();
+    PressButton(bSaveBugReport);
+    savedAt = tick;
+  }
+  if (!savedAt || tick % 4 != 0 || std::chrono::steady_clock::now() - returned < std::chrono::seconds(65)) return;
+  Note("pressed close");
+  PressButton(bCloseApplication);
+}
+
 // One step of the script every tick; the first tick describes the box.
 void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (!gBox || !IsWindow(gBox)) return;
@@ -180,6 +201,7 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if ((saving || sending || printing) && tick == 2)
     PressButton(saving ? bSaveBugReport : printing ? bPrintBugReport : bSendBugReport);
   if ((saving || sending || printing) && tick >= 4 && tick % 4 == 0) PressButton(bCloseApplication);
+  if (script == "saveafterclose") SaveAfterTheProgramsMainReturned(tick);
   // The report completes while the box is open; its tabs settle with it.
   static int clickedAt = 0;
   if (script == "details" && gBoxes == 2 && !clickedAt && tick >= 3 && (ReportComplete() || tick > 30)) {
@@ -275,11 +297,8 @@ void MessageTick(HWND, UINT, UINT_PTR, DWORD) {
 // that its answer to the freeze comes first.
 void AwaitTheProgramServing() {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < end) {
-    std::ifstream seen(std::getenv("KOV_DIALOG_SEEN"));
-    if (std::string(std::istreambuf_iterator<char>(seen), {}).find("served") != std::string::npos) break;
+  while (std::chrono::steady_clock::now() < end && !ProgramSaid("served"))
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 

@@ -28,14 +28,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Once the save dialog shows: notes the proposed name, types a name (none
-// to cancel) and presses the button.
-void AnswerSaveDialog(String& proposed, const String& typed) {
-  WhileModal([] { return Screen->ActiveForm() && Screen->ActiveForm()->Caption() == u"Save bug report"; },
-             [&proposed, typed] {
+// Once the save dialog titled title shows: notes the proposed name (and the file type offered),
+// types a name (none to cancel) and presses the button.
+void AnswerSaveDialog(String& proposed, const String& typed, const String& title = u"Save bug report",
+                      String* fileType = nullptr) {
+  WhileModal([title] { return Screen->ActiveForm() && Screen->ActiveForm()->Caption() == title; },
+             [&proposed, typed, fileType] {
                TCustomForm& form = *Screen->ActiveForm();
                auto& name = *dynamic_cast<TEdit*>(form.FindComponent(u"FileName"));
                proposed = name.Text();
+               if (fileType) *fileType = dynamic_cast<TComboBox*>(form.FindComponent(u"FileType"))->Text();
                name.SetText(typed);
                const String button = typed.empty() ? u"Cancel" : u"OK";
                InputClick(*dynamic_cast<TButton*>(form.FindComponent(button)), Point(5, 5));
@@ -115,6 +117,25 @@ TEST(VclDeliveryTest, SavingWithoutANameAsksWhereAndProposesTheConfiguredName) {
   EXPECT_TRUE(StoreReportInFile({}, u"date/time: unasked", nullptr, settings, true));
   EXPECT_TRUE(std::filesystem::exists(folder / "configured.txt"));
   std::filesystem::remove_all(folder);
+}
+
+// The dialog is titled with the save button's caption without the "&" of its access key, and
+// offers the report's own file type: a name typed without one is saved with the report's.
+TEST(VclDeliveryTest, TheSaveDialogIsTitledWithoutTheAccessKeyAndOffersTheReportsFileType) {
+  UseKovCatchingVcl();
+  const fs::path folder = fs::temp_directory_path() / ("kovsavetitle" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  TSettingsModule module(TSettingsStream()
+                             .WStr("BugRepFile", Utf8ToString((folder / "bugreport.kbr").string()))
+                             .WStr("SaveBtnTxt", u"s&ave bug report"));
+  const IKESettings settings = ModuleSettings(module.Handle());
+  String proposed, fileType;
+  AnswerSaveDialog(proposed, u"chosen", u"save bug report", &fileType);
+  EXPECT_TRUE(StoreReportInFile({}, u"date/time: now", nullptr, settings, false));
+  EXPECT_EQ(proposed, u"bugreport.kbr");
+  EXPECT_EQ(fileType, u"*.kbr");
+  EXPECT_TRUE(fs::exists(folder / "chosen.kbr"));
+  fs::remove_all(folder);
 }
 
 TEST(VclDeliveryTest, ThePrintDialogOffersThePrintersWithTheDefaultFirstAndAPdfFile) {
