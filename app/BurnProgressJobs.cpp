@@ -202,7 +202,8 @@ bool TFrmBurnProgress::StartBin(const String& file) {
 
 void TFrmBurnProgress::btnAbortClick(TPersistent*) {
   if (ServeFor([this] { return Application->MessageBox(Text(u"IDS_2"), kProgramTitle, MB_YESNO | MB_ICONQUESTION); },
-               this) != IDYES)
+               this) != IDYES ||
+      !Host().JobGoesOn())
     return;
   LogText(u"IDS_4");
   Host().CutJob();

@@ -42,6 +42,9 @@ class IJobHost {
   // Whether the engine may be given the job: its start was not cut while messages were served.
   virtual bool StartGoesOn() const = 0;
   virtual void EndJobStart() = 0;
+  // Whether a job goes on: busy, and the engine's end of it not yet told. A question about the
+  // job (abort it, abort it to close) asks this when it is answered, not when it opened.
+  virtual bool JobGoesOn() const = 0;
   // Stops a job still starting, or aborts a running one.
   virtual void CutJob() = 0;
   // The job's clock, in ticks, from which its progress tells the time taken.

@@ -96,6 +96,7 @@ class TFrmMain : public TForm, public IJobHost {
   void SetBurnStart(uint32_t value) override { FBurnStart = value; }
   bool Burning() const override { return FBurning; }
   void SetBurning(bool value) { FBurning = value; }
+  bool JobGoesOn() const override { return FBurning && !FJobEndTold; }
   // One start at a time: the job is busy from the Start tile's click on, so whatever is served
   // while the start waits (a second click, a close, a new job) finds it busy. False when busy.
   bool BeginJobStart() override;

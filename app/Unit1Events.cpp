@@ -398,7 +398,8 @@ void TFrmMain::BurnerVerifyDone(TComponent*, int32_t numErrors) {
 }
 
 // A close request while a job runs asks to abort it; the program ends only once the engine has
-// ended the job and left the medium as it was.
+// ended the job and left the medium as it was. A job whose end is told (its box open, or answered
+// while the question was) is not aborted: the close follows its job-done.
 void TFrmMain::FormCloseQuery(TPersistent*, bool& canClose) {
   if (StopAddToClose()) {
     canClose = false;
@@ -406,19 +407,23 @@ void TFrmMain::FormCloseQuery(TPersistent*, bool& canClose) {
   }
   if (!FBurning) return;
   canClose = false;
-  if (ServeFor(
+  if (JobGoesOn() &&
+      ServeFor(
           [this] {
             return Application->MessageBox(Text(u"strsAbortToClose"), kProgramTitle, MB_YESNO | MB_ICONQUESTION);
           },
           this) != IDYES)
     return;
-  Log(u"*", Text(u"strsJobCut"));
-  if (CutStartToClose()) return;
-  // Asked while the job's end is told (its box open): the job-done comes only once that is done.
-  if (FJobEndTold) {
+  if (!FBurning) {
+    canClose = true;
+    return;
+  }
+  if (!JobGoesOn()) {
     FCloseAfterStart = true;
     return;
   }
+  Log(u"*", Text(u"strsJobCut"));
+  if (CutStartToClose()) return;
   FAbortingToClose = true;
   CutJob();
   while (FBurning) {

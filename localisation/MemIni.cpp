@@ -22,13 +22,6 @@ TBytes ReadRest(TStream& stream) {
   return bytes;
 }
 
-// A byte-order mark selects UTF-8 or UTF-16; anything else is system-ANSI text.
-String DecodeWithBom(const TBytes& bytes) {
-  size_t bomLength = 0;
-  TTextEncoding encoding = DetectBom(bytes.data(), bytes.size(), bomLength);
-  return DecodeText(bytes.data() + bomLength, bytes.size() - bomLength, encoding);
-}
-
 // Whole numbers separated by one character, as in "12.4.2024" or "10:30".
 bool SplitNumbers(const String& text, WideChar separator, std::vector<int32_t>& numbers) {
   numbers.clear();
@@ -198,7 +191,7 @@ int TMemIniEntry::Add(const String& key, const String& value) {
   int place = 0;
   Find(key, place);
   while (place < Count() && AnsiCompareText(FKeys.Strings(place), key) == 0) ++place;
-  FValues.push_back(std::make_unique<TMemIniValue>(TMemIniValue{value}));
+  FValues.push_back(std::make_unique<TMemIniValue>(TMemIniValue{value, String()}));
   FKeys.InsertObject(place, key, FValues.back().get());
   return place;
 }
@@ -224,6 +217,10 @@ void TMemIniEntry::Clear() {
   FValues.clear();
 }
 
+void TMemIniEntry::KeepAsRead() {
+  for (const std::unique_ptr<TMemIniValue>& value : FValues) value->AsRead = value->Value;
+}
+
 void TMemIniEntry::Assign(const TPersistent& source) {
   const auto* lines = dynamic_cast<const TStrings*>(&source);
   if (!lines) {
@@ -243,9 +240,7 @@ void TlxMemIniFile::Reload() {
     Clear();
     return;
   }
-  TStringList lines;
-  lines.SetText(DecodeWithBom(LoadFileBytes(FFileName)));
-  SetStrings(lines);
+  ReadText(LoadFileBytes(FFileName));
 }
 
 void TlxMemIniFile::Rename(const String& fileName, bool reload) {
@@ -255,6 +250,8 @@ void TlxMemIniFile::Rename(const String& fileName, bool reload) {
 
 void TlxMemIniFile::Clear() {
   FSections.clear();
+  FReadEncoding = teAnsi;
+  FReadMark.clear();
   FChanged = true;
 }
 
@@ -297,14 +294,28 @@ void TlxMemIniFile::SetStrings(const TStrings& list) {
   FChanged = true;
 }
 
+void TlxMemIniFile::ParseText(const String& text) {
+  TStringList lines;
+  lines.SetText(text);
+  SetStrings(lines);
+}
+
+void TlxMemIniFile::ForEachLine(
+    const std::function<void(const String& line, const String* key, const TMemIniValue* value)>& visit) const {
+  for (const TSection& section : FSections) {
+    visit(u"[" + section.Name + u"]", nullptr, nullptr);
+    for (int k = 0; k < section.Entry->Count(); ++k) {
+      const String key = section.Entry->getKey(k);
+      visit(section.Entry->getEntry(k), &key, &section.Entry->Holder(k));
+    }
+    visit(String(), nullptr, nullptr);
+  }
+}
+
 void TlxMemIniFile::GetStrings(TStrings& list) const {
   list.BeginUpdate();
   list.Clear();
-  for (const TSection& section : FSections) {
-    list.Add(u"[" + section.Name + u"]");
-    for (int k = 0; k < section.Entry->Count(); ++k) list.Add(section.Entry->getEntry(k));
-    list.Add(u"");
-  }
+  ForEachLine([&list](const String& line, const String*, const TMemIniValue*) { list.Add(line); });
   list.EndUpdate();
 }
 
@@ -315,22 +326,7 @@ void TlxMemIniFile::LoadFromFile(const String& fileName) {
 
 void TlxMemIniFile::LoadFromStream(TStream& stream) {
   FSections.clear();
-  const TBytes bytes = ReadRest(stream);
-  // A UTF-8 byte-order mark is never text: left in, it would hide the first header. It selects
-  // UTF-8 where the file's own flag does not say otherwise.
-  size_t bomLength = 0;
-  const bool markedUtf8 = DetectBom(bytes.data(), bytes.size(), bomLength) == teUtf8;
-  if (!markedUtf8) bomLength = 0;
-  const Byte* text = bytes.data() + bomLength;
-  const size_t size = bytes.size() - bomLength;
-  TStringList lines;
-  lines.SetText(DecodeText(text, size, teAnsi));
-  SetStrings(lines);
-  const bool flagged = ValueExists(u"OPTIONS", u"IsUTF8File");
-  const bool utf8 = flagged ? ReadBool(u"OPTIONS", u"IsUTF8File", false) : markedUtf8;
-  if (!utf8) return;
-  lines.SetText(DecodeText(text, size, teUtf8));
-  SetStrings(lines);
+  ReadText(ReadRest(stream));
 }
 
 String TlxMemIniFile::ReadString(const String& section, const String& ident, const String& defaultValue) {
@@ -343,8 +339,12 @@ String TlxMemIniFile::ReadString(const String& section, const String& ident, con
 void TlxMemIniFile::WriteString(const String& section, const String& ident, const String& value) {
   TMemIniEntry& entry = AddSection(section);
   int index = 0;
-  if (entry.Find(ident, index)) entry.Delete(index);
-  entry.Add(ident + u"=" + value);
+  String asRead;
+  if (entry.Find(ident, index)) {
+    asRead = entry.Holder(index).AsRead;
+    entry.Delete(index);
+  }
+  entry.SetAsRead(entry.Add(ident + u"=" + value), asRead);
   FChanged = true;
 }
 
@@ -386,21 +386,8 @@ void TlxMemIniFile::DeleteKey(const String& section, const String& ident) {
   FChanged = true;
 }
 
-// A file that says it is UTF-8, or holds text the system ANSI code page lacks (Czech on an
-// English desktop), is written as UTF-8 behind its byte-order mark, so that every reader takes it
-// as such; any other as system-ANSI text. A flag that said 8-bit is turned to say UTF-8.
 void TlxMemIniFile::UpdateFile() {
-  TStringList lines;
-  GetStrings(lines);
-  const bool flaggedUtf8 = ReadBool(u"OPTIONS", u"IsUTF8File", false);
-  const bool utf8 = flaggedUtf8 || !FitsCodePage(lines.Text());
-  if (utf8 && !flaggedUtf8 && ValueExists(u"OPTIONS", u"IsUTF8File")) {
-    WriteString(u"OPTIONS", u"IsUTF8File", u"1");
-    GetStrings(lines);
-  }
-  TBytes bytes = utf8 ? Bom(teUtf8) : TBytes();
-  const AnsiString text = utf8 ? StringToUtf8(lines.Text()) : StringToAnsi(lines.Text());
-  bytes.insert(bytes.end(), text.begin(), text.end());
+  const TBytes bytes = FileBytes();
   SaveFileContent(FFileName, bytes.data(), bytes.size());
   FChanged = false;
 }

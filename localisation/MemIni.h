@@ -1,10 +1,12 @@
 #pragma once
 // A small INI file held wholly in memory: sorted sections of sorted keys.
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/classes/Persistent.h"
 #include "platform/classes/StringLists.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/RtlTypes.h"
 
 class TStream;
@@ -47,6 +49,9 @@ class TlxCustomIniFile {
 
 struct TMemIniValue {
   String Value;
+  // A value of a file read as 8-bit text: the value as read, its bytes in the system ANSI code
+  // page. A column that still reads so is written back as those bytes.
+  String AsRead;
 };
 
 // One section: keys sorted without regard to case; equal keys are kept. The key list
@@ -60,6 +65,10 @@ class TMemIniEntry : public TPersistent {
   String getKey(int index) const { return FKeys.Strings(index); }
   const String& GetValue(int index) const { return ValueAt(index).Value; }
   void SetValue(int index, const String& value) { ValueAt(index).Value = value; }
+  const TMemIniValue& Holder(int index) const { return ValueAt(index); }
+  void SetAsRead(int index, const String& asRead) { ValueAt(index).AsRead = asRead; }
+  // Every value as it reads now is the value as read.
+  void KeepAsRead();
   String getEntry(int index) const { return getKey(index) + u"=" + GetValue(index); }
   // Binary search; index is the first match or the insertion point.
   bool Find(const String& key, int& index) const;
@@ -107,7 +116,19 @@ class TlxMemIniFile : public TlxCustomIniFile {
   bool FindSection(const String& name, int& index) const;
   TMemIniEntry* SectionOf(const String& name) const;
   void ParseLines(const TStrings& list);
+  void ParseText(const String& text);
+  // The file's lines as GetStrings lays them out; a key's line comes with its key and value holder.
+  void ForEachLine(const std::function<void(const String& line, const String* key, const TMemIniValue* value)>&
+                       visit) const;
+  // MemIniText.cpp: one rule reads the file's bytes and writes them back.
+  void ReadText(const TBytes& bytes);
+  TBytes FileBytes();
+  bool EightBitText(AnsiString& text, String& refusedKey);
+  TBytes MarkFor(TTextEncoding encoding) const;
 
   std::vector<TSection> FSections;
   bool FChanged = false;
+  // How the content was read: its encoding and the byte-order mark it began with.
+  TTextEncoding FReadEncoding = teAnsi;
+  TBytes FReadMark;
 };

@@ -128,8 +128,10 @@ void ProgramTest::AnswerDialog(TCustomForm& form) {
   // The program's input box is made once and shown again: it is answered at every showing.
   const bool reused = dynamic_cast<TFrmInputBox*>(&form) != nullptr;
   if (!value && !BoxButtons.empty()) {
-    auto* button = dynamic_cast<TControl*>(form.FindComponent(Utf8ToString(BoxButtons.front())));
+    const std::string name = BoxButtons.front();
     BoxButtons.pop_front();
+    if (name.empty()) return;
+    auto* button = dynamic_cast<TControl*>(form.FindComponent(Utf8ToString(name)));
     if (button) {
       Later([button] { InputClick(*button, TPoint(5, 5)); });
       return;

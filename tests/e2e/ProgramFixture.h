@@ -83,7 +83,8 @@ class ProgramTest : public ::testing::Test {
   std::vector<TBoxPlace> BoxPlaces;
   // Answers for the coming input boxes: the text typed before OK; none: Cancel.
   std::deque<std::optional<std::string>> InputAnswers;
-  // Buttons ("Yes", "No", "Cancel", "OK") pressed in the coming message boxes; none: Escape.
+  // Buttons ("Yes", "No", "Cancel", "OK") pressed in the coming message boxes; none: Escape; an
+  // empty name leaves the box open for the test to answer.
   std::deque<std::string> BoxButtons;
   // Looks at each box as it stands, before it is answered.
   std::function<void(TCustomForm&)> SeeBox;

@@ -13,6 +13,7 @@
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/StrUtils.h"
 #include "tests/localisation/LxFixture.h"
 #include "tests/support/KilledSave.h"
 
@@ -84,21 +85,25 @@ struct TEnglishDesktop {
 };
 
 // Only the newer window holds the close button, whose Czech text an English desktop's code page
-// lacks: the save turns a file that said 8-bit into UTF-8.
+// lacks: a file that says it is 8-bit holds it in the code page of its Czech column.
 void SaveCloseButton(TMainWindow& window, const String& fileName) {
   const TEnglishDesktop desktop;
   TlxMemIniFile ini(fileName);
   ini.WriteString(u"OPTIONS", u"IsUTF8File", u"0");
+  ini.WriteString(u"CharSets", u"TFrmMain.TFrmMain", u"DEFAULT_CHARSET~!@#EASTEUROPE_CHARSET~!@#");
   ini.WriteString(u"Captions", u"Count", IntToStr(window.Lang->Captions()->Count()));
-  for (int i = 0; i < window.Lang->Captions()->Count(); ++i)
-    if (window.Lang->Captions()->Strings(i).starts_with(u"btnClose\x01"))
-      ini.WriteString(u"Captions", u"btnClose", window.Lang->Captions()->Strings(i));
+  for (int i = 0; i < window.Lang->Captions()->Count(); ++i) {
+    const String entry = window.Lang->Captions()->Strings(i);
+    if (entry.starts_with(u"btnClose\x01"))
+      ini.WriteString(u"Captions", u"TFrmMain.btnClose",
+                      StringReplace(entry.substr(entry.find(u'\x01') + 1), u"\x01", u"~!@#", {rfReplaceAll}));
+  }
   ini.UpdateFile();
 }
 
 const TReaderCase kReaders[] = {
     {"an INI file opened by name", u"window.ini", SaveIni, ReadIni},
-    {"an INI file turned from 8-bit to UTF-8", u"turned.ini", SaveCloseButton,
+    {"an 8-bit INI file with a Czech column", u"eightbit.ini", SaveCloseButton,
      [](const String& file) {
        const TEnglishDesktop desktop;
        return ReadIni(file);

@@ -8,6 +8,7 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
+#include "tests/localisation/LxFixture.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ void Parse(TlxMemIniFile& ini, const String& text) {
 }
 
 String Lines(const TStrings& list) { return list.Text(); }
-
-std::string Utf8(const String& text) { return StringToUtf8(text); }
 
 TEST(MemIniTest, ParsesLinesAsTheFormatDefines) {
   TlxMemIniFile ini(u"");
@@ -71,16 +70,23 @@ TEST(MemIniTest, EditingAndWritingOut) {
   EXPECT_EQ(Lines(sections), u"a\r\nb\r\n");
 }
 
+// The file's own flag says UTF-8, with a byte-order mark or without one, read from a stream and by
+// name alike.
 TEST(MemIniTest, Utf8FlagDecidesHowTheStreamIsRead) {
-  for (const char* flag : {"1", "0x1", "0"}) {
-    std::string text = std::string("\xEF\xBB\xBF[OPTIONS]\r\nIsUTF8File=") + flag + "\r\n[T]\r\nk=Ulo\xC5\xBEit\r\n";
-    TMemoryStream stream(TBytes(text.begin(), text.end()));
-    TlxMemIniFile ini(u"");
-    ini.LoadFromStream(stream);
-    const String value = ini.ReadString(u"T", u"k", u"");
-    if (std::string(flag) == "0") EXPECT_EQ(value, AnsiToString("Ulo\xC5\xBEit")) << flag;
-    else EXPECT_EQ(value, u"Uložit") << flag;
-  }
+  const String name = GetTempPath() + u"lx_memini_flag.ini";
+  for (const char* mark : {"\xEF\xBB\xBF", ""})
+    for (const char* flag : {"1", "0x1", "0"}) {
+      SCOPED_TRACE(testing::Message() << "flag " << flag << (*mark ? " marked" : " without a mark"));
+      const std::string text = std::string(mark) + "[OPTIONS]\r\nIsUTF8File=" + flag + "\r\n[T]\r\nk=Ulo\xC5\xBEit\r\n";
+      const String expected = std::string(flag) == "0" ? AnsiToString("Ulo\xC5\xBEit") : u"Uložit";
+      TMemoryStream stream(TBytes(text.begin(), text.end()));
+      TlxMemIniFile streamed(u"");
+      streamed.LoadFromStream(stream);
+      EXPECT_EQ(streamed.ReadString(u"T", u"k", u""), expected);
+      SaveFileContent(name, text.data(), text.size());
+      EXPECT_EQ(TlxMemIniFile(name).ReadString(u"T", u"k", u""), expected);
+    }
+  DeleteFile(name);
 }
 
 TEST(MemIniTest, UpdateFileWritesAnsiAndClearsChanged) {
@@ -119,6 +125,7 @@ TEST(MemIniTest, Utf8FileStaysUtf8WhenWritten) {
 
 // Czech text written, read back and written again keeps every letter on an English and on a Czech
 // desktop, read by name and from a stream; a file of the desktop's code page is never made wider.
+// (A file that says it is 8-bit stays so: see the edits of translation files below.)
 TEST(MemIniTest, CzechTextKeepsEveryLetterThroughWritesAndReads) {
   const String czech = u"Otevřít: Příliš žluťoučký kůň úpěl ďábelské ódy; PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ ÚPĚL ĎÁBELSKÉ ÓDY ň ě";
   const String name = GetTempPath() + u"lx_memini_czech.ini";
@@ -127,7 +134,6 @@ TEST(MemIniTest, CzechTextKeepsEveryLetterThroughWritesAndReads) {
     const char16_t* Start;
   } cases[] = {
       {1252, u"[T]\r\nplain=Open\r\n"},
-      {1252, u"[OPTIONS]\r\nIsUTF8File=0\r\n[T]\r\nplain=Open\r\n"},
       {1250, u"[T]\r\nplain=Open\r\n"},
   };
   for (const auto& c : cases) {
@@ -161,6 +167,108 @@ TEST(MemIniTest, CzechTextKeepsEveryLetterThroughWritesAndReads) {
   std::string written;
   ASSERT_EQ(ReadFileContent(StringToFileName(name), written), 0);
   EXPECT_EQ(written, "[T]\r\nk=Otev\xF8\xEDt\r\nplain=Open\r\n\r\n");
+  SetSystemAnsiCodePage(CP_ACP);
+  DeleteFile(name);
+}
+
+// A translation file the window's own writer made, as the in-memory file writes it: from its
+// first section on (the writer puts an empty line first), without a byte-order mark.
+std::string WrittenByWindow(bool utf8) {
+  TMainWindow window;
+  window.Lang->Hints()->Clear();
+  window.Lang->Hints()->Add(Entry(u"btnSave", u"Saves", u"Příliš žluťoučký kůň"));
+  window.Lang->SetStoreAsUTF8(utf8);
+  TMemoryStream file;
+  window.Lang->SaveAllToStream(file, u"~!@#");
+  const std::string text(file.Bytes().begin(), file.Bytes().end());
+  return text.substr(text.find('['));
+}
+
+std::string FileText(const String& name) {
+  std::string text;
+  EXPECT_EQ(ReadFileContent(StringToFileName(name), text), 0);
+  return text;
+}
+
+// The window's entry a file key and value stand for.
+String EntryOf(const String& key, const String& value) {
+  String entry = key.substr(key.find(u'.') + 1) + u'\x01';
+  for (size_t start = 0;;) {
+    const size_t at = value.find(u"~!@#", start);
+    if (at == String::npos) return entry;
+    entry += value.substr(start, at - start) + u'\x01';
+    start = at + 4;
+  }
+}
+
+// One value of a translation file changed and saved: every other byte stays as it was, the new
+// value lies in its columns' encoding (UTF-8, or in an 8-bit file the code page of each language's
+// character set), and saved again unchanged the file stays the same. A text a column's code page
+// cannot hold is refused and the file stays as it was; a file that says it is 8-bit is never
+// turned into UTF-8.
+TEST(MemIniTest, AnEditedTranslationFileKeepsEveryByteItDidNotTouch) {
+  const String name = GetTempPath() + u"lx_memini_edit.lng";
+  const char16_t* const languages = u"Language names - for internal use only!";
+  const struct {
+    uint32_t Desktop;
+    bool Utf8;
+    const char16_t* Section;
+    const char16_t* Key;
+    const char16_t* Value;
+    const char* Line;               // the edited line as written; nullptr: refused
+    const char16_t* Read = nullptr;  // the value as the window reads it, when not Value
+  } cases[] = {
+      {1252, true, u"Captions", u"TFrmMain.btnOpen", u"Open~!@#Otevřít soubor~!@#",
+       "TFrmMain.btnOpen=Open~!@#Otev\xC5\x99\xC3\xADt soubor~!@#"},
+      {1250, true, u"Captions", u"TFrmMain.btnOpen", u"Open~!@#Otevřít soubor~!@#",
+       "TFrmMain.btnOpen=Open~!@#Otev\xC5\x99\xC3\xADt soubor~!@#"},
+      {1252, false, u"Captions", u"TFrmMain.btnOpen", u"Open~!@#Otevřít soubor~!@#",
+       "TFrmMain.btnOpen=Open~!@#Otev\xF8\xEDt soubor~!@#"},
+      {1250, false, u"Captions", u"TFrmMain.btnOpen", u"Open~!@#Otevřít soubor~!@#",
+       "TFrmMain.btnOpen=Open~!@#Otev\xF8\xEDt soubor~!@#"},
+      // The Czech column as an English desktop reads it, written back unchanged, keeps its bytes.
+      {1252, false, u"Captions", u"TFrmMain.btnOpen", u"Open~!@#Otev\u00F8\u00EDt~!@#",
+       "TFrmMain.btnOpen=Open~!@#Otev\xF8\xEDt~!@#", u"Open~!@#Otevřít~!@#"},
+      {1252, false, u"Captions", u"TFrmMain.btnSave", u"Uložit~!@#Uložit~!@#",
+       "TFrmMain.btnSave=Ulo\x9Eit~!@#Ulo\x9Eit~!@#"},
+      {1250, false, languages, u"Language_2", u"Čeština", "Language_2=\xC8" "e\x9Atina"},
+      {1252, false, u"Captions", u"TFrmMain.btnSave", u"Save~!@#Uložit ø~!@#", nullptr},
+      {1250, false, u"Captions", u"TFrmMain.btnSave", u"Save~!@#日本~!@#", nullptr},
+      {1252, false, u"Captions", u"TFrmMain.btnSave", u"Otevřít~!@#Uložit~!@#", nullptr},
+      {1252, false, languages, u"Language_2", u"Čeština", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Desktop << (c.Utf8 ? " UTF-8 " : " 8-bit ") << Utf8(c.Value));
+    SetSystemAnsiCodePage(c.Desktop);
+    const std::string before = WrittenByWindow(c.Utf8);
+    SaveFileContent(name, before.data(), before.size());
+    TlxMemIniFile ini(name);
+    ini.WriteString(c.Section, c.Key, c.Value);
+    if (!c.Line) {
+      EXPECT_THROW(ini.UpdateFile(), EConvertError);
+      EXPECT_EQ(FileText(name), before);
+      continue;
+    }
+    ini.UpdateFile();
+    std::string expected = before;
+    const size_t at = expected.find("\r\n" + Utf8(c.Key) + "=") + 2;
+    expected.replace(at, expected.find("\r\n", at) - at, c.Line);
+    EXPECT_EQ(FileText(name), expected);
+    TlxMemIniFile again(name);
+    if (c.Utf8 || c.Desktop == 1250) {
+      EXPECT_EQ(again.ReadString(c.Section, c.Key, u""), c.Value);
+    }
+    again.UpdateFile();
+    EXPECT_EQ(FileText(name), expected) << "saved again unchanged";
+    // The window's reader takes every text as it was written.
+    TMainWindow fresh;
+    fresh.Lang->LoadAllFromFile(name, true);
+    EXPECT_GE(fresh.Lang->Hints()->IndexOf(Entry(u"btnSave", u"Saves", u"Příliš žluťoučký kůň")), 0);
+    if (String(c.Section) == u"Captions") {
+      EXPECT_GE(fresh.Lang->Captions()->IndexOf(EntryOf(c.Key, c.Read ? c.Read : c.Value)), 0)
+          << Utf8(fresh.Lang->Captions()->Text());
+    }
+  }
   SetSystemAnsiCodePage(CP_ACP);
   DeleteFile(name);
 }
