@@ -182,7 +182,7 @@ TEST(WrittenToolBarLayout, ACaptionedButtonOfASetWidthKeepsItsWidthWhateverTheOr
     ASSERT_NO_THROW(test_support::ReadFormText(first, c.Text));
     EXPECT_EQ(ControlPlaces(first), StringToUtf8(places));
     const std::u16string written = test_support::WrittenFormText(first);
-    EXPECT_EQ(ComponentLines(written, u"Burn").find(u"Caption") != std::u16string::npos, c.CaptionWritten)
+    EXPECT_EQ(ComponentLines(written, u"Burn").find(u" Caption = ") != std::u16string::npos, c.CaptionWritten)
         << StringToUtf8(written);
     TForm again(nullptr);
     ASSERT_NO_THROW(test_support::ReadFormText(again, written));
