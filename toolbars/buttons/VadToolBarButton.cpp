@@ -62,7 +62,7 @@ String TVadCustomToolBarButton::Version() const { return VersionString(GetVersio
 
 void TVadCustomToolBarButton::SetToolBarHost(IToolBarButtonHost* value) {
   FHost = value;
-  if (FHost && !Loading()) AdjustSize();
+  if (FHost) AdjustSize();
 }
 
 IToolBarButtonHost* TVadCustomToolBarButton::ToolBarHost() const {
@@ -180,7 +180,6 @@ void TVadCustomToolBarButton::Loaded() {
   TVadCustomToolBarControl::Loaded();
   if (FInitialDown != FDown) SetDown(FInitialDown);
   if (FShaded) UpdateShade();
-  AdjustSize();
 }
 
 void TVadCustomToolBarButton::Notification(TComponent* component, TOperation operation) {

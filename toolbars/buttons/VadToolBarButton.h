@@ -123,6 +123,9 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
   void SetImageIndex(int value);
   // The toolbar's image ImageIndex even where a linked action gives another (set by the customizer).
   bool ForceImageIndex() const { return FForceImageIndex; }
+  // Stored unless the button shows its action's value: that is the action's to store.
+  bool IsDownStored() const;
+  bool IsImageIndexStored() const;
   void SetForceImageIndex(bool value) { FForceImageIndex = value; }
   // Marks of the toolbar customizer: a button it made, the command it was made from.
   bool CustomizerCreated() const { return FCustomizerCreated; }
@@ -177,12 +180,12 @@ class TVadCustomToolBarButton : public TVadCustomToolBarControl {
 
   virtual void DrawGlyphAndCaption(TCanvas* canvas, const TRect& rect, TBitmap* glyph, TColor textColor);
   virtual void DrawButton(TCanvas* canvas);
-  void AdjustSize() override;
   // Rebuilds the shade image (the toolbar asks after its image list changes).
   void UpdateShade();
 
  protected:
   void Loaded() override;
+  void DoAdjustSize() override;
   void SetAlignedBounds(int width, int height);
   void Notification(TComponent* component, TOperation operation) override;
   void ActionChange(TBasicAction* sender, bool checkDefaults) override;

@@ -1,12 +1,19 @@
 // What the button publishes to the component stream.
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Published.h"
+#include "platform/vcl/controls/ActnList.h"
 #include "toolbars/buttons/VadToolBarButton.h"
 #include "toolbars/menus/VadMenus.h"
 
 namespace vad_toolbar {
 
 void RegisterToolBarButtonClasses() { RegisterClasses<TVadToolBarButton, TVadToolBarMenuButton>(); }
+
+bool TVadCustomToolBarButton::IsDownStored() const { return IsOwnValue(Action(), &TCustomAction::Checked, FDown); }
+
+bool TVadCustomToolBarButton::IsImageIndexStored() const {
+  return IsOwnValue(Action(), &TCustomAction::ImageIndex, FImageIndex);
+}
 
 }  // namespace vad_toolbar
 
@@ -40,7 +47,7 @@ void PublishButton(TClassBuilder<T>& b, bool menuButton) {
   b.Property(u"CanRotate", &T::CanRotate, &T::SetCanRotate).Default(true);
   b.Property(u"GlyphPosition", &T::GlyphPosition, &T::SetGlyphPosition).Default(gpLeft);
   if (!menuButton) b.Property(u"GroupIndex", &T::GroupIndex, &T::SetGroupIndex).Default(0);
-  if (!menuButton) b.Property(u"Down", &T::Down, &T::SetDown).Default(false);
+  if (!menuButton) b.Property(u"Down", &T::Down, &T::SetDown).Default(false).Stored(&T::IsDownStored);
   b.Property(u"DropDownButton", &T::DropDownButton, &T::SetDropDownButton).Default(false);
   b.Property(u"DropDownMenu", &T::DropDownMenu, &T::SetDropDownMenu);
   b.Property(u"DropDownSplit", &T::DropDownSplit, &T::SetDropDownSplit).Default(true);
@@ -50,7 +57,7 @@ void PublishButton(TClassBuilder<T>& b, bool menuButton) {
   b.Property(u"GlyphDown", &T::GlyphDown, &T::SetGlyphDown);
   b.Property(u"GlyphDisabled", &T::GlyphDisabled, &T::SetGlyphDisabled);
   b.Property(u"GlyphChecked", &T::GlyphChecked, &T::SetGlyphChecked);
-  b.Property(u"ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1);
+  b.Property(u"ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1).Stored(&T::IsImageIndexStored);
   b.Property(u"Picture", &T::Picture, &T::SetPicture);
   if (!menuButton) b.Property(u"PictureDisabled", &T::PictureDisabled, &T::SetPictureDisabled);
   b.Property(u"ParentStyler", &T::ParentStyler, &T::SetParentStyler).Default(true);

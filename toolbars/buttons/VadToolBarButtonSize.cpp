@@ -60,7 +60,7 @@ TSize TVadCustomToolBarButton::CaptionSize(TCanvas* canvas) const {
   return TSize{r.right - r.left, r.bottom - r.top};
 }
 
-void TVadCustomToolBarButton::AdjustSize() {
+void TVadCustomToolBarButton::DoAdjustSize() {
   if (!Parent() || !AutoSize()) return;
   const bool vertical = Vertical();
   const TSize image = ImageSize();

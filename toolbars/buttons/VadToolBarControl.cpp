@@ -41,6 +41,15 @@ void TVadCustomToolBarControl::SetAutoSize(bool value) {
   if (value) AdjustSize();
 }
 
+void TVadCustomToolBarControl::AdjustSize() {
+  if (!ComponentState().Contains(csLoading)) DoAdjustSize();
+}
+
+void TVadCustomToolBarControl::Loaded() {
+  Inherited::Loaded();
+  AdjustSize();
+}
+
 void TVadCustomToolBarControl::UnregisteredFrom(TVadAbstractToolBar* toolBar) {
   if (FVadToolBar == toolBar) FVadToolBar = nullptr;
 }
@@ -76,7 +85,7 @@ void TVadToolBarSeparator::Assign(const TPersistent& source) {
   Inherited::Assign(source);
 }
 
-void TVadToolBarSeparator::AdjustSize() {
+void TVadToolBarSeparator::DoAdjustSize() {
   if (!AutoSize()) return;
   TVadAbstractToolBar* toolBar = VadToolBar();
   if (IsHorizontalPosition()) {

@@ -30,8 +30,9 @@ class TVadCustomToolBarControl : public TGraphicControl {
   void SetAutoSize(bool value);
   // Fits the size to the toolbar and position (the class library's
   // AdjustSize, which the platform's control lacks); the separator's runs
-  // only while AutoSize is on.
-  virtual void AdjustSize() {}
+  // only while AutoSize is on. It waits while the control is read: what the
+  // size depends on may stand anywhere in its text, so Loaded sizes it once.
+  void AdjustSize();
 
   // What the toolbar's registration calls: the link, and its clearing when
   // the control leaves the toolbar or the toolbar goes away.
@@ -41,6 +42,9 @@ class TVadCustomToolBarControl : public TGraphicControl {
   void ReadState(TReader& reader) override;
 
  protected:
+  void Loaded() override;
+  // The sizing itself, once the control is read.
+  virtual void DoAdjustSize() {}
   bool IsHorizontalPosition() const { return IsHorizontal(FPosition); }
 
  private:
@@ -61,11 +65,11 @@ class TVadToolBarSeparator : public TVadCustomToolBarControl {
   TColor LineColor() const { return FLineColor; }
   void SetLineColor(TColor value);
   void Assign(const TPersistent& source) override;
-  // Horizontal: 10 wide and 4 short of the toolbar's thickness (less its
-  // caption band on a ribbon page); vertical: 10 high, 4 narrower.
-  void AdjustSize() override;
 
  protected:
+  // Horizontal: 10 wide and 4 short of the toolbar's thickness (less its
+  // caption band on a ribbon page); vertical: 10 high, 4 narrower.
+  void DoAdjustSize() override;
   void Paint() override;
 
  private:

@@ -76,6 +76,9 @@ class TVadCustomGlowButton : public TCustomControl, public IVadStyle, public IVa
 
   bool Down() const { return FDownChecked; }
   void SetDown(bool value);
+  // Stored unless the button shows its action's value: that is the action's to store.
+  bool IsDownStored() const;
+  bool IsImageIndexStored() const;
   TGlowButtonVisualState State() const { return FState; }
   void SetState(TGlowButtonVisualState value) { FState = value; }
   bool DroppedDown() const { return FDroppedDown; }

@@ -17,6 +17,12 @@ void TVadCustomGlowButton::ActionChange(TBasicAction* sender, bool checkDefaults
   if (FAutoSize && HandleAllocated()) AdjustAutoSize();
 }
 
+bool TVadCustomGlowButton::IsDownStored() const { return IsOwnValue(Action(), &TCustomAction::Checked, FDownChecked); }
+
+bool TVadCustomGlowButton::IsImageIndexStored() const {
+  return IsOwnValue(Action(), &TCustomAction::ImageIndex, FImageIndex);
+}
+
 void TVadCustomGlowButton::SetColorTones(const TColorTones& tones) {
   TGlowButtonAppearance& a = *FAppearance;
   const TColorTone& background = tones.Background;
@@ -101,8 +107,8 @@ KES_PUBLISHED_CPP(TVadGlowButton) {
   b.Property(u"WideCaption", &T::WideCaption, &T::SetWideCaption);
   b.Property(u"DropDownMenu", &T::DropDownMenu, &T::SetDropDownMenu);
   b.Property(u"Appearance", &T::Appearance, &T::SetAppearance);
-  b.Property(u"Down", &T::Down, &T::SetDown).Default(false);
-  b.Property(u"ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1);
+  b.Property(u"Down", &T::Down, &T::SetDown).Default(false).Stored(&T::IsDownStored);
+  b.Property(u"ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1).Stored(&T::IsImageIndexStored);
   b.Property(u"Images", &T::Images, &T::SetImages);
   b.Property(u"DisabledImages", &T::DisabledImages, &T::SetDisabledImages);
   b.Property(u"HotImages", &T::HotImages, &T::SetHotImages);

@@ -166,14 +166,36 @@ void TBasicActionLink::SetAction(TBasicAction* value) {
 
 bool TBasicActionLink::Execute(TComponent*) { return FAction && FAction->Execute(); }
 
-bool TBasicActionLink::IsCaptionLinked() const { return dynamic_cast<TCustomAction*>(FAction); }
+bool TBasicActionLink::IsCaptionLinked() const { return CustomAction(); }
 
-bool TBasicActionLink::IsCheckedLinked() const { return dynamic_cast<TCustomAction*>(FAction); }
+bool TBasicActionLink::IsCheckedLinked() const { return CustomAction(); }
 
-bool TBasicActionLink::IsGroupIndexLinked() const { return dynamic_cast<TCustomAction*>(FAction); }
+bool TBasicActionLink::IsEnabledLinked() const { return CustomAction(); }
+
+bool TBasicActionLink::IsGroupIndexLinked() const { return CustomAction(); }
+
+bool TBasicActionLink::IsHintLinked() const { return CustomAction(); }
+
+bool TBasicActionLink::IsImageIndexLinked() const { return CustomAction(); }
+
+bool TBasicActionLink::IsShortCutLinked() const { return CustomAction(); }
+
+bool TBasicActionLink::IsVisibleLinked() const { return CustomAction(); }
 
 bool TControlActionLink::IsCaptionLinked() const {
-  return TBasicActionLink::IsCaptionLinked() && FClient->Caption() == static_cast<TCustomAction*>(Action())->Caption();
+  return TBasicActionLink::IsCaptionLinked() && FClient->Caption() == CustomAction()->Caption();
+}
+
+bool TControlActionLink::IsEnabledLinked() const {
+  return TBasicActionLink::IsEnabledLinked() && FClient->Enabled() == CustomAction()->Enabled();
+}
+
+bool TControlActionLink::IsHintLinked() const {
+  return TBasicActionLink::IsHintLinked() && FClient->Hint() == CustomAction()->Hint();
+}
+
+bool TControlActionLink::IsVisibleLinked() const {
+  return TBasicActionLink::IsVisibleLinked() && FClient->Visible() == CustomAction()->Visible();
 }
 
 KES_PUBLISHED_CPP(TBasicAction) {

@@ -173,6 +173,14 @@ class TActionList : public TCustomActionList {
 
 void RegisterActionClasses();
 
+// Whether a client's value is its own, not the one its linked action gives it: a client
+// stores only its own values.
+template <class V>
+bool IsOwnValue(TBasicAction* action, V (TCustomAction::*actionValue)() const, const V& value) {
+  auto* custom = dynamic_cast<TCustomAction*>(action);
+  return !custom || (custom->*actionValue)() != value;
+}
+
 // Every action list that lives, for the idle update and short-cut dispatch.
 const std::vector<TCustomActionList*>& LiveActionLists();
 
@@ -189,15 +197,23 @@ class TBasicActionLink {
   virtual bool Execute(TComponent* target);
   // Runs the action's update (OnUpdate); false when it has none.
   bool Update() { return FAction && FAction->Update(); }
-  // Whether the client shows the action's caption, checked state and group;
-  // here: whether the action has them at all. Client links narrow this to
-  // "and the client's value equals the action's".
+  // Whether the client shows the action's value; here: whether the action has
+  // them at all. Client links narrow this to "and the client's value equals the
+  // action's". A value the client shows of its action is not stored with it.
   virtual bool IsCaptionLinked() const;
   virtual bool IsCheckedLinked() const;
+  virtual bool IsEnabledLinked() const;
   virtual bool IsGroupIndexLinked() const;
+  virtual bool IsHintLinked() const;
+  virtual bool IsImageIndexLinked() const;
+  virtual bool IsShortCutLinked() const;
+  virtual bool IsVisibleLinked() const;
   void Changed() { Fire(OnChange, FAction); }
 
   std::function<void(TBasicAction*)> OnChange;
+
+ protected:
+  TCustomAction* CustomAction() const { return dynamic_cast<TCustomAction*>(FAction); }
 
  private:
   TBasicAction* FAction = nullptr;
@@ -208,8 +224,11 @@ class TControlActionLink : public TBasicActionLink {
  public:
   explicit TControlActionLink(TControl* client) : FClient(client) {}
   TControl* Client() const { return FClient; }
-  // Linked while the control's caption equals the action's.
+  // Linked while the control's value equals the action's.
   bool IsCaptionLinked() const override;
+  bool IsEnabledLinked() const override;
+  bool IsHintLinked() const override;
+  bool IsVisibleLinked() const override;
 
  private:
   TControl* FClient;

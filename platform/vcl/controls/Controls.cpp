@@ -582,7 +582,8 @@ KES_PUBLISHED_CPP(TControl) {
   b.Property(u"Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
   b.Property(u"Anchors", &TControl::Anchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop}.Bits());
   b.Property(u"BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).Default(bdLeftToRight);
-  b.Property(u"Caption", &TControl::Caption, &TControl::SetCaption);
+  b.Property(u"Caption", &TControl::Caption, &TControl::SetCaption)
+      .Stored(&TControl::IsNotFromAction<&TBasicActionLink::IsCaptionLinked>);
   b.Property(u"Color", &TControl::Color, &TControl::SetColor)
       .AsNamedInteger(ColorTypeInfo())
       .Stored(&TControl::IsColorStored);
@@ -593,16 +594,21 @@ KES_PUBLISHED_CPP(TControl) {
       .Default(crDrag);
   b.Property(u"DragKind", &TControl::DragKind, &TControl::SetDragKind).Default(dkDrag);
   b.Property(u"DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
-  b.Property(u"Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+  b.Property(u"Enabled", &TControl::Enabled, &TControl::SetEnabled)
+      .Default(true)
+      .Stored(&TControl::IsNotFromAction<&TBasicActionLink::IsEnabledLinked>);
   b.Property(u"Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStored);
-  b.Property(u"Hint", &TControl::Hint, &TControl::SetHint);
+  b.Property(u"Hint", &TControl::Hint, &TControl::SetHint)
+      .Stored(&TControl::IsNotFromAction<&TBasicActionLink::IsHintLinked>);
   b.Property(u"PopupMenu", &TControl::PopupMenuComponent, &TControl::SetPopupMenu);
   b.Property(u"ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
   b.Property(u"ParentColor", &TControl::ParentColor, &TControl::SetParentColor);
   b.Property(u"ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
   b.Property(u"ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   b.Property(u"ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  b.Property(u"Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+  b.Property(u"Visible", &TControl::Visible, &TControl::SetVisible)
+      .Default(true)
+      .Stored(&TControl::IsNotFromAction<&TBasicActionLink::IsVisibleLinked>);
   b.Property(u"OnClick", &TControl::OnClick, &TControl::OnClick);
   b.Property(u"OnContextPopup", &TControl::OnContextPopup, &TControl::OnContextPopup);
   b.Property(u"OnDblClick", &TControl::OnDblClick, &TControl::OnDblClick);

@@ -183,6 +183,11 @@ class TControl : public TComponent {
   bool IsColorStored() const { return !FParentColor; }
   bool IsFontStored() const { return !FParentFont; }
   bool IsShowHintStored() const { return !FParentShowHint; }
+  // Stored unless the control shows its action's value: that is the action's to store.
+  template <bool (TBasicActionLink::*isLinked)() const>
+  bool IsNotFromAction() const {
+    return !FActionLink || !(FActionLink.get()->*isLinked)();
+  }
 
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle value) { FControlStyle = value; }

@@ -393,23 +393,40 @@ void RegisterMenuClasses() {
   RegisterActionClasses();
 }
 
+template <bool (TBasicActionLink::*isLinked)() const>
+bool TMenuItem::IsNotFromAction() const {
+  return !FActionLink || !(FActionLink.get()->*isLinked)();
+}
+
 KES_PUBLISHED_CPP(TMenuItem) {
   b.Property(u"Action", &TMenuItem::Action, &TMenuItem::SetAction);
   b.Property(u"AutoCheck", &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck).Default(false);
   b.Property(u"Bitmap", &TMenuItem::Bitmap, &TMenuItem::SetBitmap);
   b.Property(u"Break", &TMenuItem::Break, &TMenuItem::SetBreak).Default(mbNone);
-  b.Property(u"Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
-  b.Property(u"Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false);
+  b.Property(u"Caption", &TMenuItem::Caption, &TMenuItem::SetCaption)
+      .Stored(&TMenuItem::IsNotFromAction<&TBasicActionLink::IsCaptionLinked>);
+  b.Property(u"Checked", &TMenuItem::Checked, &TMenuItem::SetChecked)
+      .Default(false)
+      .Stored(&TMenuItem::IsNotFromAction<&TBasicActionLink::IsCheckedLinked>);
   b.Property(u"Default", &TMenuItem::Default, &TMenuItem::SetDefault).Default(false);
-  b.Property(u"Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true);
+  b.Property(u"Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled)
+      .Default(true)
+      .Stored(&TMenuItem::IsNotFromAction<&TBasicActionLink::IsEnabledLinked>);
   b.Property(u"GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex).Default(0);
   b.Property(u"HelpContext", &TMenuItem::HelpContext, &TMenuItem::SetHelpContext).Default(0);
-  b.Property(u"Hint", &TMenuItem::Hint, &TMenuItem::SetHint);
-  b.Property(u"ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex).Default(-1);
+  b.Property(u"Hint", &TMenuItem::Hint, &TMenuItem::SetHint)
+      .Stored(&TMenuItem::IsNotFromAction<&TBasicActionLink::IsHintLinked>);
+  b.Property(u"ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex)
+      .Default(-1)
+      .Stored(&TMenuItem::IsNotFromAction<&TBasicActionLink::IsImageIndexLinked>);
   b.Property(u"RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem).Default(false);
-  b.Property(u"ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).Default(0);
+  b.Property(u"ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut)
+      .Default(0)
+      .Stored(&TMenuItem::IsNotFromAction<&TBasicActionLink::IsShortCutLinked>);
   b.Property(u"SubMenuImages", &TMenuItem::SubMenuImages, &TMenuItem::SetSubMenuImages);
-  b.Property(u"Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).Default(true);
+  b.Property(u"Visible", &TMenuItem::Visible, &TMenuItem::SetVisible)
+      .Default(true)
+      .Stored(&TMenuItem::IsNotFromAction<&TBasicActionLink::IsVisibleLinked>);
   b.Property(u"OnAdvancedDrawItem", &TMenuItem::OnAdvancedDrawItem, &TMenuItem::OnAdvancedDrawItem);
   b.Property(u"OnClick", &TMenuItem::OnClick, &TMenuItem::OnClick);
   b.Property(u"OnDrawItem", &TMenuItem::OnDrawItem, &TMenuItem::OnDrawItem);

@@ -122,6 +122,9 @@ class TMenuItem : public TComponent {
   // hint, image, help context and visibility; a click runs it.
   TBasicAction* Action() const;
   void SetAction(TBasicAction* value);
+  // Stored unless the item shows its action's value: that is the action's to store.
+  template <bool (TBasicActionLink::*isLinked)() const>
+  bool IsNotFromAction() const;
   // Lets the linked action update itself (OnUpdate).
   void InitiateAction();
   // What the flat menu functions set: drawn by its owner (MFT_OWNERDRAW) and its item data.

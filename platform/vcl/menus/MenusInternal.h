@@ -12,15 +12,20 @@
 class TMenuActionLink : public TBasicActionLink {
  public:
   explicit TMenuActionLink(TMenuItem* client) : FClient(client) {}
-  bool IsCaptionLinked() const override {
-    return TBasicActionLink::IsCaptionLinked() && FClient->Caption() == CustomAction()->Caption();
-  }
-  bool IsCheckedLinked() const override {
-    return TBasicActionLink::IsCheckedLinked() && FClient->Checked() == CustomAction()->Checked();
-  }
+  // Linked while the item's value equals the action's.
+  bool IsCaptionLinked() const override { return Shows(&TMenuItem::Caption, &TCustomAction::Caption); }
+  bool IsCheckedLinked() const override { return Shows(&TMenuItem::Checked, &TCustomAction::Checked); }
+  bool IsEnabledLinked() const override { return Shows(&TMenuItem::Enabled, &TCustomAction::Enabled); }
+  bool IsHintLinked() const override { return Shows(&TMenuItem::Hint, &TCustomAction::Hint); }
+  bool IsImageIndexLinked() const override { return Shows(&TMenuItem::ImageIndex, &TCustomAction::ImageIndex); }
+  bool IsShortCutLinked() const override { return Shows(&TMenuItem::ShortCut, &TCustomAction::ShortCut); }
+  bool IsVisibleLinked() const override { return Shows(&TMenuItem::Visible, &TCustomAction::Visible); }
 
  private:
-  TCustomAction* CustomAction() const { return static_cast<TCustomAction*>(Action()); }
+  template <class ItemGetter, class ActionGetter>
+  bool Shows(ItemGetter item, ActionGetter action) const {
+    return CustomAction() && (FClient->*item)() == (CustomAction()->*action)();
+  }
   TMenuItem* FClient;
 };
 

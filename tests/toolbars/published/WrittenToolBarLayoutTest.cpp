@@ -11,6 +11,7 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/Forms.h"
@@ -53,6 +54,32 @@ std::u16string Buttons(const std::u16string& stem, int count) {
   return buttons;
 }
 
+// A toolbar button 40 wide that does not size itself to its caption, with its lines in the order given.
+std::u16string SetWidthButton(const std::vector<std::u16string>& lines) {
+  std::u16string button = u"        object Burn: TVadToolBarButton\n";
+  for (const std::u16string& line : lines) button += u"          " + line + u"\n";
+  return button + u"        end\n";
+}
+
+// The writer's order: the control's lines before the button's own.
+std::u16string SetWidthButton(const std::u16string& source) {
+  return SetWidthButton({u"Left = 59", u"Top = 2", u"Width = 40", u"Height = 22", source, u"AutoSize = False"});
+}
+
+// Open 50, Burn 40, Save 50 and Print 36 wide, in this order: the toolbar is 199 long.
+std::u16string BurnBar(const std::u16string& burn) {
+  std::u16string print = Button(u"Print", u"          Left = 149\n");
+  print.replace(print.find(u"Width = 50"), 10, u"Width = 36");
+  return Bar(u"Bar", u"",
+             Button(u"Open", u"          Left = 9\n") + burn + Button(u"Save", u"          Left = 99\n") + print);
+}
+
+// The window with the action list whose action gives Burn its caption.
+std::u16string WithActions(const std::u16string& window) {
+  return window.substr(0, window.size() - 4) +
+         u"  object Actions: TActionList\n    object ActBurn: TAction\n      Caption = 'Burn'\n    end\n  end\nend\n";
+}
+
 struct TCase {
   const char* Name;
   std::u16string Text;
@@ -64,6 +91,9 @@ std::vector<TCase> Cases() {
       {"two toolbars on a row too short for both",
        Window(260, Bar(u"Left", u"        Left = 0\n        Top = 0\n", Buttons(u"L", 3)) +
                        Bar(u"Right", u"        Left = 170\n        Top = 0\n", Buttons(u"R", 3)))},
+      {"a captioned button of a set width", Window(700, BurnBar(SetWidthButton(u"Caption = 'Burn'")))},
+      {"a button of a set width captioned by its action",
+       WithActions(Window(700, BurnBar(SetWidthButton(u"Action = ActBurn"))))},
   };
 }
 
@@ -72,6 +102,7 @@ void RegisterFamily() {
   RegisterToolBarButtonClasses();
   RegisterGlowButtonClasses();
   RegisterDockPanelClasses();
+  RegisterActionClasses();
   RegisterClasses<TForm, TVadToolBarOfficeStyler>();
 }
 
@@ -105,6 +136,59 @@ TEST(WrittenToolBarLayout, EveryGenerationStandsAsTheFirstAndShowsTheSameOnceWid
   for (const TCase& c : Cases()) {
     SCOPED_TRACE(c.Name);
     ExpectGenerationsAsTheFirst(c.Text);
+  }
+}
+
+// The lines of the component named in the text, without those of its children.
+std::u16string ComponentLines(const std::u16string& text, const std::u16string& name) {
+  const size_t from = text.find(u"object " + name + u":");
+  return from == std::u16string::npos ? std::u16string() : text.substr(from, text.find(u" end\n", from) - from);
+}
+
+// A captioned button of a set width reads back at its width whatever order its lines stand in, its
+// caption taken from its action or its own; the controls after it keep their places, the toolbar
+// its length, and the window writes the same text generation after generation. A caption that
+// comes from the action is the action's to write.
+TEST(WrittenToolBarLayout, ACaptionedButtonOfASetWidthKeepsItsWidthWhateverTheOrderOfItsLines) {
+  RegisterFamily();
+  const std::u16string places =
+      u"Bar 3,1 199x26;Burn 59,2 40x22;Dock 0,0 700x28;Open 9,2 50x22;Print 149,2 36x22;"
+      u"Save 99,2 50x22;";
+  const struct {
+    const char* Name;
+    std::u16string Text;
+    bool CaptionWritten;
+  } cases[] = {
+      {"caption, in the writer's order", Window(700, BurnBar(SetWidthButton(u"Caption = 'Burn'"))), true},
+      {"caption, AutoSize first",
+       Window(700, BurnBar(SetWidthButton({u"AutoSize = False", u"Caption = 'Burn'", u"Left = 59", u"Width = 40"}))),
+       true},
+      {"caption, the width last",
+       Window(700, BurnBar(SetWidthButton({u"Caption = 'Burn'", u"AutoSize = False", u"Left = 59", u"Width = 40"}))),
+       true},
+      {"action, in the writer's order", WithActions(Window(700, BurnBar(SetWidthButton(u"Action = ActBurn")))), false},
+      {"action and its caption, as an older writer wrote them",
+       WithActions(Window(700, BurnBar(SetWidthButton({u"Left = 59", u"Width = 40", u"Action = ActBurn",
+                                                       u"Caption = 'Burn'", u"AutoSize = False"})))),
+       false},
+      {"action, AutoSize first",
+       WithActions(Window(
+           700, BurnBar(SetWidthButton({u"AutoSize = False", u"Action = ActBurn", u"Left = 59", u"Width = 40"})))),
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm first(nullptr);
+    ASSERT_NO_THROW(test_support::ReadFormText(first, c.Text));
+    EXPECT_EQ(ControlPlaces(first), StringToUtf8(places));
+    const std::u16string written = test_support::WrittenFormText(first);
+    EXPECT_EQ(ComponentLines(written, u"Burn").find(u" Caption = ") != std::u16string::npos, c.CaptionWritten)
+        << StringToUtf8(written);
+    TForm again(nullptr);
+    ASSERT_NO_THROW(test_support::ReadFormText(again, written));
+    EXPECT_EQ(ControlPlaces(again), StringToUtf8(places)) << StringToUtf8(written);
+    EXPECT_EQ(StringToUtf8(static_cast<TControl*>(again.FindComponent(u"Burn"))->Caption()), "Burn");
+    EXPECT_EQ(StringToUtf8(test_support::WrittenFormText(again)), StringToUtf8(written));
   }
 }
 

@@ -11,11 +11,13 @@
 #include "platform/classes/ObjectText.h"
 #include "platform/rtl/Guard.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Unicode.h"
 #include "platform/vcl/controls/ActnList.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/controls/VirtualKeyCodes.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/menus/Menus.h"
+#include "platform/vcl/stdctrls/StdCtrls.h"
 #include "platform/win/MessageLoop.h"
 
 namespace {
@@ -267,6 +269,80 @@ TEST(MenuItemActions, AFreedActionLeavesItsItems) {
   action.reset();
   EXPECT_EQ(item->Action(), nullptr);
   item->Click();
+}
+
+// A form whose menu items and button show an action; one item has a caption of its own.
+const String kLinkedForm =
+    u"object Holder: TForm\r\n"
+    u"  object Actions: TActionList\r\n"
+    u"    object PrintAction: TAction\r\n"
+    u"      Caption = '&Print'\r\n"
+    u"      Enabled = False\r\n"
+    u"      Hint = 'Prints'\r\n"
+    u"      ImageIndex = 3\r\n"
+    u"      ShortCut = 16464\r\n"
+    u"    end\r\n"
+    u"  end\r\n"
+    u"  object Menu: TPopupMenu\r\n"
+    u"    object PrintItem: TMenuItem\r\n"
+    u"      Action = PrintAction\r\n"
+    u"    end\r\n"
+    u"    object OwnItem: TMenuItem\r\n"
+    u"      Action = PrintAction\r\n"
+    u"      Caption = 'Print &now'\r\n"
+    u"    end\r\n"
+    u"  end\r\n"
+    u"  object PrintButton: TButton\r\n"
+    u"    Action = PrintAction\r\n"
+    u"  end\r\n"
+    u"end\r\n";
+
+String WrittenText(TComponent& root) {
+  TMemoryStream stream;
+  TWriter(stream).WriteRootComponent(root);
+  return ObjectBinaryToText(stream.Bytes());
+}
+
+// The lines the text gives the named component, up to its first child or its end.
+String LinesOf(const String& text, const String& name) {
+  const size_t from = text.find(u"object " + name + u":");
+  return from == String::npos ? String() : text.substr(from, text.find(u" end\r\n", from) - from);
+}
+
+// What an item or a control shows of its action is the action's to write; what it has of its
+// own it writes, and the window read back shows the same and writes the same text.
+TEST(MenuItemActions, WhatAClientShowsOfItsActionIsNotWrittenWithIt) {
+  RegisterClass<TButton>();
+  const struct {
+    const char16_t* Client;
+    std::vector<const char16_t*> Written;
+    std::vector<const char16_t*> Left;
+  } cases[] = {
+      {u"PrintItem", {}, {u"Caption", u"Enabled", u"Hint", u"ImageIndex", u"ShortCut"}},
+      {u"OwnItem", {u"Caption = 'Print &now'"}, {u"Enabled", u"Hint", u"ImageIndex", u"ShortCut"}},
+      {u"PrintButton", {}, {u"Caption", u"Enabled", u"Hint"}},
+  };
+  const std::unique_ptr<TForm> first = ReadForm(kLinkedForm);
+  const String written = WrittenText(*first);
+  const std::unique_ptr<TForm> again = ReadForm(written);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.Client));
+    const String lines = LinesOf(written, c.Client);
+    ASSERT_FALSE(lines.empty()) << StringToUtf8(written);
+    for (const char16_t* line : c.Written) EXPECT_NE(lines.find(line), String::npos) << StringToUtf8(lines);
+    for (const char16_t* name : c.Left)
+      EXPECT_EQ(lines.find(String(name) + u" ="), String::npos) << StringToUtf8(lines);
+  }
+  auto* item = static_cast<TMenuItem*>(again->FindComponent(u"PrintItem"));
+  EXPECT_EQ(item->Caption(), u"&Print");
+  EXPECT_FALSE(item->Enabled());
+  EXPECT_EQ(item->ShortCut(), ShortCut('P', {ssCtrl}));
+  EXPECT_EQ(static_cast<TMenuItem*>(again->FindComponent(u"OwnItem"))->Caption(), u"Print &now");
+  auto* button = static_cast<TButton*>(again->FindComponent(u"PrintButton"));
+  EXPECT_EQ(button->Caption(), u"&Print");
+  EXPECT_FALSE(button->Enabled());
+  EXPECT_EQ(button->Hint(), u"Prints");
+  EXPECT_EQ(StringToUtf8(WrittenText(*again)), StringToUtf8(written));
 }
 
 }  // namespace
