@@ -411,9 +411,22 @@ void QuitThenSaveUnderTheBox(HWND box, bool simpleBox) {
 // worker does while the main loop runs ("missingworker"), or a timer's handler throws
 // ("missingtimer"); the countdown closes a box shown. Or a worker's crash box is up and the
 // program's own timer reads null ("missingundernull"), throws ("missingunderthrow") or ends the
-// program's loop ("missingunderquit"; "missingundersave": then the person saves) under it.
+// program's loop ("missingunderquit"; "missingundersave": then the person saves) under it. Or the
+// main thread calls exit while a worker's crash is handled, before its box is shown ("missingexit").
 int FailWithoutTheHelper(const IKEModuleSettings& settings, const std::string& script) {
   SetDialogHostPath(u"/nonexistent/kovExceptDialog");
+  if (script == "missingexit") {
+    static std::atomic<bool> handling{false};
+    RegisterExceptHandler(
+        [](const IKEException&, bool&) {
+          handling = true;
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        },
+        stDontSync, epPostProcessing);
+    std::thread([] { ReadNullPointer(nullptr); }).detach();
+    while (!handling) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::exit(0);
+  }
   if (script.starts_with("missingunder")) {
     TForm form(nullptr);
     gUnderBoxTimer = OneShot(&form, 200, [script] {

@@ -323,13 +323,15 @@ TEST(ExceptDialogChildTest, AFaultAfterMainIsSavedWhereTheSettingsSay) {
 }
 
 // The helper is missing or dies with its box up. A main thread's fault cannot be shown in the
-// program, so its report is saved where the settings say and the program closes; a worker's
-// fault and an event handler's exception show the box in the program, whose countdown closes it.
+// program, nor a worker's once the program called exit, so its report is saved where the settings
+// say and the program closes; a worker's fault and an event handler's exception show the box in
+// the program, whose countdown closes it.
 TEST(ExceptDialogChildTest, WithoutAWorkingHelperTheCrashIsStillShownOrSaved) {
   struct Case {
     const char* script;
     bool saved;
-  } cases[] = {{"missing", true}, {"killed", true}, {"missingworker", false}, {"missingtimer", false}};
+  } cases[] = {
+      {"missing", true}, {"killed", true}, {"missingexit", true}, {"missingworker", false}, {"missingtimer", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     const TRun run = RunChild(c.script);
