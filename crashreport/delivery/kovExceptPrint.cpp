@@ -126,6 +126,18 @@ std::vector<String> ListedLines(const char* option) {
 
 std::atomic<TPrintDialogHook> gPrintDialog{nullptr};
 
+// The person chooses the printer where the program's windows can ask; elsewhere the system's
+// default printer stands, unasked.
+TDialogAnswer ChoosePrinter(HWND parent, const String& title, String& printer) {
+  const TPrintDialogHook ask = gPrintDialog;
+  if (!ask) return daNotShown;
+  const std::vector<String> printers = InstalledPrinters();
+  if (!printers.empty()) printer = printers.front();
+  const TDialogAnswer answer = ask(parent, title, printers, printer);
+  if (answer == daNotShown) printer.clear();
+  return answer;
+}
+
 }  // namespace
 
 void SetPrintDialogHook(TPrintDialogHook hook) { gPrintDialog = hook; }
@@ -187,16 +199,11 @@ bool PrintReportText(const String& report, HWND parent, const IKESettings& setti
   const IKESettings chosen = settings ? settings : MainSettings();
   if (report.empty() || !chosen) return false;
   const String title = chosen->GetPropStr("PrintBtnTxt");
-  // An interface thread that cannot answer is not asked: the default printer stands.
-  const TPrintDialogHook ask = InterfaceThreadAnswers() ? gPrintDialog.load() : nullptr;
   String printer;
-  if (ask) {
-    const std::vector<String> printers = InstalledPrinters();
-    if (!printers.empty()) printer = printers.front();
-    if (!ask(parent, title, printers, printer)) return false;
-  }
+  const TDialogAnswer answer = ChoosePrinter(parent, title, printer);
+  if (answer == daCancelled) return false;
   const AnsiString pdf = ReportPdf(report, title);
-  if ((!ask || !printer.empty()) && SentToPrinter(pdf, title, printer)) return true;
+  if ((answer == daNotShown || !printer.empty()) && SentToPrinter(pdf, title, printer)) return true;
   const String path = SpecialFolderPath(kFolderDesktop, true) +
                       WithoutExtension(FileNameOfPath(chosen->GetPropStr("BugRepFile"))) + u".pdf";
   CreateFolderChain(path);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "crashreport/core/kovSettings.h"
+#include "crashreport/delivery/kovExceptReportFile.h"
 #include "platform/rtl/RtlTypes.h"
 #include "platform/win/WinTypes.h"
 
@@ -17,14 +18,15 @@ extern AnsiString PrinterListCommand;
 std::vector<String> InstalledPrinters();
 
 // Asks the person where to print: the printers go in, the default first,
-// the chosen one comes out (empty: a PDF file on the desktop); false when
-// cancelled. The program's windows install it.
-using TPrintDialogHook = bool (*)(HWND parent, const String& title, const std::vector<String>& printers,
-                                  String& printer);
+// the chosen one comes out (empty: a PDF file on the desktop). The program's
+// windows install it.
+using TPrintDialogHook = TDialogAnswer (*)(HWND parent, const String& title, const std::vector<String>& printers,
+                                           String& printer);
 void SetPrintDialogHook(TPrintDialogHook hook);
 
 // True when the report went to the printer or into the PDF file. Without a
-// dialog the system's default printer prints it, else the PDF file keeps it.
+// dialog (none installed, or the program's windows cannot show it) the
+// system's default printer prints it, else the PDF file keeps it.
 bool PrintReportText(const String& report, HWND parent, const IKESettings& settings);
 
 // The document: one text line per report line, long lines wrapped at blanks.

@@ -264,15 +264,15 @@ std::atomic<TSaveDialogHook> gSaveDialog{nullptr};
 
 // The dialog begins on the desktop for a bare name, else in its folder. A program without
 // windows has no dialog: the configured path stands, as the program's own call asked.
-TSaveDialogAnswer AskForPath(HWND parent, const IKESettings& settings, String& path) {
+TDialogAnswer AskForPath(HWND parent, const IKESettings& settings, String& path) {
   const TSaveDialogHook ask = gSaveDialog;
-  if (!ask) return sdChosen;
+  if (!ask) return daChosen;
   const String configured = settings->GetPropStr("BugRepFile");
   const String initialDir = configured.find(u'/') == String::npos ? SpecialFolderPath(kFolderDesktop, false)
                                                                   : path.substr(0, path.rfind(u'/'));
   String chosen = FileNameOfPath(configured);
-  const TSaveDialogAnswer answer = ask(parent, settings->GetPropStr("SaveBtnTxt"), initialDir, chosen);
-  if (answer == sdChosen) path = chosen;
+  const TDialogAnswer answer = ask(parent, settings->GetPropStr("SaveBtnTxt"), initialDir, chosen);
+  if (answer == daChosen) path = chosen;
   return answer;
 }
 
@@ -298,9 +298,9 @@ bool StoreReportInFile(const String& fileName, const String& report, HWND parent
   if (report.empty() || !settings) return false;
   const String configured = settings->GetPropStr("BugRepFile");
   String path = fileName.empty() ? ExpandRelativePath(configured) : fileName;
-  TSaveDialogAnswer answer = sdChosen;  // the given name, or the configured one when told not to ask
+  TDialogAnswer answer = daChosen;  // the given name, or the configured one when told not to ask
   if (fileName.empty() && !noDialog) answer = AskForPath(parent, settings, path);
-  if (answer == sdCancelled) return false;
+  if (answer == daCancelled) return false;
   const int error = StoreInto(path, report, settings);
   if (!fileName.empty()) return error == 0;
   // The report file proper: a folder that takes nothing sends it to the user's data folder,
@@ -313,7 +313,7 @@ bool StoreReportInFile(const String& fileName, const String& report, HWND parent
   const bool expected =
       configured.find(u'/') == String::npos && (error == EACCES || error == EROFS) && storedAs == fallback;
   // A person who asked to save and could be shown no dialog learns where the report went.
-  TellWhereTheReportWent(path, error, storedAs, expected, answer == sdNotShown);
+  TellWhereTheReportWent(path, error, storedAs, expected, answer == daNotShown);
   if (!storedAs.empty() && noDialog)
     if (auto* exception = dynamic_cast<TIKEException*>(settings.get())) exception->SetMailWasSaved(true);
   return !storedAs.empty();

@@ -26,12 +26,14 @@ String FileNameOfPath(const String& path);
 // The report file's path when the configured name cannot be opened.
 String FallbackReportPath(const IKESettings& settings);
 
+// What the person answered the library's save or print dialog; daNotShown
+// when the program's windows can no longer show one.
+enum TDialogAnswer { daChosen, daCancelled, daNotShown };
+
 // Asks the person where to save the report: the title, the folder to begin
 // in and the proposed name go in, the chosen path comes out. The program's
-// windows install it; sdNotShown when they can no longer show a dialog.
-enum TSaveDialogAnswer { sdChosen, sdCancelled, sdNotShown };
-using TSaveDialogHook = TSaveDialogAnswer (*)(HWND parent, const String& title, const String& initialDir,
-                                              String& fileName);
+// windows install it.
+using TSaveDialogHook = TDialogAnswer (*)(HWND parent, const String& title, const String& initialDir, String& fileName);
 void SetSaveDialogHook(TSaveDialogHook hook);
 
 // Stores the report in fileName, or without one in the setting

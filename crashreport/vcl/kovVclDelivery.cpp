@@ -53,7 +53,7 @@ String ReportExtension(const String& fileName) {
 
 // The save dialog runs on the interface thread; the asking thread waits. Its title is the save
 // button's caption without the "&" of its access key.
-TSaveDialogAnswer AskForReportFile(HWND, const String& title, const String& initialDir, String& fileName) {
+TDialogAnswer AskForReportFile(HWND, const String& title, const String& initialDir, String& fileName) {
   bool chosen = false;
   const bool shown = RunWhileWindowsShow([&] {
     const String pattern = u"*." + ReportExtension(fileName);
@@ -68,7 +68,7 @@ TSaveDialogAnswer AskForReportFile(HWND, const String& title, const String& init
     chosen = dialog.Execute();
     if (chosen) fileName = dialog.FileName();
   });
-  return !shown ? sdNotShown : chosen ? sdChosen : sdCancelled;
+  return !shown ? daNotShown : chosen ? daChosen : daCancelled;
 }
 
 template <class TChild>
@@ -89,9 +89,9 @@ TButton* AddButton(TForm& form, const String& name, const String& caption, int l
 
 // The print dialog: the printers, the default one chosen, and a PDF file on
 // the desktop, which is all there is without a printer.
-bool AskForPrinter(HWND, const String&, const std::vector<String>& printers, String& printer) {
+TDialogAnswer AskForPrinter(HWND, const String&, const std::vector<String>& printers, String& printer) {
   bool confirmed = false;
-  TThread::Synchronize(nullptr, [&] {
+  const bool shown = RunWhileWindowsShow([&] {
     TForm form(nullptr);
     form.SetCaption(u"Print");
     form.SetBorderStyle(bsDialog);
@@ -113,7 +113,7 @@ bool AskForPrinter(HWND, const String&, const std::vector<String>& printers, Str
     const size_t index = size_t(std::max(choice->ItemIndex(), 0));
     printer = index < printers.size() ? printers[index] : String();
   });
-  return confirmed;
+  return !shown ? daNotShown : confirmed ? daChosen : daCancelled;
 }
 
 std::atomic<TStuckMessageHook> gStuckMessage{nullptr};
@@ -136,8 +136,7 @@ void ShowMessageUnderQuit(const String& text, const String& caption) {
 // saved unasked) in the program's message box on the interface thread; where the program's
 // windows cannot show them, where the hook shows them, else on the error stream.
 void ShowKovMessageBox(const String& text, const String& caption) {
-  if (RunWhileWindowsShow([&text, &caption] { Application->MessageBox(text, caption, MB_OK | MB_ICONERROR); }))
-    return;
+  if (RunWhileWindowsShow([&text, &caption] { Application->MessageBox(text, caption, MB_OK | MB_ICONERROR); })) return;
   if (QuitPostedHere()) return ShowMessageUnderQuit(text, caption);
   const TStuckMessageHook show = gStuckMessage;
   if (!show || !show(text, caption)) WriteKovMessageToStandardError(text, caption);

@@ -44,13 +44,17 @@ void SaveUnshownReport(const IKEException& exception) {
 }
 
 // Without the helper a box can only be shown where the windows live: on the interface thread,
-// when it can answer.
+// when it can answer. One that called exit meanwhile serves no call: the box was not shown.
 void PresentBox(const IKEException& exception, TBoxKind kind) {
   if (ShowThroughHost(exception, kind, true)) return;
   if (GetCurrentThreadId() == InterfaceThreadId()) return RunExceptionBox(exception, kind, true);
+  bool shown = false;
   if (Application && InterfaceThreadAnswers())
-    return TThread::Synchronize(nullptr, [&exception, kind] { RunExceptionBox(exception, kind, true); });
-  SaveUnshownReport(exception);
+    TThread::Synchronize(nullptr, [&exception, kind, &shown] {
+      shown = true;
+      RunExceptionBox(exception, kind, true);
+    });
+  if (!shown) SaveUnshownReport(exception);
 }
 
 // The named assistant through the helper, else here on the interface thread; without such

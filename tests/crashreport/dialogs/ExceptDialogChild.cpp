@@ -10,7 +10,8 @@
 // object's destructor reads a null pointer after main has returned. With "mailprogram" the box
 // sends through the desktop's mail program (the test's helper named xdg-open); with "limitsendhere"
 // a worker fails in a program run with a file-size limit and without the helper; with "limitprint"
-// the box prints past such a limit. With "heaprestart" the main thread damages the heap inside its
+// the box prints past such a limit. With "saveafterclose" ("printafterclose") the person closes the
+// main window under a worker's box, then saves (prints) from it. With "heaprestart" the main thread damages the heap inside its
 // lock and the box's restart is pressed.
 #include "crashreport/catching/kovExceptUnit.h"
 
@@ -281,11 +282,25 @@ int SendFailsAfterAWorkersFault(const IKEModuleSettings& settings) {
   return WorkerFailsWhileTheLoopRuns();
 }
 
+// The box's print button, and no printer: the printed report is kept as a PDF file in saved, the
+// desktop.
+void PrintWithoutAPrinter(const IKEModuleSettings& settings, const std::string& saved) {
+  settings->SetPropBool("PrintBtnVis", true);
+  const std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/bin";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_symlink("/bin/false", folder + "/lp");
+  setenv("PATH", (folder + ":" + std::getenv("PATH")).c_str(), 1);
+  setenv("XDG_DESKTOP_DIR", saved.c_str(), 1);
+}
+
 // A worker fails while the program's main window is up; once the helper's box is open the person
 // closes the main window (the program's loop ends and main returns), then saves the report from
-// the box ("saveafterclose").
-int CloseTheMainWindowUnderTheBox(const IKEModuleSettings& settings) {
+// the box ("saveafterclose") or prints it ("printafterclose"). Or the program calls exit from its
+// loop instead, its windows left as they are, and the person saves ("saveafterexit").
+int CloseTheMainWindowUnderTheBox(const IKEModuleSettings& settings, const std::string& script) {
   settings->SetPropBool("SaveBtnVis", true);
+  if (script == "printafterclose") PrintWithoutAPrinter(settings, std::string(std::getenv("XDG_DATA_HOME")) + "/saved");
+  static const bool exits = script == "saveafterexit";
   TForm* main = nullptr;
   Application->CreateForm(main);
   main->SetBounds(40, 40, 240, 160);
@@ -297,6 +312,7 @@ int CloseTheMainWindowUnderTheBox(const IKEModuleSettings& settings) {
     // Noted once main has returned, before the end's wait for the fault's handling registered
     // earlier, as the exit routines run in reverse.
     std::atexit([] { Append("KOV_DIALOG_SEEN", "main returned"); });
+    if (exits) std::exit(0);
     PostMessage(main->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);  // its title bar's close box
   };
   OneShot(main, 60000, [] { std::_Exit(3); });
@@ -411,9 +427,22 @@ void QuitThenSaveUnderTheBox(HWND box, bool simpleBox) {
 // worker does while the main loop runs ("missingworker"), or a timer's handler throws
 // ("missingtimer"); the countdown closes a box shown. Or a worker's crash box is up and the
 // program's own timer reads null ("missingundernull"), throws ("missingunderthrow") or ends the
-// program's loop ("missingunderquit"; "missingundersave": then the person saves) under it.
+// program's loop ("missingunderquit"; "missingundersave": then the person saves) under it. Or the
+// main thread calls exit while a worker's crash is handled, before its box is shown ("missingexit").
 int FailWithoutTheHelper(const IKEModuleSettings& settings, const std::string& script) {
   SetDialogHostPath(u"/nonexistent/kovExceptDialog");
+  if (script == "missingexit") {
+    static std::atomic<bool> handling{false};
+    RegisterExceptHandler(
+        [](const IKEException&, bool&) {
+          handling = true;
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        },
+        stDontSync, epPostProcessing);
+    std::thread([] { ReadNullPointer(nullptr); }).detach();
+    while (!handling) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::exit(0);
+  }
   if (script.starts_with("missingunder")) {
     TForm form(nullptr);
     gUnderBoxTimer = OneShot(&form, 200, [script] {
@@ -499,12 +528,7 @@ void SendThroughTheMailProgram(const IKEModuleSettings& settings, const char* he
 // with no printer to be had (this folder's lp fails), so the report is kept as a PDF on the
 // desktop, which the settings' report folder stands for.
 int PrintPastTheFileLimit(const IKEModuleSettings& settings, const std::string& saved) {
-  settings->SetPropBool("PrintBtnVis", true);
-  const std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/bin";
-  std::filesystem::create_directories(folder);
-  std::filesystem::create_symlink("/bin/false", folder + "/lp");
-  setenv("PATH", (folder + ":" + std::getenv("PATH")).c_str(), 1);
-  setenv("XDG_DESKTOP_DIR", saved.c_str(), 1);
+  PrintWithoutAPrinter(settings, saved);
   const rlimit limit{8 * 1024, 8 * 1024};
   setrlimit(RLIMIT_FSIZE, &limit);
   return ReadNullPointer(nullptr);
@@ -552,7 +576,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (script == "save" || script == "freezesave") return FailWithASaveButton(settings, script == "freezesave");
-  if (script == "saveafterclose") return CloseTheMainWindowUnderTheBox(settings);
+  if (script == "saveafterclose" || script == "printafterclose" || script == "saveafterexit")
+    return CloseTheMainWindowUnderTheBox(settings, script);
   if (script == "mailprogram") SendThroughTheMailProgram(settings, argv[1]);
   if (script == "limitprint")
     return PrintPastTheFileLimit(settings, std::string(std::getenv("XDG_DATA_HOME")) + "/saved");

@@ -323,13 +323,15 @@ TEST(ExceptDialogChildTest, AFaultAfterMainIsSavedWhereTheSettingsSay) {
 }
 
 // The helper is missing or dies with its box up. A main thread's fault cannot be shown in the
-// program, so its report is saved where the settings say and the program closes; a worker's
-// fault and an event handler's exception show the box in the program, whose countdown closes it.
+// program, nor a worker's once the program called exit, so its report is saved where the settings
+// say and the program closes; a worker's fault and an event handler's exception show the box in
+// the program, whose countdown closes it.
 TEST(ExceptDialogChildTest, WithoutAWorkingHelperTheCrashIsStillShownOrSaved) {
   struct Case {
     const char* script;
     bool saved;
-  } cases[] = {{"missing", true}, {"killed", true}, {"missingworker", false}, {"missingtimer", false}};
+  } cases[] = {
+      {"missing", true}, {"killed", true}, {"missingexit", true}, {"missingworker", false}, {"missingtimer", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     const TRun run = RunChild(c.script);
@@ -400,8 +402,8 @@ TEST(ExceptDialogChildTest, AQuitPostedUnderTheBoxInTheProgramWaitsForThePersons
 }
 
 // A worker's crash box is up when the program's loop ends under it: through the helper the person
-// closes the main window (main returns, and the program's end waits for the box); in the box shown
-// in the program a quit is posted. Then "save bug report": the program's windows can show no
+// closes the main window (main returns, and the program's end waits for the box), or the program
+// calls exit from its loop; in the box shown in the program a quit is posted. Then "save bug report": the program's windows can show no
 // dialog any more, so the report goes to its file unasked and the person is told where, by the
 // helper or in the program. The helper's box stays past the end's minute of waiting for a report,
 // until the person closes it.
@@ -411,7 +413,9 @@ TEST(ExceptDialogChildTest, SaveAfterTheProgramsLoopEndedUnderTheBoxStoresTheRep
     const char* script;
     std::string TRun::*told;  // where the person's message is noted
     bool closedPastTheMinute;
-  } cases[] = {{"saveafterclose", &TRun::shown, true}, {"missingundersave", &TRun::seen, false}};
+  } cases[] = {{"saveafterclose", &TRun::shown, true},
+               {"saveafterexit", &TRun::shown, false},
+               {"missingundersave", &TRun::seen, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     const TRun run = RunChild(c.script);
@@ -421,6 +425,17 @@ TEST(ExceptDialogChildTest, SaveAfterTheProgramsLoopEndedUnderTheBoxStoresTheRep
     EXPECT_TRUE(run.actions.ends_with(kClose)) << run.actions;
     EXPECT_EQ(run.exitCode, 1) << "the program was closed";
   }
+}
+
+// The person closes the main window under a worker's crash box (main returns) and then prints from
+// the box: no dialog can ask for a printer any more, so the report goes to the default printer
+// unasked; there is none, and the report is kept as a PDF file on the desktop.
+TEST(ExceptDialogChildTest, PrintAfterTheMainWindowClosedUnderTheBoxUsesTheDefaultPrinter) {
+  const TRun run = RunChild("printafterclose");
+  EXPECT_TRUE(Has(run.shown, "Button=print bug report")) << run.shown;
+  EXPECT_TRUE(run.printed.starts_with("%PDF") && run.printed.ends_with("%%EOF\n")) << run.printed.size() << " bytes";
+  EXPECT_TRUE(run.actions.ends_with(kClose)) << run.actions;
+  EXPECT_EQ(run.exitCode, 1) << "the program was closed";
 }
 
 // The person sends the report from the crash box through the desktop's mail program: that program

@@ -147,18 +147,18 @@ bool ProgramSaid(const std::string& word) {
   return std::string(std::istreambuf_iterator<char>(seen), {}).find(word) != std::string::npos;
 }
 
-// The program's main window was closed under the box: once its main has returned, save; the box
-// stays past the program's minute of waiting for a report, and is then closed ("pressed close"
-// noted first).
-void SaveAfterTheProgramsMainReturned(int tick) {
+// The program's main window was closed under the box: once its main has returned, press button;
+// the box stays for closeAfter (the save's past the program's minute of waiting for a report), and
+// is then closed ("pressed close" noted first).
+void PressAfterTheProgramsMainReturned(int tick, TKEButton button, std::chrono::seconds closeAfter) {
   static std::chrono::steady_clock::time_point returned{};
-  static int savedAt = 0;
-  if (!savedAt && ProgramSaid("main returned")) {
+  static int pressedAt = 0;
+  if (!pressedAt && ProgramSaid("main returned")) {
     returned = std::chrono::steady_clock::now();
-    PressButton(bSaveBugReport);
-    savedAt = tick;
+    PressButton(button);
+    pressedAt = tick;
   }
-  if (!savedAt || tick % 4 != 0 || std::chrono::steady_clock::now() - returned < std::chrono::seconds(65)) return;
+  if (!pressedAt || tick % 4 != 0 || std::chrono::steady_clock::now() - returned < closeAfter) return;
   Note("pressed close");
   PressButton(bCloseApplication);
 }
@@ -201,7 +201,9 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
   if ((saving || sending || printing) && tick == 2)
     PressButton(saving ? bSaveBugReport : printing ? bPrintBugReport : bSendBugReport);
   if ((saving || sending || printing) && tick >= 4 && tick % 4 == 0) PressButton(bCloseApplication);
-  if (script == "saveafterclose") SaveAfterTheProgramsMainReturned(tick);
+  if (script == "saveafterclose") PressAfterTheProgramsMainReturned(tick, bSaveBugReport, std::chrono::seconds(65));
+  if (script == "saveafterexit") PressAfterTheProgramsMainReturned(tick, bSaveBugReport, std::chrono::seconds(2));
+  if (script == "printafterclose") PressAfterTheProgramsMainReturned(tick, bPrintBugReport, std::chrono::seconds(2));
   // The report completes while the box is open; its tabs settle with it.
   static int clickedAt = 0;
   if (script == "details" && gBoxes == 2 && !clickedAt && tick >= 3 && (ReportComplete() || tick > 30)) {
