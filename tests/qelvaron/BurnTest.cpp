@@ -431,8 +431,8 @@ TEST_F(BurnTest, TheJolietTreeHoldsEveryFileWhateverItsPathsLength) {
   ASSERT_EQ(CreateProject(ptData), 0);
   std::vector<std::vector<std::string>> paths;
   for (std::size_t chars : {100, 120, 121, 180, 230}) paths.push_back(PathOfLength(chars));
-  paths.push_back({"names", std::string(103, 'n')});                // the longest name without a dot
-  paths.push_back({"names", std::string(100, 'e') + ".txt"});       // and with one: 103 besides it
+  paths.push_back({"names", std::string(103, 'n')});           // the longest name without a dot
+  paths.push_back({"names", std::string(100, 'e') + ".txt"});  // and with one: 103 besides it
   paths.push_back({std::string(103, 'd'), "in the longest folder name.txt"});
   const fs::path source = WriteSource("one.txt", "one");
   for (const std::vector<std::string>& parts : paths) {
@@ -467,13 +467,11 @@ TEST_F(BurnTest, WhatATreeCannotHoldIsRefusedAtPrepareAndTheBlankStaysBlank) {
   };
   std::vector<std::u16string> many;
   for (int i = 0; i < 300; ++i) many.push_back(std::u16string(248, u'n') + U16(std::to_string(1000 + i)) + u".bin");
-  const std::u16string cut(104, u'j'), alike(103, u'a');
+  const std::u16string cut(104, u'j'), alike(103, u'a'), dotted = std::u16string(101, u'x') + u".txt";
   const Case cases[] = {
       {"a Joliet name past 103 characters", 1, 0, u"", {cut}, 45, u"\\f\\" + cut},
-      {"a Joliet file name of 105 with its dot", 1, 1, u"", {std::u16string(101, u'x') + u".txt"}, 45,
-       u"\\f\\" + std::u16string(101, u'x') + u".txt"},
-      {"two Joliet names alike in their first 103 characters", 1, 0, u"", {alike + u"1", alike + u"2"}, 45,
-       u"\\f\\" + alike + u"1"},
+      {"a Joliet file name of 105 with its dot", 1, 1, u"", {dotted}, 45, u"\\f\\" + dotted},
+      {"two names alike in 103 characters", 1, 0, u"", {alike + u"1", alike + u"2"}, 45, u"\\f\\" + alike + u"1"},
       {"a Joliet folder name past 103 characters", 1, 0, cut, {u"in.txt"}, 45, u"\\f\\" + cut},
       {"300 names of 255 bytes in one folder with Rock Ridge", 0, 1, u"", many, 46, u"\\f"},
   };
