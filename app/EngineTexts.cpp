@@ -13,8 +13,6 @@ constexpr TEngineText kLeadingTexts[] = {
     {u"Writing started", u"strsWritingStarted"},
     {u"Writing to ", u"strsWritingTo"},
     {u"Warning: shortened in the UDF tree, its name is too long: ", u"strsUdfShortened", true},
-    {u"Warning: left out of the Joliet tree, its path is too long: ", u"strsJolietLeftOut"},
-    {u"Warning: paths left out of the Joliet tree: ", u"strsJolietPathsLeftOut"},
 };
 constexpr const char16_t* kWritten = u": written";
 constexpr const char16_t* kThere = u" (there: ";

@@ -71,7 +71,8 @@ void Walk(IsoDir* dir, const std::string& path, Findings& found) {
     found.MostContinued = continued;
     found.FullestFolder = path.empty() ? "\\" : path;
   }
-  for (IsoDir* folder : folders) Walk(folder, path + "\\" + iso_node_get_name(reinterpret_cast<IsoNode*>(folder)), found);
+  for (IsoDir* folder : folders)
+    Walk(folder, path + "\\" + iso_node_get_name(reinterpret_cast<IsoNode*>(folder)), found);
 }
 
 // A node of the same kind and name as `node` in `target`, holding no data: the folders'
