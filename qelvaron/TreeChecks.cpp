@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,13 @@ int AddLike(IsoImage* shadow, IsoDir* target, IsoNode* node, IsoNode*& added) {
     return iso_image_add_new_special(shadow, target, name, iso_node_get_mode(node),
                                      iso_special_get_dev(reinterpret_cast<IsoSpecial*>(node)),
                                      reinterpret_cast<IsoSpecial**>(&added));
+  // The stream takes a buffer of its own, though it reads none of it.
+  auto* buffer = static_cast<unsigned char*>(std::malloc(1));
   IsoStream* empty = nullptr;
-  if (int made = iso_memory_stream_new(nullptr, 0, &empty); made < 0) return made;
+  if (int made = iso_memory_stream_new(buffer, 0, &empty); made < 0) {
+    std::free(buffer);
+    return made;
+  }
   int result = iso_image_add_new_file(shadow, target, name, empty, reinterpret_cast<IsoFile**>(&added));
   if (result < 0) iso_stream_unref(empty);
   return result;
@@ -111,15 +117,16 @@ bool CopyFolders(IsoImage* shadow, IsoDir* from, IsoDir* to) {
 }
 
 // Writes the image's folders, without the files' data, to their end: the image library finds
-// there a folder area it laid out wrong, and then gives fewer blocks than it counted.
-bool FoldersWriteWhole(IsoImage* image, IsoWriteOpts* options) {
+// there a folder area it laid out wrong, and then gives fewer blocks than it counted. Nothing
+// when the copy of the tree cannot be made or laid out.
+std::optional<bool> FoldersWriteWhole(IsoImage* image, IsoWriteOpts* options) {
   IsoImage* shadow = nullptr;
-  if (iso_image_new("", &shadow) < 0) return false;
+  if (iso_image_new("", &shadow) < 0) return std::nullopt;
   iso_image_set_ignore_aclea(shadow, 3);
   burn_source* source = nullptr;
-  bool whole = CopyFolders(shadow, iso_image_get_root(image), iso_image_get_root(shadow)) &&
-               iso_image_create_burn_source(shadow, options, &source) >= 0;
-  if (source != nullptr) {
+  std::optional<bool> whole;
+  if (CopyFolders(shadow, iso_image_get_root(image), iso_image_get_root(shadow)) &&
+      iso_image_create_burn_source(shadow, options, &source) >= 0) {
     const off_t blocks = source->get_size(source) / 2048;
     off_t read = 0;
     unsigned char block[2048];
@@ -146,7 +153,10 @@ int32_t CheckTrees(IsoImage* image, IsoWriteOpts* options, bool joliet, bool roc
     return cdNameTooLongForJoliet;
   }
   // Only a folder with names in a continuation area can be miscounted: others are not written twice.
-  if (found.MostContinued == 0 || FoldersWriteWhole(image, options)) return cdOk;
+  if (found.MostContinued == 0) return cdOk;
+  const std::optional<bool> whole = FoldersWriteWhole(image, options);
+  if (!whole) return cdImageError;
+  if (*whole) return cdOk;
   SetCodeDetail(cdRockRidgeFolderTooFull, Utf8ToString(found.FullestFolder));
   return cdRockRidgeFolderTooFull;
 }
