@@ -25,7 +25,8 @@ struct TCodeText {
 };
 constexpr TCodeText kCodeTexts[] = {
     {u"A folder holds more long Rock Ridge names than the image can lay out", u"strsRockRidgeFolderTooFull"},
-    {u"The Joliet tree holds names of at most 103 characters", u"strsNameTooLongForJoliet"},
+    {u"The Joliet tree holds names of at most 103 characters, a disc without Joliet keeps longer ones",
+     u"strsNameTooLongForJoliet"},
     {u"The drive cannot write this kind of medium", u"strsCannotWriteMedium"},
     {u"The drive is in use by another program", u"strsDriveInUse"},
     {u"The file has an invalid format", u"IDS_15"},

@@ -109,7 +109,8 @@ TEST_F(CzechJobTexts, ANameJolietWouldCutIsRefusedInCzechWithItsPath) {
   ASSERT_FALSE(Boxes.empty());
   // The box breaks the long path where its room ends.
   const std::string shown = std::regex_replace(Boxes.back(), std::regex("\r\n"), "");
-  EXPECT_EQ(shown, "Strom Joliet pojme názvy o nejvýše 103 znacích: \\" + name + "Chyba číslo: 45");
+  EXPECT_EQ(shown, "Strom Joliet pojme názvy o nejvýše 103 znacích, disk bez Joliet pojme i delší: \\" + name +
+                       "Chyba číslo: 45");
   CloseJobWindow();
   EXPECT_FALSE(fs::exists(Sectors('E')) && fs::file_size(Sectors('E')) > 0);
 }
