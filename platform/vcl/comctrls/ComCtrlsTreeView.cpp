@@ -53,6 +53,16 @@ void ShowExpandedRows(QTreeWidget& widget, TTreeNode& node) {
   for (int i = 0; i < node.Count(); ++i) ShowExpandedRows(widget, *node.Item(i));
 }
 
+// The column is never narrower than the widest row shown, so a name that does not fit makes
+// the tree scroll sideways instead of cutting it, as the platform's tree does.
+class TTreeRowsWidget : public TEditingTreeWidget {
+ protected:
+  void updateGeometries() override {
+    header()->setMinimumSectionSize(std::max(sizeHintForColumn(0), 0));
+    TEditingTreeWidget::updateGeometries();
+  }
+};
+
 }  // namespace
 
 // ---- TTreeNode ----
@@ -319,7 +329,7 @@ TTreeView::~TTreeView() {
 }
 
 void TTreeView::BuildWidget() {
-  auto* widget = new TEditingTreeWidget;
+  auto* widget = new TTreeRowsWidget;
   widget->setHeaderHidden(true);
   widget->setColumnCount(1);
   EmbedWidget(*this, widget);
