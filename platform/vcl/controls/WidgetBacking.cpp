@@ -357,8 +357,8 @@ bool TBackingWidget::DropEvent(QDropEvent& event) {
 
 void TBackingWidget::GeometryEvent() {
   if (FPlacing || !testAttribute(Qt::WA_WState_Created)) return;
-  ReportGeometry(SWP_NOZORDER | SWP_NOACTIVATE,
-                 IsZoomed(FHandle) ? SIZE_MAXIMIZED : isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED);
+  const WPARAM kind = IsZoomed(FHandle) ? SIZE_MAXIMIZED : isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
+  ReportGeometry(SWP_NOZORDER | SWP_NOACTIVATE, kind);
 }
 
 void TBackingWidget::ReportGeometry(UINT flags, WPARAM sizeKind) {

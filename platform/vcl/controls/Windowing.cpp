@@ -123,7 +123,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   if (flags & SWP_SHOWWINDOW) ShowWindow(window, SW_SHOWNOACTIVATE);
   if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
   // A handler of the showing or hiding may have freed the window.
-  if (TBackingWidget* placed = WidgetOf(window); placed && target != before) placed->ReportGeometry(flags, SIZE_RESTORED);
+  if (TBackingWidget* placed = WidgetOf(window); placed && target != before)
+    placed->ReportGeometry(flags, SIZE_RESTORED);
   return TRUE;
 }
 

@@ -51,7 +51,8 @@ KES_PUBLISHED(TResizingForm) {
   b.Method(u"BodyResize", &TResizingForm::BodyResize);
 }
 
-const char16_t kFormText[] = uR"(object ResizingWindow: TResizingForm
+const char16_t kFormText[] =
+    uR"(object ResizingWindow: TResizingForm
   Left = 100
   Top = 80
   Width = 300
@@ -82,8 +83,7 @@ const TResizeCase kCases[] = {
     {"SetLeft", [](TResizingForm& form) { form.SetLeft(150); }, 0},
     {"SetBounds, the same", [](TResizingForm& form) { form.SetBounds(100, 80, 300, 200); }, 0},
     {"the caption dragged", [](TResizingForm& form) { DragFrom(form, Point(150, 10), Point(-30, 24)); }, 0},
-    {"the corner dragged in two steps", [](TResizingForm& form) { DragFrom(form, Point(296, 196), Point(40, 30)); },
-     2},
+    {"the corner dragged in two steps", [](TResizingForm& form) { DragFrom(form, Point(296, 196), Point(40, 30)); }, 2},
 };
 
 class ResizeEvents : public testing::Test {
