@@ -241,24 +241,11 @@ class TreeViews : public StdControls {
     return {top, bottom};
   }
 
-  // How wide the text of a node's row shows in the tree as a person sees it: from the first to
-  // the last column holding dark pixels in its band; 0 when none do.
+  // How wide the text of a node's row shows in the tree as a person sees it.
   static int ShownTextWidth(TTreeView& tree, const TTreeNode* node, const char* picture) {
     const auto [top, bottom] = RowBand(tree, node);
     std::unique_ptr<TBitmap> shown = test_support::RenderAndReadBack(tree, StringToUtf8(PicturePath(picture)));
-    int left = -1, right = -1;
-    for (int x = 0; x < shown->Width(); ++x)
-      for (int y = top; y < bottom; ++y)
-        if (IsDark(shown->Canvas()->Pixels(x, y))) {
-          if (left < 0) left = x;
-          right = x;
-        }
-    return left < 0 ? 0 : right - left + 1;
-  }
-
-  static bool IsDark(TColor color) {
-    const auto rgb = static_cast<COLORREF>(color);
-    return GetRValue(rgb) < 96 && GetGValue(rgb) < 96 && GetBValue(rgb) < 96;
+    return test_support::DarkMarksWidth(*shown, top, bottom);
   }
 };
 
@@ -357,6 +344,12 @@ TEST_F(TreeViews, ANameWiderThanTheTreeScrollsSideways) {
   InputMouseUp(*tree, mbLeft, Point(thumb.X + 200, thumb.Y));
   Pump();
   EXPECT_GE(ShownTextWidth(*tree, deepest, "vclstd_tree_scrolled.png"), nameWidth - 3);
+  // Choosing the folder leaves the tree where the person scrolled it.
+  const auto [top, bottom] = RowBand(*tree, deepest->Parent());
+  InputClick(*tree, Point(tree->Width() / 2, (top + bottom) / 2));
+  Pump();
+  EXPECT_EQ(tree->Selected(), deepest->Parent());
+  EXPECT_GE(ShownTextWidth(*tree, deepest, "vclstd_tree_chosen.png"), nameWidth - 3);
 }
 
 }  // namespace
