@@ -580,7 +580,9 @@ void TTreeView::SetTopItem(TTreeNode* value) {
 TTreeNode* TTreeView::GetNodeAt(int x, int y) const {
   QTreeWidget* widget = TreeOf(*this);
   if (!widget) return nullptr;
-  return NodeOfRow(widget->itemAt(widget->viewport()->mapFrom(widget, QPoint(x, y))));
+  // A point on a scroll bar is on no node, also where rows go on beneath it.
+  const QPoint inRows = widget->viewport()->mapFrom(widget, QPoint(x, y));
+  return widget->viewport()->rect().contains(inRows) ? NodeOfRow(widget->itemAt(inRows)) : nullptr;
 }
 
 void TTreeView::FullExpand() {

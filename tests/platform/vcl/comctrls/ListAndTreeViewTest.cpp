@@ -327,9 +327,12 @@ TEST_F(TreeViews, NodesWalkInTreeOrder) {
 TEST_F(TreeViews, ANameWiderThanTheTreeScrollsSideways) {
   auto* tree = Place<TTreeView>(10, 10, 130, 200);
   tree->SetShowRoot(false);
+  tree->SetDragMode(dmAutomatic);  // a press on a row may start a drag, not one on the scroll bar
   TTreeNode* deepest = nullptr;
   for (const char16_t* name : {u"Desktop", u"Home", u"Documents", u"Projects", u"Fourth level folder"})
     deepest = tree->Items()->AddChild(deepest, name);
+  // More folders than the tree shows: rows go on beneath the scroll bar.
+  for (int i = 0; i < 10; ++i) tree->Items()->Add(nullptr, u"Folder " + IntToStr(i));
   tree->FullExpand();
   Pump();
   TBitmap measure;
