@@ -1,7 +1,6 @@
 // The PC side's folder tree is narrow: the name of a folder deeper than the tree shows is reached
 // by dragging the tree's scroll bar sideways, as a person does, instead of being cut.
 #include <memory>
-#include <utility>
 
 #include "ProgramFixture.h"
 #include "platform/vcl/comctrls/ComCtrls.h"
@@ -13,23 +12,9 @@ namespace {
 
 class FolderTreeScroll : public ProgramTest {
  protected:
-  // The rows of the folder tree the folder with this name takes, top and bottom (excluded).
-  std::pair<int, int> RowBand(const std::string& name) const {
-    const TShellTreeView& tree = *Main->lbDir;
-    const auto named = [&](int y) {
-      const TTreeNode* node = tree.GetNodeAt(tree.Width() / 2, y);
-      return node && Utf8(node->Text()) == name;
-    };
-    int top = 0;
-    while (top < tree.Height() && !named(top)) ++top;
-    int bottom = top;
-    while (bottom < tree.Height() && named(bottom)) ++bottom;
-    return {top, bottom};
-  }
-
   // How wide the name shows in the tree's picture, as a person sees it.
   int ShownNameWidth(const std::string& name, const std::string& picture) const {
-    const auto [top, bottom] = RowBand(name);
+    const auto [top, bottom] = FolderRows(name);
     EXPECT_LT(top, bottom) << "no row " << name;
     std::unique_ptr<TBitmap> shown = test_support::RenderAndReadBack(*Main->lbDir, Utf8(PictureFile(Root, picture)));
     return test_support::DarkMarksWidth(*shown, top, bottom);
