@@ -218,6 +218,25 @@ TPoint ProgramTest::RowPoint(TListView& list, const std::string& caption) const 
   return TPoint(0, 0);
 }
 
+std::pair<int, int> ProgramTest::FolderRows(const std::string& name) const {
+  const TShellTreeView& tree = *Main->lbDir;
+  const auto named = [&](int y) {
+    const TTreeNode* node = tree.GetNodeAt(tree.Width() / 2, y);
+    return node && Utf8(node->Text()) == name;
+  };
+  int top = 0;
+  while (top < tree.Height() && !named(top)) ++top;
+  int bottom = top;
+  while (bottom < tree.Height() && named(bottom)) ++bottom;
+  return {top, bottom};
+}
+
+TPoint ProgramTest::FolderPoint(const std::string& name) const {
+  const auto [top, bottom] = FolderRows(name);
+  if (top == bottom) ADD_FAILURE() << "no folder " << name;
+  return TPoint(Main->lbDir->Width() / 2, (top + bottom) / 2);
+}
+
 void ProgramTest::DragToTree(const std::string& caption) {
   const TPoint from = RowPoint(*Main->lbFiles, caption);
   InputMouseMove(*Main->lbFiles, from);

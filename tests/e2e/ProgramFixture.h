@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Unit1.h"
@@ -61,6 +62,11 @@ class ProgramTest : public ::testing::Test {
   void SelectRows(const std::vector<std::string>& captions) const;
   // The middle of the row with this caption, in the list's client coordinates.
   TPoint RowPoint(TListView& list, const std::string& caption) const;
+  // The rows of the folder tree the folder with this name shows on, top and bottom (excluded):
+  // a row at the tree's foot may show only in part, above the scroll bar along it.
+  std::pair<int, int> FolderRows(const std::string& name) const;
+  // The middle of what shows of the folder tree's row with this name, where a person clicks it.
+  TPoint FolderPoint(const std::string& name) const;
   // Drags the PC side's row with this caption into the disc tree with the mouse.
   void DragToTree(const std::string& caption);
   // Runs work from the message loop that is running then (a dialog's own).

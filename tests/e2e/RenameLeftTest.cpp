@@ -49,19 +49,11 @@ class RenameLeft : public ProgramTest {
     Pump(20);
   }
 
-  TPoint NodePoint(const std::string& text) const {
-    TShellTreeView& tree = *Main->lbDir;
-    for (int y = 0; y < tree.Height(); ++y)
-      if (TTreeNode* node = tree.GetNodeAt(60, y); node && Utf8(node->Text()) == text) return {60, y + 3};
-    ADD_FAILURE() << "no node " << text;
-    return {};
-  }
-
   // On the folder's icon, the part of its row a person sees: at the depth of the test's folders
   // the tree's width leaves no room for the name.
   TPoint IconPoint(const std::string& text) const {
     TShellTreeView& tree = *Main->lbDir;
-    const TPoint row = NodePoint(text);
+    const TPoint row = FolderPoint(text);
     return {tree.Indent() * tree.GetNodeAt(row.X, row.Y)->Level() + 8, row.Y};
   }
 
@@ -71,7 +63,7 @@ class RenameLeft : public ProgramTest {
   }
 
   void TypeInEditor(const TLeaveCase& c) {
-    if (c.InTree) Click(*Main->lbDir, NodePoint("dirA"));
+    if (c.InTree) Click(*Main->lbDir, FolderPoint("dirA"));
     else Click(*Main->lbFiles, RowPoint(*Main->lbFiles, "a.txt"));
     InputKey(VK_F2);
     Pump();
@@ -81,7 +73,7 @@ class RenameLeft : public ProgramTest {
 
   void LeaveEditor(const TLeaveCase& c) {
     switch (c.LeftBy) {
-      case lbOtherFolder: return Click(*Main->lbDir, NodePoint("dirB"));
+      case lbOtherFolder: return Click(*Main->lbDir, FolderPoint("dirB"));
       case lbOtherRow: return Click(*Main->lbFiles, RowPoint(*Main->lbFiles, "c.txt"));
       case lbDiscTree: return Click(*Main->FileList, TPoint(60, Main->FileList->Height() - 30));
       case lbOtherWindow: return ClickAnotherWindow();

@@ -3,6 +3,7 @@
 // probe the pixels a person would see.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -27,6 +28,24 @@ inline std::unique_ptr<TBitmap> RenderAndReadBack(TControl& control, const std::
   picture->SetSize(png.Width(), png.Height());
   picture->Canvas()->Draw(0, 0, &png);
   return picture;
+}
+
+// How wide the dark marks (text) in a band of a picture's rows spread, as a person sees them:
+// from the first to the last column holding a dark pixel in rows top to bottom (excluded); 0
+// when none does.
+inline int DarkMarksWidth(TBitmap& picture, int top, int bottom) {
+  const auto dark = [](TColor color) {
+    const auto rgb = static_cast<uint32_t>(color);
+    return (rgb & 0xFF) < 96 && ((rgb >> 8) & 0xFF) < 96 && ((rgb >> 16) & 0xFF) < 96;
+  };
+  int left = -1, right = -1;
+  for (int x = 0; x < picture.Width(); ++x)
+    for (int y = top; y < bottom; ++y)
+      if (dark(picture.Canvas()->Pixels(x, y))) {
+        if (left < 0) left = x;
+        right = x;
+      }
+  return left < 0 ? 0 : right - left + 1;
 }
 
 }  // namespace test_support

@@ -53,6 +53,16 @@ void ShowExpandedRows(QTreeWidget& widget, TTreeNode& node) {
   for (int i = 0; i < node.Count(); ++i) ShowExpandedRows(widget, *node.Item(i));
 }
 
+// The column is never narrower than the widest row shown, so a name that does not fit makes
+// the tree scroll sideways instead of cutting it, as the platform's tree does.
+class TTreeRowsWidget : public TEditingTreeWidget {
+ protected:
+  void updateGeometries() override {
+    header()->setMinimumSectionSize(std::max(sizeHintForColumn(0), 0));
+    TEditingTreeWidget::updateGeometries();
+  }
+};
+
 }  // namespace
 
 // ---- TTreeNode ----
@@ -319,7 +329,7 @@ TTreeView::~TTreeView() {
 }
 
 void TTreeView::BuildWidget() {
-  auto* widget = new TEditingTreeWidget;
+  auto* widget = new TTreeRowsWidget;
   widget->setHeaderHidden(true);
   widget->setColumnCount(1);
   EmbedWidget(*this, widget);
@@ -570,7 +580,9 @@ void TTreeView::SetTopItem(TTreeNode* value) {
 TTreeNode* TTreeView::GetNodeAt(int x, int y) const {
   QTreeWidget* widget = TreeOf(*this);
   if (!widget) return nullptr;
-  return NodeOfRow(widget->itemAt(widget->viewport()->mapFrom(widget, QPoint(x, y))));
+  // A point on a scroll bar is on no node, also where rows go on beneath it.
+  const QPoint inRows = widget->viewport()->mapFrom(widget, QPoint(x, y));
+  return widget->viewport()->rect().contains(inRows) ? NodeOfRow(widget->itemAt(inRows)) : nullptr;
 }
 
 void TTreeView::FullExpand() {

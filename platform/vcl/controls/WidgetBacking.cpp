@@ -356,14 +356,26 @@ bool TBackingWidget::DropEvent(QDropEvent& event) {
 }
 
 void TBackingWidget::GeometryEvent() {
-  QRect now = geometry();
-  if (now == FReported || !testAttribute(Qt::WA_WState_Created)) return;
-  FReported = now;
-  WINDOWPOS position{FHandle, nullptr, now.x(), now.y(), now.width(), now.height(), SWP_NOZORDER | SWP_NOACTIVATE};
-  SendMessage(FHandle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
-  SendMessage(FHandle, WM_MOVE, 0, MAKELPARAM(now.x(), now.y()));
-  WPARAM kind = IsZoomed(FHandle) ? SIZE_MAXIMIZED : isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
-  SendMessage(FHandle, WM_SIZE, kind, MAKELPARAM(now.width(), now.height()));
+  if (FPlacing || !testAttribute(Qt::WA_WState_Created)) return;
+  const WPARAM kind = IsZoomed(FHandle) ? SIZE_MAXIMIZED : isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
+  ReportGeometry(SWP_NOZORDER | SWP_NOACTIVATE, kind);
+}
+
+void TBackingWidget::ReportGeometry(UINT flags, WPARAM sizeKind) {
+  const QRect now = geometry();
+  const QRect before = std::exchange(FReported, now);
+  if (now == before) return;
+  // A handler may free the window: the messages go to its handle.
+  const HWND window = FHandle;
+  WINDOWPOS position{window, nullptr, now.x(), now.y(), now.width(), now.height(), flags};
+  SendMessage(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+  if (now.topLeft() != before.topLeft()) SendMessage(window, WM_MOVE, 0, MAKELPARAM(now.x(), now.y()));
+  if (now.size() != before.size()) SendMessage(window, WM_SIZE, sizeKind, MAKELPARAM(now.width(), now.height()));
+}
+
+void TBackingWidget::PlaceUnreported(const QRect& geometry) {
+  const QScopedValueRollback placing(FPlacing, true);
+  setGeometry(geometry);
 }
 
 void TBackingWidget::CloseEvent(QCloseEvent& event) {

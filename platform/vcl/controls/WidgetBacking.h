@@ -21,6 +21,11 @@ class TBackingWidget : public QWidget {
   // The geometry last reported through messages; events that repeat it are echoes.
   QRect ReportedGeometry() const { return FReported; }
   void SetReportedGeometry(const QRect& geometry) { FReported = geometry; }
+  // Tells the window what changed since the last report, as the platform does: WM_WINDOWPOSCHANGED
+  // with flags, WM_MOVE when it moved, WM_SIZE (of sizeKind) when its size changed; nothing else.
+  void ReportGeometry(UINT flags, WPARAM sizeKind);
+  // Sets the geometry, leaving the report of it to the caller (SetWindowPos, with its flags).
+  void PlaceUnreported(const QRect& geometry);
   // The surface painting goes to, sized to the widget. A shown top-level window paints
   // straight into Qt's backing store, so its pixels are held once; other windows (and a
   // top-level one while hidden) paint into a buffer of their own, shown by the paint event.
@@ -70,6 +75,7 @@ class TBackingWidget : public QWidget {
 
   HWND FHandle;
   QRect FReported;
+  bool FPlacing = false;
   QImage FBuffer;
   QImage FStoreView;               // the backing store's memory, seen as the buffer's format
   QImage* FPaintTarget = nullptr;  // set while a rendering elsewhere (grab) paints

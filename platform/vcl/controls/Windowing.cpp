@@ -45,16 +45,6 @@ QRect TargetGeometry(const TBackingWidget& widget, int x, int y, int width, int 
   return QRect(x, y, std::max(0, width), std::max(0, height));
 }
 
-void ReportGeometry(TBackingWidget& widget, const QRect& before, UINT flags) {
-  QRect now = widget.geometry();
-  widget.SetReportedGeometry(now);
-  HWND window = widget.Handle();
-  WINDOWPOS position{window, nullptr, now.x(), now.y(), now.width(), now.height(), flags};
-  SendMessage(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
-  if (now.topLeft() != before.topLeft()) SendMessage(window, WM_MOVE, 0, MAKELPARAM(now.x(), now.y()));
-  if (now.size() != before.size()) SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(now.width(), now.height()));
-}
-
 void SetStyleBit(HWND window, DWORD bit, bool on) {
   DWORD style = static_cast<DWORD>(GetWindowLongPtr(window, GWL_STYLE));
   style = on ? (style | bit) : (style & ~bit);
@@ -128,15 +118,15 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   if (target != before) {
     {
       TWidgetCallMark qtCall;
-      widget->setGeometry(target);
+      widget->PlaceUnreported(target);
     }
-    // An OnResize the new size fired may have freed the window.
-    if (WidgetOf(window) != widget) return TRUE;
     if (!widget->isHidden()) InvalidateUncovered(*widget, before, flags);
   }
   if (flags & SWP_SHOWWINDOW) ShowWindow(window, SW_SHOWNOACTIVATE);
   if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
-  if (target != before) ReportGeometry(*widget, before, flags);
+  // A handler of the showing or hiding may have freed the window.
+  if (TBackingWidget* placed = WidgetOf(window); placed && target != before)
+    placed->ReportGeometry(flags, SIZE_RESTORED);
   return TRUE;
 }
 

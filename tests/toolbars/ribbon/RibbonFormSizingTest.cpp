@@ -69,16 +69,6 @@ class TSizingWindow : public TVadToolBarForm {
   }
 };
 
-// Press, two moves and the release, all queued before any is read.
-void QueuedDrag(TPoint from, TPoint by) {
-  const TPoint half(from.X + by.X / 2, from.Y + by.Y / 2), to(from.X + by.X, from.Y + by.Y);
-  std::vector<INPUT> inputs{MouseInputAt(from, MOUSEEVENTF_MOVE), MouseInputAt(from, MOUSEEVENTF_LEFTDOWN),
-                            MouseInputAt(half, MOUSEEVENTF_MOVE), MouseInputAt(to, MOUSEEVENTF_MOVE),
-                            MouseInputAt(to, MOUSEEVENTF_LEFTUP)};
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  Pump();
-}
-
 MONITORINFO MonitorOf(HWND window) {
   MONITORINFO info{};
   info.cbSize = sizeof(info);
@@ -137,6 +127,7 @@ TEST_P(RibbonFormSizingTest, DraggingTheGripOrTheBorderSizesTheWindow) {
     Form->Log.clear();
     const TPoint at = Form->ClientToScreen(Point(Form->Width() + c.At.X, Form->Height() + c.At.Y));
     QueuedDrag(at, c.By);
+    Pump();
     EXPECT_EQ(Form->BoundsRect(), c.Expected);
     ASSERT_GE(Form->Log.size(), 3u);
     EXPECT_EQ(Form->Log.front(), "enter");
@@ -150,6 +141,7 @@ TEST_P(RibbonFormSizingTest, DraggingTheGripOrTheBorderSizesTheWindow) {
 TEST_P(RibbonFormSizingTest, TheLoopAsksTheWindowsLimits) {
   const TPoint grip = Form->ClientToScreen(Point(Form->Width() - 5, Form->Height() - 5));
   QueuedDrag(grip, Point(20, 10));
+  Pump();
   const MONITORINFO monitor = MonitorOf(Form->Handle());
   const RECT& work = monitor.rcWork;
   EXPECT_EQ(Form->Limits.ptMaxSize.x, work.right - work.left);
@@ -171,6 +163,7 @@ TEST_P(RibbonFormSizingTest, TheSizedWindowDrawsAtItsNewSize) {
     SCOPED_TRACE(testing::Message() << Look() << ", " << c.Name);
     const TPoint grip = Form->ClientToScreen(Point(Form->Width() - 5, Form->Height() - 5));
     QueuedDrag(grip, c.By);
+    Pump();
     const int w = Form->Width(), h = Form->Height();
     const std::string file = std::string("ribbon-window-sized-") + Look() + "-" + c.Name + ".png";
     auto picture = RenderToPicture(*Form, file.c_str());

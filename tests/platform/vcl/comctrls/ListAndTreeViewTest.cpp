@@ -8,7 +8,9 @@
 #include "platform/vcl/comctrls/ComCtrlsListView.h"
 #include "platform/vcl/comctrls/ComCtrlsTreeView.h"
 #include "platform/vcl/controls/SyntheticInput.h"
+#include "platform/vcl/graphics/GraphicsCanvas.h"
 #include "tests/platform/vcl/support/StdControlsFixture.h"
+#include "tests/support/RenderedPicture.h"
 
 namespace {
 
@@ -228,7 +230,24 @@ TEST_F(ListViews, FindCaptionSearchesFromTheStartRow) {
   EXPECT_EQ(view->FindCaption(2, u"y", true, true, false), nullptr);
 }
 
-class TreeViews : public StdControls {};
+class TreeViews : public StdControls {
+ protected:
+  // The rows of the tree a node's row takes, top and bottom (excluded).
+  static std::pair<int, int> RowBand(const TTreeView& tree, const TTreeNode* node) {
+    int top = 0;
+    while (top < tree.Height() && tree.GetNodeAt(tree.Width() / 2, top) != node) ++top;
+    int bottom = top;
+    while (bottom < tree.Height() && tree.GetNodeAt(tree.Width() / 2, bottom) == node) ++bottom;
+    return {top, bottom};
+  }
+
+  // How wide the text of a node's row shows in the tree as a person sees it.
+  static int ShownTextWidth(TTreeView& tree, const TTreeNode* node, const char* picture) {
+    const auto [top, bottom] = RowBand(tree, node);
+    std::unique_ptr<TBitmap> shown = test_support::RenderAndReadBack(tree, StringToUtf8(PicturePath(picture)));
+    return test_support::DarkMarksWidth(*shown, top, bottom);
+  }
+};
 
 TEST_F(TreeViews, NodeWithHasChildrenIsFilledWhenItExpands) {
   auto* tree = Place<TTreeView>(10, 10, 200, 200);
@@ -300,6 +319,40 @@ TEST_F(TreeViews, NodesWalkInTreeOrder) {
   EXPECT_EQ(tree->Items()->Item(2)->Text(), u"between");
   tree->Items()->Clear();
   EXPECT_EQ(tree->Items()->Count(), 0);
+}
+
+// A name wider than the tree is not cut: the tree scrolls sideways, as the platform's tree does.
+// A folder four levels down in a 130 px tree shows its whole name once the scroll bar along the
+// tree's foot is dragged to its end.
+TEST_F(TreeViews, ANameWiderThanTheTreeScrollsSideways) {
+  auto* tree = Place<TTreeView>(10, 10, 130, 200);
+  tree->SetShowRoot(false);
+  tree->SetDragMode(dmAutomatic);  // a press on a row may start a drag, not one on the scroll bar
+  TTreeNode* deepest = nullptr;
+  for (const char16_t* name : {u"Desktop", u"Home", u"Documents", u"Projects", u"Fourth level folder"})
+    deepest = tree->Items()->AddChild(deepest, name);
+  // More folders than the tree shows: rows go on beneath the scroll bar.
+  for (int i = 0; i < 10; ++i) tree->Items()->Add(nullptr, u"Folder " + IntToStr(i));
+  tree->FullExpand();
+  Pump();
+  TBitmap measure;
+  measure.Canvas()->Font()->Assign(*tree->Font());
+  const int nameWidth = measure.Canvas()->TextWidth(deepest->Text());
+  ASSERT_LT(ShownTextWidth(*tree, deepest, "vclstd_tree_unscrolled.png"), nameWidth - 8)
+      << "the name starts too far right to show whole";
+  const TPoint thumb = Point(24, tree->Height() - 7);
+  InputMouseDown(*tree, mbLeft, thumb);
+  InputMouseMove(*tree, Point(thumb.X + 60, thumb.Y));
+  InputMouseMove(*tree, Point(thumb.X + 200, thumb.Y));
+  InputMouseUp(*tree, mbLeft, Point(thumb.X + 200, thumb.Y));
+  Pump();
+  EXPECT_GE(ShownTextWidth(*tree, deepest, "vclstd_tree_scrolled.png"), nameWidth - 3);
+  // Choosing the folder leaves the tree where the person scrolled it.
+  const auto [top, bottom] = RowBand(*tree, deepest->Parent());
+  InputClick(*tree, Point(tree->Width() / 2, (top + bottom) / 2));
+  Pump();
+  EXPECT_EQ(tree->Selected(), deepest->Parent());
+  EXPECT_GE(ShownTextWidth(*tree, deepest, "vclstd_tree_chosen.png"), nameWidth - 3);
 }
 
 }  // namespace

@@ -20,16 +20,6 @@
 
 namespace {
 
-// Presses at a point, drags by an offset in two steps and releases, all queued at once.
-void Drag(TPoint from, TPoint by) {
-  std::vector<INPUT> inputs = {MouseInputAt(from, MOUSEEVENTF_MOVE), MouseInputAt(from, MOUSEEVENTF_LEFTDOWN),
-                               MouseInputAt(Point(from.X + by.X / 2, from.Y + by.Y / 2), MOUSEEVENTF_MOVE),
-                               MouseInputAt(Point(from.X + by.X, from.Y + by.Y), MOUSEEVENTF_MOVE),
-                               MouseInputAt(Point(from.X + by.X, from.Y + by.Y), MOUSEEVENTF_LEFTUP)};
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  Application->ProcessMessages();
-}
-
 // A control that answers WM_NCHITTEST with a fixed part.
 TCustomControl* PartControl(TWinControl& parent, TRect bounds, LRESULT part) {
   auto* control = new TCustomControl(&parent);
@@ -126,7 +116,7 @@ TEST_F(NonClient, TransparentWindowsPassTheMouseToTheWindowBeneath) {
 
 TEST_F(NonClient, ACaptionAreaMovesTheForm) {
   auto* caption = PartControl(Form, Rect(0, 0, 300, 24), HTCAPTION);
-  Drag(ScreenOf(*caption, Point(50, 10)), Point(30, 20));
+  QueuedDrag(ScreenOf(*caption, Point(50, 10)), Point(30, 20));
   EXPECT_EQ(Form.BoundsRect(), Rect(130, 100, 430, 300));
   ASSERT_GE(Form.Log.size(), 3u);
   EXPECT_EQ(Form.Log.front(), "enter");
@@ -145,7 +135,7 @@ TEST_F(NonClient, AControlSendingMoveCommandDragsTheForm) {
     ReleaseCapture();
     SendMessage(Form.Handle(), WM_SYSCOMMAND, SC_MOVE + 2, 0);
   };
-  Drag(ScreenOf(*handle, Point(5, 5)), Point(-40, 15));
+  QueuedDrag(ScreenOf(*handle, Point(5, 5)), Point(-40, 15));
   EXPECT_EQ(Form.BoundsRect(), Rect(60, 95, 360, 295));
 }
 
@@ -170,7 +160,7 @@ TEST_F(NonClient, SizingCodesSizeTheFormWithinItsLimits) {
     Form.MaxTrackWidth = c.MaxTrackWidth;
     Form.Log.clear();
     auto* grip = PartControl(Form, Rect(c.At.X - 2, c.At.Y - 2, c.At.X + 3, c.At.Y + 3), c.Part);
-    Drag(ScreenOf(Form, c.At), c.By);
+    QueuedDrag(ScreenOf(Form, c.At), c.By);
     EXPECT_EQ(Form.BoundsRect(), c.Expected);
     ASSERT_GE(Form.Log.size(), 2u);
     EXPECT_EQ(Form.Log[1], c.Sizing);
@@ -298,7 +288,7 @@ TEST_F(OwnFrame, TheBorderAndTheCaptionSizeAndMoveTheWindow) {
     Form.Constraints()->SetMinHeight(c.MinConstraints.Y);
     Form.SizingStep = c.SizingStep;
     Form.Log.clear();
-    Drag(Form.ClientToScreen(c.At), c.By);
+    QueuedDrag(Form.ClientToScreen(c.At), c.By);
     EXPECT_EQ(Form.BoundsRect(), c.Expected);
     ASSERT_GE(Form.Log.size(), 3u);
     EXPECT_EQ(Form.Log.front(), "enter");
@@ -334,7 +324,7 @@ TEST_F(OwnFrame, EscapeCancelsBackToTheStartingRectangle) {
 TEST_F(OwnFrame, AClientPressReleasedOffTheWindowReachesTheFormThroughItsCapture) {
   std::vector<TPoint> ups;
   Form.OnMouseUp = [&ups](TPersistent*, TMouseButton, TShiftState, int x, int y) { ups.push_back(Point(x, y)); };
-  Drag(Form.ClientToScreen(Point(150, 100)), Point(300, 250));
+  QueuedDrag(Form.ClientToScreen(Point(150, 100)), Point(300, 250));
   EXPECT_EQ(ups, std::vector<TPoint>{Point(450, 350)});
   EXPECT_EQ(GetCapture(), nullptr);
 }

@@ -19,6 +19,16 @@ inline INPUT MouseInputAt(TPoint screen, DWORD flags) {
   return input;
 }
 
+// Presses at a point, drags by an offset in two steps and releases, all queued at once.
+inline void QueuedDrag(TPoint from, TPoint by) {
+  std::vector<INPUT> inputs = {MouseInputAt(from, MOUSEEVENTF_MOVE), MouseInputAt(from, MOUSEEVENTF_LEFTDOWN),
+                               MouseInputAt(Point(from.X + by.X / 2, from.Y + by.Y / 2), MOUSEEVENTF_MOVE),
+                               MouseInputAt(Point(from.X + by.X, from.Y + by.Y), MOUSEEVENTF_MOVE),
+                               MouseInputAt(Point(from.X + by.X, from.Y + by.Y), MOUSEEVENTF_LEFTUP)};
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  Application->ProcessMessages();
+}
+
 class TDragSource : public TCustomControl {
  public:
   using TCustomControl::TCustomControl;
