@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "localisation/lxLXB.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/FileUtils.h"
 #include "tests/localisation/LxFixture.h"
@@ -127,6 +128,32 @@ TEST_F(FileOps, LoadLanguageImportsOneColumnByName) {
   Main.Lang->SetActiveLanguage(3);
   EXPECT_EQ(Main.Save->Caption(), u"Speichern");
   EXPECT_EQ(Main.Save->Hint(), u"Speichert");
+}
+
+// An 8-bit file holds the Czech column in the code page of its character set: the imported
+// column reads as it was written, on an English and on a Czech desktop.
+TEST_F(FileOps, LoadLanguageReadsAnEightBitColumnInItsCodePage) {
+  for (const uint32_t desktop : {1252u, 1250u}) {
+    SCOPED_TRACE(desktop);
+    SetSystemAnsiCodePage(desktop);
+    const String file = Name("czech.lng");
+    {
+      TMainWindow source;
+      TlxExtendedItem* hint = source.Lang->ExtendedTranslations()->Add();
+      hint->SetIdentifier(u"btnSave.Hint");
+      hint->SetValues(u"Saves\x01Uloží, přepíše\x01");
+      source.Lang->SaveAllToFile(file, u"~!@#");
+    }
+    TMainWindow target;
+    target.Lang->Captions()->Clear();
+    target.Lang->LoadLanguage(file, u"Czech");
+    EXPECT_GE(target.Lang->Captions()->IndexOf(Entry(u"btnSave", u"", u"Uložit")), 0)
+        << Utf8(target.Lang->Captions()->Text());
+    EXPECT_GE(target.Lang->Captions()->IndexOf(Entry(u"btnOpen", u"", u"Otevřít")), 0);
+    ASSERT_NE(target.Lang->ExtendedTranslations()->Find(u"btnSave.Hint"), nullptr);
+    EXPECT_EQ(target.Lang->ExtendedTranslations()->Find(u"btnSave.Hint")->Values(), u"\x01Uloží, přepíše\x01");
+  }
+  SetSystemAnsiCodePage(CP_ACP);
 }
 
 // Two windows linked to a dispatcher whose FileName names a text or a binary file.
