@@ -74,7 +74,8 @@ class TColumnCodePages {
 
 // A column read byte for byte as system ANSI text, read again in its own code page.
 String InCodePage(const String& asRead, uint32_t codePage) {
-  return codePage == CP_ACP ? asRead : AnsiToString(StringToSystemAnsi(asRead), codePage);
+  if (codePage == CP_ACP || codePage == SystemAnsiCodePage()) return asRead;
+  return AnsiToString(StringToSystemAnsi(asRead), codePage);
 }
 
 // A value's text, the columns that still read as read taken in their own code pages.
