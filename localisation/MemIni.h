@@ -98,6 +98,9 @@ class TlxMemIniFile : public TlxCustomIniFile {
   void LoadFromFile(const String& fileName);
   void LoadFromStream(TStream& stream);
   TMemIniEntry& AddSection(const String& name);
+  // Column n (from 0) of a key's value in an 8-bit translation file, given as read byte for byte:
+  // the text it stands for in the code page of its language's character set.
+  String ColumnText(const String& key, size_t column, const String& asRead);
 
   String ReadString(const String& section, const String& ident, const String& defaultValue) override;
   void WriteString(const String& section, const String& ident, const String& value) override;
@@ -123,6 +126,7 @@ class TlxMemIniFile : public TlxCustomIniFile {
   // MemIniText.cpp: one rule reads the file's bytes and writes them back.
   void ReadText(const TBytes& bytes);
   TBytes FileBytes();
+  String ColumnsText();
   bool EightBitText(AnsiString& text, String& refusedKey);
   TBytes MarkFor(TTextEncoding encoding) const;
 

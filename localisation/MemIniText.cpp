@@ -72,6 +72,24 @@ class TColumnCodePages {
   const String FDelimiter;
 };
 
+// A column read byte for byte as system ANSI text, read again in its own code page.
+String InCodePage(const String& asRead, uint32_t codePage) {
+  if (codePage == CP_ACP || codePage == SystemAnsiCodePage()) return asRead;
+  return AnsiToString(StringToSystemAnsi(asRead), codePage);
+}
+
+// A value's text, the columns that still read as read taken in their own code pages.
+String ValueText(const String& key, const TMemIniValue& value, TColumnCodePages& codePages) {
+  const std::vector<String> columns = Columns(value.Value, codePages.Delimiter());
+  const std::vector<String> asRead = Columns(value.AsRead, codePages.Delimiter());
+  String text;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const bool kept = i < asRead.size() && columns[i] == asRead[i];
+    text += (i ? codePages.Delimiter() : String()) + (kept ? InCodePage(columns[i], codePages.Of(key, i)) : columns[i]);
+  }
+  return text;
+}
+
 // A value's bytes, column by column; false when a column's code page cannot hold its text.
 bool ValueBytes(const String& key, const TMemIniValue& value, TColumnCodePages& codePages, AnsiString& bytes) {
   if (value.Value == value.AsRead) return SystemAnsiBytes(value.Value, bytes);
@@ -137,11 +155,24 @@ TBytes TlxMemIniFile::FileBytes() {
     encoding = teUtf8;
     bytes = MarkFor(encoding);
   }
-  TStringList lines;
-  GetStrings(lines);
-  const TBytes text = EncodeText(lines.Text(), encoding);
+  const TBytes text = EncodeText(ColumnsText(), encoding);
   bytes.insert(bytes.end(), text.begin(), text.end());
   return bytes;
+}
+
+// The file's text, an 8-bit file's columns each read in its own code page.
+String TlxMemIniFile::ColumnsText() {
+  TColumnCodePages codePages(*this);
+  TStringList lines;
+  ForEachLine([&](const String& line, const String* key, const TMemIniValue* value) {
+    lines.Add(key ? *key + u"=" + ValueText(*key, *value, codePages) : line);
+  });
+  return lines.Text();
+}
+
+String TlxMemIniFile::ColumnText(const String& key, size_t column, const String& asRead) {
+  TColumnCodePages codePages(*this);
+  return InCodePage(asRead, codePages.Of(key, column));
 }
 
 bool TlxMemIniFile::EightBitText(AnsiString& text, String& refusedKey) {

@@ -5,6 +5,7 @@
 #include "localisation/lxComp.h"
 #include "platform/classes/Filer.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/Unicode.h"
@@ -94,8 +95,13 @@ String DecodeBytes(const AnsiString& bytes, bool utf8, uint8_t charset) {
   }
 }
 
-AnsiString EncodeText(const String& text, bool utf8, uint8_t charset) {
-  return utf8 ? StringToUtf8(text) : StringToAnsi(text, CodePageOfCharset(charset));
+// A text its language's code page lacks a letter of is refused, never written with a "?" for it.
+AnsiString EncodeText(const String& text, bool utf8, uint8_t charset, const String& path) {
+  if (utf8) return StringToUtf8(text);
+  const uint32_t codePage = CodePageOfCharset(charset);
+  if (!FitsCodePage(text, codePage))
+    throw EConvertError(Format(u"Cannot write the text of %s: its language's code page lacks a character of it", {path}));
+  return StringToAnsi(text, codePage);
 }
 
 }  // namespace
@@ -213,10 +219,11 @@ void TlxCustomLang::DecodeListCharsets(TStringList& list) {
 AnsiString TlxCustomLang::EncodeEntryCharsets(const String& entry) {
   if (static_cast<int>(FCSArray.size()) < FNumLang) UpdateCurrentCharset();
   const char delim = static_cast<char>(FLangDelim);
-  AnsiString out = StringToAnsi(EntryPath(entry, Delim())) + delim;
+  const String path = EntryPath(entry, Delim());
+  AnsiString out = StringToAnsi(path) + delim;
   for (int lang = 1; lang <= FNumLang; ++lang) {
     const uint8_t charset = lang <= static_cast<int>(FCSArray.size()) ? FCSArray[lang - 1] : 1;
-    out += EncodeText(GetDelimitedField(entry, lang, Delim()), FStoreAsUTF8, charset) + delim;
+    out += EncodeText(GetDelimitedField(entry, lang, Delim()), FStoreAsUTF8, charset, path) + delim;
   }
   return out;
 }

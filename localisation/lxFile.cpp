@@ -102,7 +102,11 @@ void WriteText(TStream& stream, TStringList& lines, bool utf8) {
     const TBytes text = EncodeText(lines.Text(), teUtf8);
     bytes.insert(bytes.end(), text.begin(), text.end());
   } else {
+    // Every 8-bit value is here as its bytes read byte for byte; any other text (read from a UTF-8
+    // file) that the code page lacks is refused.
     const AnsiString text = StringToSystemAnsi(lines.Text());
+    if (SystemAnsiToString(text) != lines.Text())
+      throw EConvertError(u"Cannot write the translation file as 8-bit text: its code page lacks a character of it");
     bytes.insert(bytes.end(), text.begin(), text.end());
   }
   stream.SetSize(0);

@@ -34,6 +34,7 @@ struct TImportedValue {
 std::vector<TImportedValue> ReadLanguageColumn(TlxMemIniFile& ini, const String& section, const String& prefix,
                                                int column, bool brackets) {
   const String delimiter = ini.ReadString(kOptions, u"DELIMITER", kDefaultDelimiter);
+  const bool utf8 = ini.ReadBool(kOptions, u"IsUTF8File", false);
   TStringList keys;
   ini.ReadSection(section, keys);
   std::vector<TImportedValue> values;
@@ -43,7 +44,10 @@ std::vector<TImportedValue> ReadLanguageColumn(TlxMemIniFile& ini, const String&
     const String value = ini.ReadString(section, key, String());
     if (value == kMissing) continue;
     const String path = key.substr(prefix.size());
-    values.push_back({brackets ? KeyToBrackets(path) : path, UnescapeLineBreaks(FileColumn(value, column, delimiter))});
+    // An 8-bit file holds the column in its language's code page.
+    const String text = FileColumn(value, column, delimiter);
+    values.push_back({brackets ? KeyToBrackets(path) : path,
+                      UnescapeLineBreaks(utf8 ? text : ini.ColumnText(key, column - 1, text))});
   }
   return values;
 }

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include "localisation/lxLXB.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Conversions.h"
+#include "platform/rtl/FileReplace.h"
 #include "platform/rtl/FileUtils.h"
 #include "tests/localisation/LxFixture.h"
 
@@ -127,6 +129,61 @@ TEST_F(FileOps, LoadLanguageImportsOneColumnByName) {
   Main.Lang->SetActiveLanguage(3);
   EXPECT_EQ(Main.Save->Caption(), u"Speichern");
   EXPECT_EQ(Main.Save->Hint(), u"Speichert");
+}
+
+// An 8-bit file holds the Czech column in the code page of its character set: the imported
+// column reads as it was written, on an English and on a Czech desktop.
+TEST_F(FileOps, LoadLanguageReadsAnEightBitColumnInItsCodePage) {
+  for (const uint32_t desktop : {1252u, 1250u}) {
+    SCOPED_TRACE(desktop);
+    SetSystemAnsiCodePage(desktop);
+    const String file = Name("czech.lng");
+    {
+      TMainWindow source;
+      TlxExtendedItem* hint = source.Lang->ExtendedTranslations()->Add();
+      hint->SetIdentifier(u"btnSave.Hint");
+      hint->SetValues(u"Saves\x01Uloží, přepíše\x01");
+      source.Lang->SaveAllToFile(file, u"~!@#");
+    }
+    TMainWindow target;
+    target.Lang->Captions()->Clear();
+    target.Lang->LoadLanguage(file, u"Czech");
+    EXPECT_GE(target.Lang->Captions()->IndexOf(Entry(u"btnSave", u"", u"Uložit")), 0)
+        << Utf8(target.Lang->Captions()->Text());
+    EXPECT_GE(target.Lang->Captions()->IndexOf(Entry(u"btnOpen", u"", u"Otevřít")), 0);
+    ASSERT_NE(target.Lang->ExtendedTranslations()->Find(u"btnSave.Hint"), nullptr);
+    EXPECT_EQ(target.Lang->ExtendedTranslations()->Find(u"btnSave.Hint")->Values(), u"\x01Uloží, přepíše\x01");
+  }
+  SetSystemAnsiCodePage(CP_ACP);
+}
+
+// An 8-bit save that would lose a letter is refused and leaves the file as it was: the window's
+// Czech text in a column without a character set of its own on an English desktop, and another
+// window's Czech text of a UTF-8 file the 8-bit window writes into.
+TEST_F(FileOps, AnEightBitSaveRefusesTextItsCodePageLacks) {
+  const struct {
+    const char* Trace;
+    bool WindowCharsets;
+    std::string OtherWindow;
+  } cases[] = {
+      {"the window's own text", false, ""},
+      {"another window's text", true, "TFrmAbout.lblName=Name|N\xC3\xA1zev: \xC5\x99|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Trace);
+    SetSystemAnsiCodePage(1252);
+    const String file = WriteFile("refused.lng", "Language_1=English\r\nLanguage_2=Czech", c.OtherWindow);
+    std::string before;
+    ASSERT_EQ(ReadFileContent(StringToFileName(file), before), 0);
+    TMainWindow window;
+    if (!c.WindowCharsets) window.Lang->CharSets()->Clear();
+    window.Lang->SetStoreAsUTF8(false);
+    EXPECT_THROW(window.Lang->SaveAllToFile(file, u"|"), EConvertError);
+    std::string after;
+    ASSERT_EQ(ReadFileContent(StringToFileName(file), after), 0);
+    EXPECT_EQ(after, before);
+  }
+  SetSystemAnsiCodePage(CP_ACP);
 }
 
 // Two windows linked to a dispatcher whose FileName names a text or a binary file.

@@ -273,6 +273,30 @@ TEST(MemIniTest, AnEditedTranslationFileKeepsEveryByteItDidNotTouch) {
   DeleteFile(name);
 }
 
+// An 8-bit translation file its flag makes UTF-8: each column's text is the one its own code page
+// held, on an English and on a Czech desktop.
+TEST(MemIniTest, AnEightBitTranslationFileMadeUtf8KeepsEveryColumnsText) {
+  const String name = GetTempPath() + u"lx_memini_to_utf8.lng";
+  for (const uint32_t desktop : {1252u, 1250u}) {
+    SCOPED_TRACE(desktop);
+    SetSystemAnsiCodePage(desktop);
+    const std::string before = WrittenByWindow(false);
+    SaveFileContent(name, before.data(), before.size());
+    TlxMemIniFile ini(name);
+    ini.WriteString(u"OPTIONS", u"IsUTF8File", u"1");
+    ini.UpdateFile();
+    TlxMemIniFile again(name);
+    EXPECT_EQ(again.ReadString(u"Captions", u"TFrmMain.btnOpen", u""), u"~!@#Otevřít~!@#");
+    EXPECT_EQ(again.ReadString(u"Hints", u"TFrmMain.btnSave", u""), u"Saves~!@#Příliš žluťoučký kůň~!@#");
+    TMainWindow fresh;
+    fresh.Lang->LoadAllFromFile(name, true);
+    EXPECT_GE(fresh.Lang->Captions()->IndexOf(Entry(u"btnOpen", u"", u"Otevřít")), 0)
+        << Utf8(fresh.Lang->Captions()->Text());
+  }
+  SetSystemAnsiCodePage(CP_ACP);
+  DeleteFile(name);
+}
+
 // Dates and times read back what the writers wrote, with the process's format settings.
 TEST(MemIniTest, DatesAndTimesReadBackWhatWasWritten) {
   TlxMemIniFile ini(u"");
