@@ -517,6 +517,10 @@ TShiftState KeyboardStateToShiftState() {
   return shift;
 }
 
+bool MouseButtonHeld() {
+  return GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 || GetKeyState(VK_MBUTTON) < 0;
+}
+
 TControl* GetCaptureControl() {
   TControl* control = FindControl(GetCapture());
   if (control && gCaptureControl && gCaptureControl->Parent() == control) return gCaptureControl;

@@ -43,6 +43,10 @@ int MessagesInProgress(const TWinControl* root);
 // Posts CM_RELEASE to root again once none of those messages is left.
 void DeferRelease(TWinControl* root);
 
+// Whether a mouse button is held, as the last mouse event told: a handler a press ran may have
+// shown a box that took the press's release.
+bool MouseButtonHeld();
+
 // Shows the control's popup menu through the menus unit; true when it showed.
 bool ShowControlPopupMenu(TControl& control, TPoint screenPos);
 

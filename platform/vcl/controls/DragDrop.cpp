@@ -158,6 +158,7 @@ void TControl::BeginDrag(bool immediate, int threshold) {
   if (!windowed) return;
   TGuard<TControl> self(this);
   TGuard<TWinControl> window(windowed);
+  const bool held = MouseButtonHeld();
   TDragObject* object = nullptr;
   DoStartDrag(object);
   if (!self || !window || gDrag) return;
@@ -182,7 +183,10 @@ void TControl::BeginDrag(bool immediate, int threshold) {
   object->SetDragTarget(nullptr);
   gDrag = std::move(session);
   SetCapture(gDrag->CaptureWindow);
-  if (immediate) {
+  // A box the handlers showed took the release: the drag ends as a release before the threshold.
+  if (held && !MouseButtonHeld()) {
+    DragDone(false);
+  } else if (immediate) {
     gDrag->Active = true;
     DragTo(cursor);
   }

@@ -10,6 +10,7 @@
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
+#include "tests/platform/vcl/support/WhileModal.h"
 
 namespace {
 
@@ -136,6 +137,37 @@ TEST_F(Input, ReleaseGoesToThePressedControlWhereverTheCursorIs) {
       control->OnClick = nullptr;
     }
   }
+}
+
+// A person pressing a list that drags by itself, whose choice shows a box, lets go of the button
+// over the box and then clicks it away: the list has had its press, no drag follows the mouse.
+TEST_F(Input, AChoiceShowingABoxEndsTheDragItsPressBegan) {
+  auto* list = Add<TListBox>(Form.get(), Rect(10, 10, 110, 90));
+  auto* other = Add<TListBox>(Form.get(), Rect(150, 10, 250, 90));
+  for (TListBox* l : {list, other})
+    for (const char16_t* row : {u"first", u"second"}) l->Items()->Add(row);
+  list->SetDragMode(dmAutomatic);
+  LogMouse(*list, "l", Log);
+  LogMouse(*other, "o", Log);
+  list->OnClick = [this](TPersistent*) {
+    Log.push_back("l click");
+    TForm box(nullptr);
+    box.SetBounds(50, 120, 120, 60);
+    box.OnClick = [&box](TPersistent*) { box.SetModalResult(mrOk); };
+    WhileModalSteps([&box] { return box.Showing(); }, {[&box] { InputMouseUp(box, mbLeft, Point(10, 10)); },
+                                                        [&box] { InputClick(box, Point(10, 10)); }});
+    box.ShowModal();
+  };
+  Show();
+  InputMouseMove(*list, Point(5, 5));
+  InputMouseDown(*list, mbLeft, Point(5, 5));
+  EXPECT_FALSE(list->Dragging());
+  EXPECT_EQ(GetCapture(), nullptr);
+  InputMouseMove(*other, Point(5, 20));
+  InputClick(*other, Point(5, 20));
+  std::erase_if(Log, [](const std::string& line) { return line.ends_with("enter") || line.ends_with("leave"); });
+  EXPECT_EQ(Log, (TLog{"l down", "l click", "l enddrag", "o down", "o click", "o up"}));
+  EXPECT_EQ(other->ItemIndex(), 1);
 }
 
 TEST_F(Input, TheCursorFollowsTheControlUnlessTheScreenSetsOne) {
