@@ -137,7 +137,10 @@ bool IsMenuKey(TWinControl& control, WORD key, TShiftState shift) {
   for (TControl* each = &control; each != nullptr; each = each->Parent())
     if (TPopupMenu* menu = each->PopupMenu(); menu && menu->IsShortCut(key, shift)) return true;
   TCustomForm* form = GetParentForm(&control);
-  return form && form->IsShortCut(key, shift);
+  if (form && form->IsShortCut(key, shift)) return true;
+  // An MDI child lies inside its frame's window, whose menus hear the child's keys after it.
+  TCustomForm* frame = form && form->FormStyle() == fsMDIChild ? Application->MainForm() : nullptr;
+  return frame && frame != form && frame->Enabled() && frame->IsShortCut(key, shift);
 }
 
 }  // namespace

@@ -225,4 +225,61 @@ TEST(MenuBarShortCut, TheAuthorsWindowHearsEachKeyOnce) {
   EXPECT_EQ(Part<TEdit>(*window, u"edNote").Text(), u"b");
 }
 
+// A multi-document frame with a menu bar, New and Open under Ctrl+N and Ctrl+O;
+// frameLines may give the frame the same menu as its own Menu.
+std::u16string FrameWindowText(const std::u16string& frameLines) {
+  return u"object MdiFrame: TForm\n"
+         u"  Left = 40\n  Top = 40\n  ClientWidth = 400\n  ClientHeight = 260\n  Caption = 'Frame'\n"
+         u"  FormStyle = fsMDIForm\n" +
+         frameLines +
+         u"  object mmFrame: TVadMainMenu\n"
+         u"    object miFrameFile: TMenuItem\n      Caption = '&File'\n"
+         u"      object miFrameNew: TMenuItem\n        Caption = '&New'\n        ShortCut = 16462\n      end\n"
+         u"      object miFrameOpen: TMenuItem\n        Caption = '&Open'\n        ShortCut = 16463\n      end\n"
+         u"    end\n"
+         u"  end\n"
+         u"  object FrameBar: TVadToolBar\n    Width = 400\n    Height = 26\n    Menu = mmFrame\n  end\n"
+         u"end\n";
+}
+
+// A child of the frame whose own menu bar has a New of its own under Ctrl+N.
+const char16_t* const kChildWindowText =
+    u"object ChildWindow: TForm\n"
+    u"  Width = 260\n  Height = 160\n  Caption = 'Disc 1'\n  FormStyle = fsMDIChild\n"
+    u"  object mmChild: TVadMainMenu\n"
+    u"    object miChildDisc: TMenuItem\n      Caption = '&Disc'\n"
+    u"      object miChildNew: TMenuItem\n        Caption = '&New track'\n        ShortCut = 16462\n      end\n"
+    u"    end\n"
+    u"  end\n"
+    u"  object ChildBar: TVadToolBar\n    Width = 250\n    Height = 26\n    Menu = mmChild\n  end\n"
+    u"  object edChild: TEdit\n    Left = 10\n    Top = 50\n    Width = 150\n    Height = 23\n  end\n"
+    u"end\n";
+
+// A child's window lies inside its frame's: a key typed into the child runs the
+// child's item when it has one, else the frame's, once, whether the frame shows
+// its menu on a bar only or as its own Menu too.
+TEST(MenuBarShortCut, AChildsKeysReachItsFramesMenuAfterItsOwn) {
+  RegisterWindowClasses();
+  for (const char16_t* frameLines : {u"", u"  Menu = mmFrame\n"}) {
+    SCOPED_TRACE(*frameLines ? "the frame's own Menu too" : "the frame's bar only");
+    TForm* made = nullptr;
+    Application->CreateForm(made);
+    std::unique_ptr<TForm> frame(made);
+    ASSERT_EQ(Application->MainForm(), frame.get());
+    test_support::ReadFormText(*frame, FrameWindowText(frameLines));
+    frame->Show();
+    std::unique_ptr<TForm> child(ShowWindow(nullptr, kChildWindowText));
+    const auto frameClicks = CountClicks(*frame, {u"miFrameNew", u"miFrameOpen"});
+    const auto childClicks = CountClicks(*child, {u"miChildNew"});
+    InputClick(Part<TEdit>(*child, u"edChild"), Point(5, 5));
+    ASSERT_EQ(Screen->ActiveControl(), &Part<TEdit>(*child, u"edChild"));
+    InputKey('N', {ssCtrl});
+    InputKey('O', {ssCtrl});
+    Application->ProcessMessages();
+    EXPECT_EQ(*childClicks, std::vector<int>{1});
+    EXPECT_EQ(*frameClicks, (std::vector<int>{0, 1}));
+    EXPECT_EQ(Part<TEdit>(*child, u"edChild").Text(), u"");
+  }
+}
+
 }  // namespace

@@ -312,6 +312,22 @@ TEST_F(MenuBarTest, AccessKeyDropsItsMenuAndEnterRunsTheItem) {
   EXPECT_EQ(Hot(), "none");
 }
 
+// While a menu of the bar is open its popup takes the keys: a short cut of
+// another menu's item typed then runs nothing.
+TEST_F(MenuBarTest, AnOpenMenuTakesTheShortCutsKeys) {
+  Show(kMenuBarForm);
+  int created = 0;
+  Item(u"miNew")->OnClick = [&created](TPersistent*) { ++created; };
+  RunScript({{[this] { return Open() == "Cu&t"; },
+              [] {
+                InputKey('N', {ssCtrl});
+                PressKeys({VK_ESCAPE, VK_ESCAPE});
+              }},
+             Expect([this] { return !Bar->InMenuLoop() && Open() == "closed"; })},
+            [] { InputKey('E', TShiftState{ssAlt}); }, Abort());
+  EXPECT_EQ(created, 0);
+}
+
 TEST_F(MenuBarTest, CzechMenuBarDropsByItsAccessKey) {
   Show(kCzechMenuBarForm);
   bool looked = false;
