@@ -48,6 +48,15 @@ class CustomizerDialogsTest : public customizer_tests::CustomizerScene {
     form->LoadComponents();
     return form;
   }
+  // Three 16 px images on the bar: the icon choices offer them and "None".
+  std::unique_ptr<TImageList> GiveTheBarThreeImages() {
+    auto images = std::make_unique<TImageList>(Form.get());
+    images->SetSize(16, 16);
+    TBitmap strip(48, 16);
+    images->Add(&strip, nullptr);
+    Bar->SetImages(images.get());
+    return images;
+  }
   std::vector<std::string> Entries(const TCustomizerForm& f) const {
     std::vector<std::string> result;
     for (int i = 0; i < f.EntryCount(); ++i) result.push_back(StringToUtf8(f.EntryText(i)));
@@ -229,11 +238,7 @@ TEST_F(CustomizerDialogsTest, WithoutButtonPropertiesTheEditButtonStaysDisabled)
 // A row chosen with the mouse in either list sets the buttons and the icon choice for it, though
 // the press on a list may start a drag; Top then moves the chosen entry.
 TEST_F(CustomizerDialogsTest, AMouseChoiceInEitherListSetsTheButtonsForItsRow) {
-  TImageList images(Form.get());
-  images.SetSize(16, 16);
-  TBitmap strip(48, 16);
-  images.Add(&strip, nullptr);
-  Bar->SetImages(&images);
+  const auto images = GiveTheBarThreeImages();
   Cust->Commands()->Items(1)->SetItemIndex(2);
   auto f = OpenForm();
   f->Show();
@@ -439,11 +444,7 @@ TEST_F(CustomizerDialogsTest, EntriesShowTheirImagesBeforeTheirText) {
 }
 
 TEST_F(CustomizerDialogsTest, EditingAnEntryTakesTheButtonPropertiesDialogsValues) {
-  TImageList images(Form.get());
-  images.SetSize(16, 16);
-  TBitmap strip(48, 16);
-  images.Add(&strip, nullptr);
-  Bar->SetImages(&images);
+  const auto images = GiveTheBarThreeImages();
   auto f = OpenForm();
   f->Show();
   f->LstBxToolBarItems->SetItemIndex(0);
