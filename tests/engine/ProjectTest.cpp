@@ -2,7 +2,9 @@
 // records and the raw track list.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/EngineRecords.h"
 #include "tests/engine/SdkFixture.h"
@@ -108,8 +110,14 @@ TEST_F(ProjectTest, DataProjectSizeIsTheSpaceTheDiscTakes) {
       fs::path source = WriteSource("small/file number " + std::to_string(i) + ".txt", contents);
       ASSERT_TRUE(sdk->AddFile(U16(source), folders[i % 3], u"", false, spDontSavePath));
     }
-    const int64_t size = sdk->DataProjectSize();
-    EXPECT_GE(size, 300 * 2048) << "at least a sector for each file";
+    // Until the engine has measured the image (a loaded machine takes longer than the caller
+    // waits) the size is the files' sectors alone: asked again for 30 s at most.
+    int64_t size = sdk->DataProjectSize();
+    for (int tries = 0; size == 300 * 2048 && tries < 300; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      size = sdk->DataProjectSize();
+    }
+    EXPECT_GT(size, 300 * 2048) << "more than a sector for each file";
     ASSERT_EQ(BurnProject(), u"");
     const fs::path sectors = root / "media" / test.Sectors;
     // A data session on a medium written at any address lies past the head its readers read it from; a UDF
