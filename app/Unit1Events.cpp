@@ -407,12 +407,12 @@ void TFrmMain::FormCloseQuery(TPersistent*, bool& canClose) {
   }
   if (!FBurning) return;
   canClose = false;
-  if (JobGoesOn() &&
-      ServeFor(
-          [this] {
-            return Application->MessageBox(Text(u"strsAbortToClose"), kProgramTitle, MB_YESNO | MB_ICONQUESTION);
-          },
-          this) != IDYES)
+  if (JobGoesOn() && ServeFor(
+                         [this] {
+                           return Application->MessageBox(Text(u"strsAbortToClose"), kProgramTitle,
+                                                          MB_YESNO | MB_ICONQUESTION);
+                         },
+                         this) != IDYES)
     return;
   if (!FBurning) {
     canClose = true;

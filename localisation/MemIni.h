@@ -121,8 +121,8 @@ class TlxMemIniFile : public TlxCustomIniFile {
   void ParseLines(const TStrings& list);
   void ParseText(const String& text);
   // The file's lines as GetStrings lays them out; a key's line comes with its key and value holder.
-  void ForEachLine(const std::function<void(const String& line, const String* key, const TMemIniValue* value)>&
-                       visit) const;
+  void ForEachLine(
+      const std::function<void(const String& line, const String* key, const TMemIniValue* value)>& visit) const;
   // MemIniText.cpp: one rule reads the file's bytes and writes them back.
   void ReadText(const TBytes& bytes);
   TBytes FileBytes();

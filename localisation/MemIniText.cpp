@@ -63,7 +63,8 @@ class TColumnCodePages {
     const size_t dot = key.find(u'.');
     if (dot == String::npos) return CP_ACP;
     const String window = key.substr(0, dot);
-    const std::vector<String> charsets = Columns(FIni.ReadString(u"CharSets", window + u"." + window, String()), FDelimiter);
+    const std::vector<String> charsets =
+        Columns(FIni.ReadString(u"CharSets", window + u"." + window, String()), FDelimiter);
     return column < charsets.size() ? CodePageOfCharsetName(charsets[column]) : CP_ACP;
   }
 
@@ -121,7 +122,8 @@ void TlxMemIniFile::ReadText(const TBytes& bytes) {
   }
   // Byte for byte: an 8-bit file's columns are in code pages of their own.
   ParseText(SystemAnsiToString(AnsiString(text, text + size)));
-  const bool utf8 = ValueExists(kIniOptions, kIniUtf8Flag) ? ReadBool(kIniOptions, kIniUtf8Flag, false) : FReadEncoding == teUtf8;
+  const bool utf8 =
+      ValueExists(kIniOptions, kIniUtf8Flag) ? ReadBool(kIniOptions, kIniUtf8Flag, false) : FReadEncoding == teUtf8;
   FReadEncoding = utf8 ? teUtf8 : teAnsi;
   if (utf8) {
     ParseText(DecodeText(text, size, teUtf8));
@@ -183,8 +185,7 @@ bool TlxMemIniFile::EightBitText(AnsiString& text, String& refusedKey) {
     if (!written) return;
     AnsiString keyBytes, valueBytes;
     if (!key) written = SystemAnsiBytes(line, keyBytes);
-    else
-      written = SystemAnsiBytes(*key, keyBytes) && ValueBytes(*key, *value, codePages, valueBytes);
+    else written = SystemAnsiBytes(*key, keyBytes) && ValueBytes(*key, *value, codePages, valueBytes);
     if (!written) refusedKey = key ? *key : line;
     text += key ? keyBytes + "=" + valueBytes : keyBytes;
     text += "\r\n";

@@ -100,7 +100,8 @@ AnsiString EncodeText(const String& text, bool utf8, uint8_t charset, const Stri
   if (utf8) return StringToUtf8(text);
   const uint32_t codePage = CodePageOfCharset(charset);
   if (!FitsCodePage(text, codePage))
-    throw EConvertError(Format(u"Cannot write the text of %s: its language's code page lacks a character of it", {path}));
+    throw EConvertError(
+        Format(u"Cannot write the text of %s: its language's code page lacks a character of it", {path}));
   return StringToAnsi(text, codePage);
 }
 

@@ -137,7 +137,8 @@ TEST_P(JobEndAbort, AnAbortAnsweredAfterTheEndsBoxAbortsNothing) {
   });
   RunJob();
   Main->Burner->OnProcess = progress;
-  ASSERT_TRUE(pressed && asked) << "Abort was not pressed while the job ran; boxes: " << ::testing::PrintToString(Boxes);
+  ASSERT_TRUE(pressed && asked) << "Abort was not pressed while the job ran; boxes: "
+                                << ::testing::PrintToString(Boxes);
   const auto questionAt = std::find(Boxes.begin(), Boxes.end(), question);
   ASSERT_EQ(Boxes.end() - questionAt, 2) << "the end's box came over the question: " << ::testing::PrintToString(Boxes);
   const std::vector<std::string> entries = LogEntries();

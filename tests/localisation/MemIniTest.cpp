@@ -215,7 +215,7 @@ TEST(MemIniTest, AnEditedTranslationFileKeepsEveryByteItDidNotTouch) {
     const char16_t* Section;
     const char16_t* Key;
     const char16_t* Value;
-    const char* Line;               // the edited line as written; nullptr: refused
+    const char* Line;                // the edited line as written; nullptr: refused
     const char16_t* Read = nullptr;  // the value as the window reads it, when not Value
   } cases[] = {
       {1252, true, u"Captions", u"TFrmMain.btnOpen", u"Open~!@#Otevřít soubor~!@#",
@@ -231,7 +231,9 @@ TEST(MemIniTest, AnEditedTranslationFileKeepsEveryByteItDidNotTouch) {
        "TFrmMain.btnOpen=Open~!@#Otev\xF8\xEDt~!@#", u"Open~!@#Otevřít~!@#"},
       {1252, false, u"Captions", u"TFrmMain.btnSave", u"Uložit~!@#Uložit~!@#",
        "TFrmMain.btnSave=Ulo\x9Eit~!@#Ulo\x9Eit~!@#"},
-      {1250, false, languages, u"Language_2", u"Čeština", "Language_2=\xC8" "e\x9Atina"},
+      {1250, false, languages, u"Language_2", u"Čeština",
+       "Language_2=\xC8"
+       "e\x9Atina"},
       {1252, false, u"Captions", u"TFrmMain.btnSave", u"Save~!@#Uložit ø~!@#", nullptr},
       {1250, false, u"Captions", u"TFrmMain.btnSave", u"Save~!@#日本~!@#", nullptr},
       {1252, false, u"Captions", u"TFrmMain.btnSave", u"Otevřít~!@#Uložit~!@#", nullptr},

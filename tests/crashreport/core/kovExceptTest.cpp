@@ -38,8 +38,7 @@ TEST_F(StartupTest, WithoutSettingsOnlyTheHistoryAndTheTemporaryFolderAreTouched
   const String folder = LibraryTempFolder();
   const std::string leftOver = WideStrToUtf8(folder) + "old.kbr";
   std::ofstream(leftOver) << "left over";  // by a run a day ago
-  std::filesystem::last_write_time(leftOver,
-                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(25));
+  std::filesystem::last_write_time(leftOver, std::filesystem::file_time_type::clock::now() - std::chrono::hours(25));
   const TCrashTimes history = {100, 90, 0, 0, 0, 0, 0, 0, 0, 0};
   const pid_t predecessor = fork();
   if (predecessor == 0) {

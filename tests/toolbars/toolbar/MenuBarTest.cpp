@@ -318,13 +318,14 @@ TEST_F(MenuBarTest, AnOpenMenuTakesTheShortCutsKeys) {
   Show(kMenuBarForm);
   int created = 0;
   Item(u"miNew")->OnClick = [&created](TPersistent*) { ++created; };
-  RunScript({{[this] { return Open() == "Cu&t"; },
-              [] {
-                InputKey('N', {ssCtrl});
-                PressKeys({VK_ESCAPE, VK_ESCAPE});
-              }},
-             Expect([this] { return !Bar->InMenuLoop() && Open() == "closed"; })},
-            [] { InputKey('E', TShiftState{ssAlt}); }, Abort());
+  RunScript(
+      {{[this] { return Open() == "Cu&t"; },
+        [] {
+          InputKey('N', {ssCtrl});
+          PressKeys({VK_ESCAPE, VK_ESCAPE});
+        }},
+       Expect([this] { return !Bar->InMenuLoop() && Open() == "closed"; })},
+      [] { InputKey('E', TShiftState{ssAlt}); }, Abort());
   EXPECT_EQ(created, 0);
 }
 

@@ -154,8 +154,8 @@ TEST_F(Input, AChoiceShowingABoxEndsTheDragItsPressBegan) {
     TForm box(nullptr);
     box.SetBounds(50, 120, 120, 60);
     box.OnClick = [&box](TPersistent*) { box.SetModalResult(mrOk); };
-    WhileModalSteps([&box] { return box.Showing(); }, {[&box] { InputMouseUp(box, mbLeft, Point(10, 10)); },
-                                                        [&box] { InputClick(box, Point(10, 10)); }});
+    WhileModalSteps([&box] { return box.Showing(); },
+                    {[&box] { InputMouseUp(box, mbLeft, Point(10, 10)); }, [&box] { InputClick(box, Point(10, 10)); }});
     box.ShowModal();
   };
   Show();
