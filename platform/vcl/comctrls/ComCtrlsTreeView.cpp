@@ -61,6 +61,11 @@ class TTreeRowsWidget : public TEditingTreeWidget {
     header()->setMinimumSectionSize(std::max(sizeHintForColumn(0), 0));
     TEditingTreeWidget::updateGeometries();
   }
+  // A renamed row may be the widest, or may have been; Qt only repaints it.
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override {
+    TEditingTreeWidget::dataChanged(topLeft, bottomRight, roles);
+    updateGeometries();
+  }
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -356,3 +357,39 @@ TEST_F(TreeViews, ANameWiderThanTheTreeScrollsSideways) {
 }
 
 }  // namespace
+
+// The scroll bar along the tree's foot comes with a row wider than the tree and goes with it,
+// whether the row is renamed or shown and hidden by its parent expanding and collapsing.
+TEST_F(TreeViews, TheSidewaysScrollBarFollowsTheWidestShownRow) {
+  const String kLong = u"A folder whose name is far wider than the tree";
+  struct TCase {
+    const char* Name;
+    std::function<void(TTreeNode& first, TTreeNode& child)> Change;
+    bool ScrollBar;
+  };
+  const TCase cases[] = {
+      {"a node renamed long", [&](TTreeNode& first, TTreeNode&) { first.SetText(kLong); }, true},
+      {"renamed short again", [](TTreeNode& first, TTreeNode&) { first.SetText(u"short"); }, false},
+      {"a long child shown", [](TTreeNode& first, TTreeNode&) { first.Expand(false); }, true},
+      {"the long child hidden", [](TTreeNode& first, TTreeNode&) { first.Collapse(false); }, false},
+      {"the hidden child renamed short, shown",
+       [](TTreeNode& first, TTreeNode& child) {
+         child.SetText(u"c");
+         first.Expand(false);
+       },
+       false},
+      {"the shown child renamed long", [&](TTreeNode&, TTreeNode& child) { child.SetText(kLong); }, true},
+  };
+  auto* tree = Place<TTreeView>(10, 10, 130, 200);
+  TTreeNode* first = tree->Items()->Add(nullptr, u"short");
+  TTreeNode* child = tree->Items()->AddChild(first, kLong);
+  for (int i = 0; i < 20; ++i) tree->Items()->Add(nullptr, u"F" + IntToStr(i));
+  Pump();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Change(*first, *child);
+    Pump();
+    // Rows go on beneath the tree's foot: a point there is on a row unless the bar covers it.
+    EXPECT_EQ(tree->GetNodeAt(tree->Width() / 2, tree->Height() - 6) == nullptr, c.ScrollBar);
+  }
+}

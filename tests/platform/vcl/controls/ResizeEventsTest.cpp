@@ -40,10 +40,14 @@ class TResizingForm : public TForm {
 
  public:
   using TForm::TForm;
-  void FormResize(TPersistent*) { ++FormResizes; }
+  void FormResize(TPersistent*) {
+    ++FormResizes;
+    if (AfterResize) AfterResize();
+  }
   void BodyResize(TPersistent*) { ++BodyResizes; }
   int FormResizes = 0;
   int BodyResizes = 0;
+  std::function<void()> AfterResize;  // what the program does in its OnResize
 };
 
 KES_PUBLISHED(TResizingForm) {
@@ -100,6 +104,7 @@ class ResizeEvents : public testing::Test {
 TEST_F(ResizeEvents, OnceForEachChangeOfSizeAndNeverForAMove) {
   for (const TResizeCase& c : kCases) {
     SCOPED_TRACE(c.Name);
+    Form.AfterResize = nullptr;
     Form.SetBounds(100, 80, 300, 200);
     Application->ProcessMessages();
     Form.FormResizes = Form.BodyResizes = 0;
