@@ -15,6 +15,7 @@
 #include "JobFixture.h"
 #include "OutsideReaders.h"
 #include "controls/VadMetroTile.h"
+#include "controls/VadOfficeButtons.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 
@@ -128,7 +129,7 @@ TEST_P(LeftOut, AnAddNamesWhatTheEngineLeftOutAndTheBurnSaysTheDiscLacksIt) {
   EXPECT_EQ(UdfFiles(Sectors('E')), (std::vector<std::string>{"Záloha/café.txt", "Záloha/z.txt"}));
 }
 
-// Forty-five folders, each with a name as long as Joliet holds and a file: the deepest lie beyond the longest path
+// Twenty-two folders, each with a long name and a file: the deepest lie beyond the longest path
 // the system reads, so a UDF disc, which has no nesting limit of its own, lacks them.
 TEST_P(LeftOut, AUdfAddNamesTheFoldersBeyondTheLongestPath) {
   const Language& lang = GetParam();
@@ -139,8 +140,8 @@ TEST_P(LeftOut, AUdfAddNamesTheFoldersBeyondTheLongestPath) {
   std::vector<std::string> written{"deep/f.txt"};
   std::string onDisc = "deep";
   int folder = open(deep.c_str(), O_DIRECTORY | O_RDONLY);
-  for (int level = 1; level <= 45; ++level) {
-    const std::string name = "level" + std::to_string(level) + std::string(95, 'x');
+  for (int level = 1; level <= 22; ++level) {
+    const std::string name = "level" + std::to_string(level) + std::string(190, 'x');
     ASSERT_EQ(mkdirat(folder, name.c_str(), 0755), 0);
     const int inner = openat(folder, name.c_str(), O_DIRECTORY | O_RDONLY);
     close(folder);
@@ -166,6 +167,8 @@ TEST_P(LeftOut, AUdfAddNamesTheFoldersBeyondTheLongestPath) {
   InputClick(*Main->btnBurn, TPoint(20, 20));
   Pump();
   ASSERT_NE(Job(), nullptr);
+  // Joliet holds no name this long: without it the disc takes them.
+  InputClick(*Job()->chJoilet, TPoint(6, 8));
   RunJob();
   EXPECT_TRUE(Boxes.back().starts_with(lang.Finished + "\r\n" + lang.Lacks)) << Boxes.back();
   CloseJobWindow();
@@ -203,7 +206,7 @@ TEST_F(LeftOutBoxes, OnASmallScreen) {
     const std::string link = "/link01";
     fs::path folder = Root / "src" / "long";
     while (folder.string().size() + link.size() < 1350)
-      folder /= std::string(std::min<size_t>(100, 1350 - link.size() - folder.string().size() - 1), 'p');
+      folder /= std::string(std::min<size_t>(200, 1350 - link.size() - folder.string().size() - 1), 'p');
     fs::create_directories(folder);
     for (int i = 1; i <= 12; ++i)
       fs::create_symlink(Root / "nowhere.txt", folder / ((i < 10 ? "link0" : "link") + std::to_string(i)));
@@ -221,6 +224,7 @@ TEST_F(LeftOutBoxes, OnASmallScreen) {
     InputClick(*Main->btnBurn, TPoint(20, 20));
     Pump();
     ASSERT_NE(Job(), nullptr);
+    InputClick(*Job()->chJoilet, TPoint(6, 8));  // Joliet holds no name this long
     BoxButtons.push_back("OK");
     RunJob();
     CloseJobWindow();
