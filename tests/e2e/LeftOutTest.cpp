@@ -15,7 +15,6 @@
 #include "JobFixture.h"
 #include "OutsideReaders.h"
 #include "controls/VadMetroTile.h"
-#include "controls/VadOfficeButtons.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 
@@ -167,8 +166,6 @@ TEST_P(LeftOut, AUdfAddNamesTheFoldersBeyondTheLongestPath) {
   InputClick(*Main->btnBurn, TPoint(20, 20));
   Pump();
   ASSERT_NE(Job(), nullptr);
-  // Joliet holds no name this long: without it the disc takes them.
-  InputClick(*Job()->chJoilet, TPoint(6, 8));
   RunJob();
   EXPECT_TRUE(Boxes.back().starts_with(lang.Finished + "\r\n" + lang.Lacks)) << Boxes.back();
   CloseJobWindow();
@@ -224,7 +221,6 @@ TEST_F(LeftOutBoxes, OnASmallScreen) {
     InputClick(*Main->btnBurn, TPoint(20, 20));
     Pump();
     ASSERT_NE(Job(), nullptr);
-    InputClick(*Job()->chJoilet, TPoint(6, 8));  // Joliet holds no name this long
     BoxButtons.push_back("OK");
     RunJob();
     CloseJobWindow();
