@@ -13,8 +13,6 @@ constexpr TEngineText kLeadingTexts[] = {
     {u"Writing started", u"strsWritingStarted"},
     {u"Writing to ", u"strsWritingTo"},
     {u"Warning: shortened in the UDF tree, its name is too long: ", u"strsUdfShortened", true},
-    {u"Warning: left out of the Joliet tree, its path is too long: ", u"strsJolietLeftOut"},
-    {u"Warning: paths left out of the Joliet tree: ", u"strsJolietPathsLeftOut"},
 };
 constexpr const char16_t* kWritten = u": written";
 constexpr const char16_t* kThere = u" (there: ";
@@ -26,6 +24,9 @@ struct TCodeText {
   const char16_t* Id;
 };
 constexpr TCodeText kCodeTexts[] = {
+    {u"A folder holds more long Rock Ridge names than the image can lay out", u"strsRockRidgeFolderTooFull"},
+    {u"The Joliet tree holds names of at most 103 characters, a disc without Joliet keeps longer ones",
+     u"strsNameTooLongForJoliet"},
     {u"The drive cannot write this kind of medium", u"strsCannotWriteMedium"},
     {u"The drive is in use by another program", u"strsDriveInUse"},
     {u"The file has an invalid format", u"IDS_15"},

@@ -221,7 +221,6 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
   plan.StartLba = image->StartLba();
   plan.Files = image->Files();
   plan.FilesStart = image->FilesStart();
-  plan.LeftOutOfJoliet = image->LeftOutOfJoliet();
   plan.ShortenedInUdf = image->ShortenedInUdf();
   // The image library fills a source that shrank with zeros and takes only the
   // planned bytes of one that grew: either is a failed read.

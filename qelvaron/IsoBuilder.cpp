@@ -23,6 +23,7 @@
 #include "qelvaron/Sessions.h"
 #include "qelvaron/SourceLooks.h"
 #include "qelvaron/SourceStream.h"
+#include "qelvaron/TreeChecks.h"
 #include "qelvaron/UdfBridge.h"
 #include "qelvaron/UdfFormat.h"
 #include "qelvaron/WriterClosing.h"
@@ -369,20 +370,6 @@ int32_t ApplyBoot(IsoImage* image, const ImageSettings& settings, const SourceLo
   return cdOk;
 }
 
-// Joliet paths are counted as the image library counts them: per level one
-// byte and the name's UCS-2 bytes, at most 240, names cut to 64 characters
-// (103 with long Joliet names).
-void FindLongJolietPaths(const TreeNode& dir, const std::u16string& dirPath, std::size_t pathBytes,
-                         std::size_t nameLimit, std::vector<std::u16string>& found) {
-  constexpr std::size_t kMostPathBytes = 240;
-  for (const auto& child : dir.Children) {
-    std::size_t bytes = pathBytes + 1 + 2 * std::min(child->Name.size(), nameLimit);
-    std::u16string path = dirPath + u"\\" + child->Name;
-    if (bytes > kMostPathBytes) found.push_back(path);
-    else if (child->IsDir) FindLongJolietPaths(*child, path, bytes, nameLimit, found);
-  }
-}
-
 // Below level 3 a file's data is one extent, whose length field ends short of
 // 4 GiB. Beside a UDF volume, which holds any size, the ISO tree goes to level
 // 3 for such a file; without one the file is refused.
@@ -412,7 +399,11 @@ IsoWriteOpts* WriteOptions(const ImageSettings& settings, int64_t startLba, bool
   iso_write_opts_set_allow_lowercase(options, Flag(settings.IsoInfo, rec::iso_info::AllowLowercaseNames));
   iso_write_opts_set_max_37_char_filenames(options,
                                            romeo || Flag(settings.IsoInfo, rec::iso_info::AllowLongIso9660Names));
-  iso_write_opts_set_joliet_long_names(options, Flag(settings.IsoInfo, rec::iso_info::AllowLongJolietNames));
+  // Joliet keeps every path and every name as long as the image library can hold it, whatever the
+  // record asks: a file missing from that tree, or named otherwise, is lost to its readers. A longer
+  // name is refused at Prepare (TreeChecks.cpp).
+  iso_write_opts_set_joliet_longer_paths(options, 1);
+  iso_write_opts_set_joliet_long_names(options, 1);
   iso_write_opts_set_no_force_dots(options, 2);  // Joliet names stay as given; ISO 9660 ones need the dot
   iso_write_opts_set_omit_version_numbers(options, Flag(settings.IsoInfo, rec::iso_info::AddSuffix) ? 0 : 1);
   using namespace rec::iso_info;
@@ -757,9 +748,6 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   placed = {};  // given back before the image library lays out its own trees
   ImageSettings fitted = settings;
   if (code == cdOk) code = FitLevelToFileSizes(files, udf != nullptr, fitted.IsoInfo);
-  if (Flag(settings.Options, rec::options::Joliet))
-    FindLongJolietPaths(project.Root(), u"", 0, Flag(settings.IsoInfo, rec::iso_info::AllowLongJolietNames) ? 103 : 64,
-                        result->leftOutOfJoliet_);
   std::vector<std::string> bootNames;
   if (code == cdOk) code = ApplyBoot(result->image_, settings, *looks, *result->boot_, bootNames);
   looks.reset();  // as the placed files: a look for each file
@@ -768,13 +756,17 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   // descriptors are copied to the image's start. A session that holds no
   // earlier one stands alone wherever it starts, laid out as from sector 0.
   IsoWriteOpts* options = WriteOptions(fitted, udf ? udf->SessionStart() : startLba, import != nullptr);
+  result->options_ = options;  // kept to stream the image again
+  if (settings.CheckTrees)
+    code = CheckTrees(result->image_, options, Flag(settings.Options, rec::options::Joliet),
+                      Flag(settings.Options, rec::options::RockRidge));
+  if (code != cdOk) return code;
   if (udf) {
     result->first32_.assign(32 * udf::kBlock, 0);
     iso_write_opts_set_overwrite_buf(options, result->first32_.data());
     iso_write_opts_set_tail_blocks(options, 1);  // the place of the last anchor
     iso_write_opts_set_sort_files(options, 1);
   }
-  result->options_ = options;    // kept to stream the image again
   ForgetChangedStreamSources();  // the streams of this image start reading now
   int made = iso_image_create_burn_source(result->image_, options, &result->source_);
   uint32_t dataStart = 0;

@@ -32,6 +32,9 @@ struct ImageSettings {
   // When set, decides the order of the files on the disc (asked on the calling thread).
   Registered<QelCompareFilesCallback> Compare;
   std::vector<uint8_t> Udf;  // the UDF record
+  // Prepare's layout refuses what its trees would cut or fail on (TreeChecks.h); a size measured
+  // takes them as they are.
+  bool CheckTrees = true;
 };
 
 // Where the tree of an earlier session comes from.
@@ -54,9 +57,6 @@ class PreparedImage {
   int64_t FilesStart() const { return filesStart_; }
   // Whether a UDF volume lies beside the ISO 9660 tree.
   bool HasUdf() const { return udf_ != nullptr; }
-  // Items whose Joliet path is longer than the format allows: the Joliet tree
-  // goes without them (a folder with all it holds).
-  const std::vector<std::u16string>& LeftOutOfJoliet() const { return leftOutOfJoliet_; }
   // Items whose names the UDF tree shortens: their path and their UDF name.
   const std::vector<std::pair<std::u16string, std::u16string>>& ShortenedInUdf() const { return shortenedInUdf_; }
   // Reads the next block of the image; 0 at the end, -1 on failure or when the job is aborted.
@@ -113,7 +113,6 @@ class PreparedImage {
   // The boot image, read through a stream like the files. Both lists are shared with a writer
   // left to a thread of its own (see CloseSource): its streams read their paths until it stops.
   std::shared_ptr<PlannedFileList> boot_ = std::make_shared<PlannedFileList>();
-  std::vector<std::u16string> leftOutOfJoliet_;
   std::vector<std::pair<std::u16string, std::u16string>> shortenedInUdf_;
 };
 

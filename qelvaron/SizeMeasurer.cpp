@@ -24,6 +24,7 @@ int64_t MeasureImage(const Project& project, const ImageSettings& settings, int6
   // The order of the files changes no size: the caller is not asked for it.
   ImageSettings measuring = settings;
   measuring.Compare = {};
+  measuring.CheckTrees = false;
   std::unique_ptr<PreparedImage> image;
   if (BuildImage(project, measuring, nullptr, startLba, std::move(looks), image) == cdOk) return image->SizeBytes();
   return project.FileSectorBytes();

@@ -392,16 +392,10 @@ std::optional<bool> ShowNewestSession(const JobControl& job, const WriteTarget& 
 
 }  // namespace
 
-// A path too long for Joliet is missing from that tree: each is named, then
-// counted. A name too long for UDF is named with the name it has there.
+// A name too long for UDF is named with the name it has there.
 void ReportNameWarnings(JobControl& job, const WritePlan& plan) {
   for (const auto& [path, name] : plan.ShortenedInUdf)
     job.InfoText(u"Warning: shortened in the UDF tree, its name is too long: " + path + u" (there: " + name + u")", 0);
-  const std::vector<std::u16string>& paths = plan.LeftOutOfJoliet;
-  if (paths.empty()) return;
-  for (const std::u16string& path : paths)
-    job.InfoText(u"Warning: left out of the Joliet tree, its path is too long: " + path, 0);
-  job.InfoText(u"Warning: paths left out of the Joliet tree: " + Utf8ToString(std::to_string(paths.size())), 0);
 }
 
 // Files are reported as the written amount reaches their sectors, which lie

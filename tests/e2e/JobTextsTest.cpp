@@ -98,6 +98,23 @@ TEST_F(CzechJobTexts, ADriveInUseIsToldInCzech) {
   CloseJobWindow();
 }
 
+// A name the Joliet tree would cut is refused before a sector is written: the person reads the
+// engine's reason in Czech, with the path of the name, and the disc stays blank.
+TEST_F(CzechJobTexts, ANameJolietWouldCutIsRefusedInCzechWithItsPath) {
+  std::string name;
+  for (int i = 0; i < 26; ++i) name += "žluť";  // 104 characters, no dot
+  ASSERT_NO_FATAL_FAILURE(OpenDataDiscJob({WriteSource(name, "long\n")}));
+  InputClick(*Job()->btnBurn, TPoint(20, 20));
+  for (int i = 0; i < 1000 && (Main->Burning() || Boxes.empty()); ++i) PumpTimers();
+  ASSERT_FALSE(Boxes.empty());
+  // The box breaks the long path where its room ends.
+  const std::string shown = std::regex_replace(Boxes.back(), std::regex("\r\n"), "");
+  EXPECT_EQ(shown, "Strom Joliet pojme názvy o nejvýše 103 znacích, disk bez Joliet pojme i delší: \\" + name +
+                       "Chyba číslo: 45");
+  CloseJobWindow();
+  EXPECT_FALSE(fs::exists(Sectors('E')) && fs::file_size(Sectors('E')) > 0);
+}
+
 }  // namespace
 }  // namespace job_texts
 }  // namespace e2e

@@ -380,55 +380,126 @@ TEST_F(BurnTest, AFileOfFourGibibytesNeedsLevelThreeAndIsWrittenWithIt) {
   EXPECT_EQ(ReadAll(root / "small.out"), "small");
 }
 
-// Joliet holds paths of at most 240 bytes: a longer one is missing from that
-// tree only, and the job says so through the information callback.
-TEST_F(BurnTest, PathsTooLongForJolietAreReportedAndKeptInTheOtherTrees) {
+// A path of `chars` characters, "/" before each part: a first folder of its own, folders of 60
+// characters, a file of what is left.
+std::vector<std::string> PathOfLength(std::size_t chars) {
+  std::vector<std::string> parts{"c" + std::to_string(chars)};
+  std::size_t used = 1 + parts[0].size();
+  while (chars - used - 1 > 64) {
+    parts.emplace_back(std::min<std::size_t>(60, chars - used - 10), 'x');
+    used += 1 + parts.back().size();
+  }
+  parts.push_back(std::string(chars - used - 5, 'f') + ".txt");
+  return parts;
+}
+
+std::string Joined(const std::vector<std::string>& parts, const std::string& separator) {
+  std::string path;
+  for (const std::string& part : parts) path += separator + part;
+  return path;
+}
+
+// Every file path of a disc's Joliet tree as pycdlib and as 7z read it, one a line, "/" before each part.
+std::pair<std::string, std::string> JolietFilesRead(const fs::path& image) {
+  const char* script =
+      "import sys, pycdlib\n"
+      "iso = pycdlib.PyCdlib(); iso.open(sys.argv[1])\n"
+      "for folder, _, files in iso.walk(joliet_path='/'):\n"
+      "  for name in files: print(folder.rstrip('/') + '/' + name)\n";
+  std::ofstream(image.parent_path() / "joliet.py") << script;
+  const std::string pycdlib =
+      CommandOutput("/usr/bin/python3 " + (image.parent_path() / "joliet.py").string() + " " + image.string());
+  std::string sevenZip;
+  std::istringstream listing(CommandOutput("7z l -slt " + image.string()));
+  std::string line, path;
+  for (; std::getline(listing, line);) {
+    if (line.starts_with("Path = ")) path = "/" + line.substr(7);
+    if (line == "Folder = -") sevenZip += path + "\n";
+  }
+  return {pycdlib, sevenZip};
+}
+
+// The program writes Joliet without Rock Ridge: a reader of that tree sees only what it holds.
+// Every path, and every name the image library holds whole, is there as given.
+TEST_F(BurnTest, TheJolietTreeHoldsEveryFileWhateverItsPathsLength) {
   ASSERT_EQ(Start(kOneWriter, true), 0);
   recorder.Register(engine);
-  struct Infos {
-    std::mutex Mutex;
-    std::vector<std::string> Texts;
-  } infos;
-  engine.Call<int32_t>(
-      "SetInfoTextEventCallback",
-      +[](const char16_t* text, int32_t, void* user) {
-        auto& infos = *static_cast<Infos*>(user);
-        std::lock_guard lock(infos.Mutex);
-        infos.Texts.push_back(JobRecorder::Utf8(text));
-      },
-      int32_t{0}, static_cast<void*>(&infos));
   fs::path image = root / "long.iso";
   ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'Z'), 0);
   ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
+  SetSwitch(rec::options::RockRidge, 0);
   ASSERT_EQ(CreateProject(ptData), 0);
-  const std::string outer(60, 'a'), inner(50, 'b'), longName = std::string(20, 'c') + ".txt";
-  ASSERT_EQ(CreateDir(U16(outer), u"\\"), 0);
-  ASSERT_EQ(CreateDir(U16(inner), u"\\" + U16(outer)), 0);
-  const std::u16string folder = u"\\" + U16(outer) + u"\\" + U16(inner);
-  ASSERT_EQ(AddFile(WriteSource(longName, "long"), folder), 0);  // 121 + 101 + 49 bytes
-  ASSERT_EQ(AddFile(WriteSource("d.txt", "short"), folder), 0);  // 121 + 101 + 11 bytes
+  std::vector<std::vector<std::string>> paths;
+  for (std::size_t chars : {100, 120, 121, 180, 230}) paths.push_back(PathOfLength(chars));
+  paths.push_back({"names", std::string(103, 'n')});           // the longest name without a dot
+  paths.push_back({"names", std::string(100, 'e') + ".txt"});  // and with one: 103 besides it
+  paths.push_back({std::string(103, 'd'), "in the longest folder name.txt"});
+  const fs::path source = WriteSource("one.txt", "one");
+  for (const std::vector<std::string>& parts : paths) {
+    std::u16string folder;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+      CreateDir(U16(parts[i]), folder.empty() ? u"\\" : folder);
+      folder += u"\\" + U16(parts[i]);
+    }
+    ASSERT_EQ(AddFile(source, folder, U16(parts.back())), 0) << Joined(parts, "/");
+  }
   ASSERT_EQ(BurnProject(), "");
+  const auto [pycdlib, sevenZip] = JolietFilesRead(image);
+  for (const std::vector<std::string>& parts : paths) {
+    const std::string path = Joined(parts, "/");
+    SCOPED_TRACE(std::to_string(path.size()) + " characters: " + path);
+    EXPECT_NE(pycdlib.find(path + "\n"), std::string::npos) << pycdlib;
+    EXPECT_NE(sevenZip.find(path + "\n"), std::string::npos) << sevenZip;
+  }
+}
 
-  auto listing = [&](const char* tree) {
-    std::string command = "isoinfo -i " + image.string() + " " + tree + " -f 2>/dev/null", text;
-    FILE* pipe = popen(command.c_str(), "r");
-    char line[1024];
-    while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) text += line;
-    if (pipe != nullptr) pclose(pipe);
-    return text;
+// What a tree cannot hold as given is refused at Prepare, naming it, before a sector is written:
+// a name Joliet would cut (two alike in their first 103 characters would come out as one), and a
+// folder of more long Rock Ridge names than the image library lays out right.
+TEST_F(BurnTest, WhatATreeCannotHoldIsRefusedAtPrepareAndTheBlankStaysBlank) {
+  struct Case {
+    const char* What;
+    uint8_t Joliet, RockRidge;
+    std::u16string Subfolder;           // of \f, holding the files; none when empty
+    std::vector<std::u16string> Files;  // in \f or its subfolder
+    int32_t Code;
+    std::u16string Named;
   };
-  const std::string path = "/" + outer + "/" + inner + "/";
-  EXPECT_NE(listing("-R").find(path + longName), std::string::npos);
-  EXPECT_EQ(listing("-J").find(path + longName), std::string::npos);
-  EXPECT_NE(listing("-J").find(path + "d.txt"), std::string::npos);
-  std::lock_guard lock(infos.Mutex);
-  const std::string backslashed = "\\" + outer + "\\" + inner + "\\" + longName;
-  EXPECT_NE(std::find(infos.Texts.begin(), infos.Texts.end(),
-                      "Warning: left out of the Joliet tree, its path is too long: " + backslashed),
-            infos.Texts.end())
-      << ::testing::PrintToString(infos.Texts);
-  EXPECT_NE(std::find(infos.Texts.begin(), infos.Texts.end(), "Warning: paths left out of the Joliet tree: 1"),
-            infos.Texts.end());
+  std::vector<std::u16string> many;
+  for (int i = 0; i < 300; ++i) many.push_back(std::u16string(248, u'n') + U16(std::to_string(1000 + i)) + u".bin");
+  const std::u16string cut(104, u'j'), alike(103, u'a'), dotted = std::u16string(101, u'x') + u".txt";
+  const Case cases[] = {
+      {"a Joliet name past 103 characters", 1, 0, u"", {cut}, 45, u"\\f\\" + cut},
+      {"a Joliet file name of 105 with its dot", 1, 1, u"", {dotted}, 45, u"\\f\\" + dotted},
+      {"two names alike in 103 characters", 1, 0, u"", {alike + u"1", alike + u"2"}, 45, u"\\f\\" + alike + u"1"},
+      {"a Joliet folder name past 103 characters", 1, 0, cut, {u"in.txt"}, 45, u"\\f\\" + cut},
+      {"300 names of 255 bytes in one folder with Rock Ridge", 0, 1, u"", many, 46, u"\\f"},
+  };
+  const fs::path source = WriteSource("one.bin", "one");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    engine.Call<int32_t>("DeInitialize");
+    fs::remove_all(root / "media");
+    ASSERT_EQ(Start(kOneWriter), 0);
+    SetSwitch(rec::options::Joliet, c.Joliet);
+    SetSwitch(rec::options::RockRidge, c.RockRidge);
+    ASSERT_EQ(CreateProject(ptData), 0);
+    ASSERT_EQ(CreateDir(u"f", u"\\"), 0);
+    if (!c.Subfolder.empty()) {
+      ASSERT_EQ(CreateDir(c.Subfolder, u"\\f"), 0);
+    }
+    const std::u16string folder = c.Subfolder.empty() ? u"\\f" : u"\\f\\" + c.Subfolder;
+    for (const std::u16string& file : c.Files) ASSERT_EQ(AddFile(source, folder, file), 0);
+    EXPECT_EQ(engine.Call<int32_t>("Prepare"), c.Code);
+    const std::string state = ReadAll(root / "media" / "E.medium");
+    EXPECT_FALSE(state.empty());
+    const std::u16string text = Text(c.Code);
+    EXPECT_TRUE(text.ends_with(u": " + c.Named)) << Utf8(text);
+    EXPECT_EQ(engine.Call<int32_t>("Burn"), 37) << "nothing prepared, nothing burnt";
+    EXPECT_EQ(ReadAll(root / "media" / "E.medium"), state);
+    EXPECT_FALSE(fs::exists(root / "media" / "E.img"));
+    EXPECT_EQ(MediumStatus(), 0) << "blank";
+  }
 }
 
 TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {

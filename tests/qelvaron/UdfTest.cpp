@@ -427,6 +427,7 @@ TEST_F(UdfTest, DvdVideoFilesLieFirstAndContiguousInBothTrees) {
 TEST_F(UdfTest, NamesTooLongForUdfAreShortenedToUniqueNames) {
   fs::path image = StartImage(ptUDFDVD, u"Names");
   recorder.RecordInfos(engine);
+  SetSwitch(rec::options::Joliet, 0);  // which refuses names this long
   const std::string a250(250, 'a'), x200(200, 'x');
   const std::u16string wide = u"\u017E";  // ž: the name takes 16-bit characters
   struct Item {

@@ -1,0 +1,164 @@
+#include "qelvaron/TreeChecks.h"
+
+#define LIBISOFS_WITHOUT_LIBBURN 1
+#include <libisofs/libisofs.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Unicode.h"
+#include "qelvaron/Codes.h"
+
+namespace qel {
+
+namespace {
+
+// The image library cuts a Joliet name past 103 characters; a file's dot before its extension
+// is not counted.
+constexpr std::size_t kJolietChars = 103;
+
+// A Rock Ridge name or link target of more bytes than this may not fit its directory record
+// beside the other fields (the longest ISO 9660 name, the attributes, the times): it goes on in
+// a continuation area, which the image library may miscount when a folder holds many.
+constexpr std::size_t kInRecordBytes = 100;
+
+std::size_t CharactersOf(const char* utf8) {
+  std::size_t count = 0;
+  for (const char* at = utf8; *at != 0; ++at) count += (static_cast<unsigned char>(*at) & 0xC0) != 0x80;
+  return count;
+}
+
+bool FitsJoliet(const char* name, bool isFolder) {
+  if (std::strlen(name) <= kJolietChars) return true;  // no fewer bytes than characters
+  const std::size_t characters = CharactersOf(name);
+  if (characters <= kJolietChars) return true;
+  const char* dot = std::strrchr(name, '.');
+  return !isFolder && characters == kJolietChars + 1 && dot != nullptr && dot[1] != 0;
+}
+
+bool NeedsContinuation(IsoNode* node) {
+  if (std::strlen(iso_node_get_name(node)) > kInRecordBytes) return true;
+  return ISO_NODE_IS_SYMLINK(node) &&
+         std::strlen(iso_symlink_get_dest(reinterpret_cast<IsoSymlink*>(node))) > kInRecordBytes;
+}
+
+// What the walk found: the first name Joliet would cut, and the folder holding the most
+// Rock Ridge names that go on in a continuation area.
+struct Findings {
+  bool Joliet = false, RockRidge = false;
+  std::string CutInJoliet;
+  std::string FullestFolder;
+  std::size_t MostContinued = 0;
+};
+
+void Walk(IsoDir* dir, const std::string& path, Findings& found) {
+  IsoDirIter* items = nullptr;
+  if (iso_dir_get_children(dir, &items) < 0) return;
+  std::vector<IsoDir*> folders;
+  std::size_t continued = 0;
+  for (IsoNode* node = nullptr; iso_dir_iter_next(items, &node) == 1;) {
+    const char* name = iso_node_get_name(node);
+    const bool isFolder = ISO_NODE_IS_DIR(node);
+    if (found.Joliet && found.CutInJoliet.empty() && !FitsJoliet(name, isFolder))
+      found.CutInJoliet = path + "\\" + name;
+    if (found.RockRidge && NeedsContinuation(node)) ++continued;
+    if (isFolder) folders.push_back(reinterpret_cast<IsoDir*>(node));
+  }
+  iso_dir_iter_free(items);
+  if (continued > found.MostContinued) {
+    found.MostContinued = continued;
+    found.FullestFolder = path.empty() ? "\\" : path;
+  }
+  for (IsoDir* folder : folders)
+    Walk(folder, path + "\\" + iso_node_get_name(reinterpret_cast<IsoNode*>(folder)), found);
+}
+
+// A node of the same kind and name as `node` in `target`, holding no data: the folders'
+// records come out as in the image itself.
+int AddLike(IsoImage* shadow, IsoDir* target, IsoNode* node, IsoNode*& added) {
+  const char* name = iso_node_get_name(node);
+  added = nullptr;
+  if (ISO_NODE_IS_DIR(node)) return iso_image_add_new_dir(shadow, target, name, reinterpret_cast<IsoDir**>(&added));
+  if (ISO_NODE_IS_SYMLINK(node))
+    return iso_image_add_new_symlink(shadow, target, name, iso_symlink_get_dest(reinterpret_cast<IsoSymlink*>(node)),
+                                     reinterpret_cast<IsoSymlink**>(&added));
+  if (iso_node_get_type(node) == LIBISO_SPECIAL)
+    return iso_image_add_new_special(shadow, target, name, iso_node_get_mode(node),
+                                     iso_special_get_dev(reinterpret_cast<IsoSpecial*>(node)),
+                                     reinterpret_cast<IsoSpecial**>(&added));
+  // The stream takes a buffer of its own, though it reads none of it.
+  auto* buffer = static_cast<unsigned char*>(std::malloc(1));
+  IsoStream* empty = nullptr;
+  if (int made = iso_memory_stream_new(buffer, 0, &empty); made < 0) {
+    std::free(buffer);
+    return made;
+  }
+  int result = iso_image_add_new_file(shadow, target, name, empty, reinterpret_cast<IsoFile**>(&added));
+  if (result < 0) iso_stream_unref(empty);
+  return result;
+}
+
+bool CopyFolders(IsoImage* shadow, IsoDir* from, IsoDir* to) {
+  IsoDirIter* items = nullptr;
+  if (iso_dir_get_children(from, &items) < 0) return false;
+  bool copied = true;
+  for (IsoNode* node = nullptr; copied && iso_dir_iter_next(items, &node) == 1;) {
+    IsoNode* added = nullptr;
+    copied = AddLike(shadow, to, node, added) >= 0;
+    if (copied) iso_node_set_hidden(added, iso_node_get_hidden(node));
+    if (copied && ISO_NODE_IS_DIR(node))
+      copied = CopyFolders(shadow, reinterpret_cast<IsoDir*>(node), reinterpret_cast<IsoDir*>(added));
+  }
+  iso_dir_iter_free(items);
+  return copied;
+}
+
+// Writes the image's folders, without the files' data, to their end: the image library finds
+// there a folder area it laid out wrong, and then gives fewer blocks than it counted. Nothing
+// when the copy of the tree cannot be made or laid out.
+std::optional<bool> FoldersWriteWhole(IsoImage* image, IsoWriteOpts* options) {
+  IsoImage* shadow = nullptr;
+  if (iso_image_new("", &shadow) < 0) return std::nullopt;
+  iso_image_set_ignore_aclea(shadow, 3);
+  burn_source* source = nullptr;
+  std::optional<bool> whole;
+  if (CopyFolders(shadow, iso_image_get_root(image), iso_image_get_root(shadow)) &&
+      iso_image_create_burn_source(shadow, options, &source) >= 0) {
+    const off_t blocks = source->get_size(source) / 2048;
+    off_t read = 0;
+    unsigned char block[2048];
+    while (source->read_xt(source, block, sizeof block) == static_cast<int>(sizeof block)) ++read;
+    whole = read == blocks;
+    if (source->cancel != nullptr) source->cancel(source);
+    if (source->free_data != nullptr) source->free_data(source);
+    std::free(source);
+  }
+  iso_image_unref(shadow);
+  return whole;
+}
+
+}  // namespace
+
+int32_t CheckTrees(IsoImage* image, IsoWriteOpts* options, bool joliet, bool rockRidge) {
+  if (!joliet && !rockRidge) return cdOk;
+  Findings found;
+  found.Joliet = joliet;
+  found.RockRidge = rockRidge;
+  Walk(iso_image_get_root(image), "", found);
+  if (!found.CutInJoliet.empty()) {
+    SetCodeDetail(cdNameTooLongForJoliet, Utf8ToString(found.CutInJoliet));
+    return cdNameTooLongForJoliet;
+  }
+  // Only a folder with names in a continuation area can be miscounted: others are not written twice.
+  if (found.MostContinued == 0) return cdOk;
+  const std::optional<bool> whole = FoldersWriteWhole(image, options);
+  if (!whole) return cdImageError;
+  if (*whole) return cdOk;
+  SetCodeDetail(cdRockRidgeFolderTooFull, Utf8ToString(found.FullestFolder));
+  return cdRockRidgeFolderTooFull;
+}
+
+}  // namespace qel
