@@ -13,6 +13,7 @@ constexpr TEngineText kLeadingTexts[] = {
     {u"Writing started", u"strsWritingStarted"},
     {u"Writing to ", u"strsWritingTo"},
     {u"Warning: shortened in the UDF tree, its name is too long: ", u"strsUdfShortened", true},
+    {u"Warning: shortened in the Joliet tree, its name is too long: ", u"strsJolietShortened"},
 };
 constexpr const char16_t* kWritten = u": written";
 constexpr const char16_t* kThere = u" (there: ";
@@ -25,8 +26,6 @@ struct TCodeText {
 };
 constexpr TCodeText kCodeTexts[] = {
     {u"A folder holds more long Rock Ridge names than the image can lay out", u"strsRockRidgeFolderTooFull"},
-    {u"The Joliet tree holds names of at most 103 characters, a disc without Joliet keeps longer ones",
-     u"strsNameTooLongForJoliet"},
     {u"The drive cannot write this kind of medium", u"strsCannotWriteMedium"},
     {u"The drive is in use by another program", u"strsDriveInUse"},
     {u"The file has an invalid format", u"IDS_15"},

@@ -43,8 +43,6 @@ std::u16string CodeText(int32_t code) {
       return u"A UDF volume is written only as a disc's first session: continue the disc as an ISO 9660 data disc";
     case cdSectorsMissing: return u"The medium's sector file is damaged: it holds fewer sectors than its sessions";
     case cdCannotWriteMedium: return u"The drive cannot write this kind of medium";
-    case cdNameTooLongForJoliet:
-      return u"The Joliet tree holds names of at most 103 characters, a disc without Joliet keeps longer ones";
     case cdRockRidgeFolderTooFull: return u"A folder holds more long Rock Ridge names than the image can lay out";
     case cdDataTooLarge: return u"The burning data is large";
     case cdNestingTooDeep: return u"Too long directory nesting, maximum is 8 directory levels";

@@ -222,6 +222,7 @@ WritePlan DataPlan(Engine& engine, std::shared_ptr<PreparedImage> image) {
   plan.Files = image->Files();
   plan.FilesStart = image->FilesStart();
   plan.ShortenedInUdf = image->ShortenedInUdf();
+  plan.ShortenedInJoliet = image->ShortenedInJoliet();
   // The image library fills a source that shrank with zeros and takes only the
   // planned bytes of one that grew: either is a failed read.
   // Each writer the layout serves reads the image from its first block.

@@ -401,7 +401,7 @@ IsoWriteOpts* WriteOptions(const ImageSettings& settings, int64_t startLba, bool
                                            romeo || Flag(settings.IsoInfo, rec::iso_info::AllowLongIso9660Names));
   // Joliet keeps every path and every name as long as the image library can hold it, whatever the
   // record asks: a file missing from that tree, or named otherwise, is lost to its readers. A longer
-  // name is refused at Prepare (TreeChecks.cpp).
+  // name is cut, its path named as a warning (TreeChecks.cpp).
   iso_write_opts_set_joliet_longer_paths(options, 1);
   iso_write_opts_set_joliet_long_names(options, 1);
   iso_write_opts_set_no_force_dots(options, 2);  // Joliet names stay as given; ISO 9660 ones need the dot
@@ -415,8 +415,11 @@ IsoWriteOpts* WriteOptions(const ImageSettings& settings, int64_t startLba, bool
   // Every directory record, not only Rock Ridge's, carries the item's own
   // modification time (ISO 9660, Joliet and ISO 9660:1999 trees).
   iso_write_opts_set_dir_rec_mtime(options, 1 | 2 | 4);
-  // The tree's nesting limit is the engine's own; no folder is moved away.
+  // The tree's nesting limit is the engine's own; no folder is moved away, and no file left out
+  // for the length of its path (without Rock Ridge the image library would drop one past 255
+  // characters from the ISO 9660 tree, which the UDF volume's files are found through).
   iso_write_opts_set_allow_deep_paths(options, 1);
+  iso_write_opts_set_allow_longer_paths(options, 1);
   iso_write_opts_set_appendable(options, appending ? 1 : 0);
   iso_write_opts_set_ms_block(options, static_cast<uint32_t>(startLba));
   return options;
@@ -759,7 +762,7 @@ int32_t BuildImage(const Project& project, const ImageSettings& settings, const 
   result->options_ = options;  // kept to stream the image again
   if (settings.CheckTrees)
     code = CheckTrees(result->image_, options, Flag(settings.Options, rec::options::Joliet),
-                      Flag(settings.Options, rec::options::RockRidge));
+                      Flag(settings.Options, rec::options::RockRidge), result->shortenedInJoliet_);
   if (code != cdOk) return code;
   if (udf) {
     result->first32_.assign(32 * udf::kBlock, 0);

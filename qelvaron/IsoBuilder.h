@@ -32,8 +32,8 @@ struct ImageSettings {
   // When set, decides the order of the files on the disc (asked on the calling thread).
   Registered<QelCompareFilesCallback> Compare;
   std::vector<uint8_t> Udf;  // the UDF record
-  // Prepare's layout refuses what its trees would cut or fail on (TreeChecks.h); a size measured
-  // takes them as they are.
+  // Prepare's layout names what the Joliet tree cuts and refuses what the image library would
+  // fail on (TreeChecks.h); a size measured takes the trees as they are.
   bool CheckTrees = true;
 };
 
@@ -59,6 +59,8 @@ class PreparedImage {
   bool HasUdf() const { return udf_ != nullptr; }
   // Items whose names the UDF tree shortens: their path and their UDF name.
   const std::vector<std::pair<std::u16string, std::u16string>>& ShortenedInUdf() const { return shortenedInUdf_; }
+  // Items whose names the Joliet tree holds cut: their paths.
+  const std::vector<std::u16string>& ShortenedInJoliet() const { return shortenedInJoliet_; }
   // Reads the next block of the image; 0 at the end, -1 on failure or when the job is aborted.
   int Read(const JobControl& job, uint8_t* buffer, int size);
   // Starts the image again from its first block, laid out as before, so that
@@ -114,6 +116,7 @@ class PreparedImage {
   // left to a thread of its own (see CloseSource): its streams read their paths until it stops.
   std::shared_ptr<PlannedFileList> boot_ = std::make_shared<PlannedFileList>();
   std::vector<std::pair<std::u16string, std::u16string>> shortenedInUdf_;
+  std::vector<std::u16string> shortenedInJoliet_;
 };
 
 // Whether the project's first session carries a UDF volume beside the ISO 9660 tree.

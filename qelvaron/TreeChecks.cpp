@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/Unicode.h"
@@ -16,8 +18,8 @@ namespace qel {
 
 namespace {
 
-// The image library cuts a Joliet name past 103 characters; a file's dot before its extension
-// is not counted.
+// The image library cuts a Joliet name past 103 characters (the file stays, under the cut name);
+// a file's dot before its extension is not counted.
 constexpr std::size_t kJolietChars = 103;
 
 // A Rock Ridge name or link target of more bytes than this may not fit its directory record
@@ -25,18 +27,31 @@ constexpr std::size_t kJolietChars = 103;
 // a continuation area, which the image library may miscount when a folder holds many.
 constexpr std::size_t kInRecordBytes = 100;
 
-std::size_t CharactersOf(const char* utf8) {
-  std::size_t count = 0;
-  for (const char* at = utf8; *at != 0; ++at) count += (static_cast<unsigned char>(*at) & 0xC0) != 0x80;
-  return count;
+// A name as the Joliet tree tells it apart: without a file's dot, cut where the image library
+// cuts it.
+struct JolietForm {
+  std::u16string Key;
+  bool Cut = false;
+};
+
+JolietForm InJoliet(std::u16string name, bool isFolder) {
+  if (const std::size_t dot = name.rfind(u'.'); !isFolder && dot != std::u16string::npos && dot + 1 < name.size())
+    name.erase(dot, 1);
+  const bool cut = name.size() > kJolietChars;
+  if (cut) name.resize(kJolietChars);
+  return {std::move(name), cut};
 }
 
-bool FitsJoliet(const char* name, bool isFolder) {
-  if (std::strlen(name) <= kJolietChars) return true;  // no fewer bytes than characters
-  const std::size_t characters = CharactersOf(name);
-  if (characters <= kJolietChars) return true;
-  const char* dot = std::strrchr(name, '.');
-  return !isFolder && characters == kJolietChars + 1 && dot != nullptr && dot[1] != 0;
+// A cut name, and any name of its folder that its cut form meets, which the image library
+// renames too: each is named by its path.
+void NameCutInJoliet(const std::u16string& folder, const std::vector<std::pair<std::u16string, JolietForm>>& names,
+                     std::vector<std::u16string>& cut) {
+  std::set<std::u16string> cutKeys;
+  for (const auto& [name, form] : names)
+    if (form.Cut) cutKeys.insert(form.Key);
+  if (cutKeys.empty()) return;
+  for (const auto& [name, form] : names)
+    if (form.Cut || cutKeys.contains(form.Key)) cut.push_back(folder + u"\\" + name);
 }
 
 bool NeedsContinuation(IsoNode* node) {
@@ -45,11 +60,11 @@ bool NeedsContinuation(IsoNode* node) {
          std::strlen(iso_symlink_get_dest(reinterpret_cast<IsoSymlink*>(node))) > kInRecordBytes;
 }
 
-// What the walk found: the first name Joliet would cut, and the folder holding the most
-// Rock Ridge names that go on in a continuation area.
+// What the walk found: the names Joliet cuts, and the folder holding the most Rock Ridge names
+// that go on in a continuation area.
 struct Findings {
   bool Joliet = false, RockRidge = false;
-  std::string CutInJoliet;
+  std::vector<std::u16string> CutInJoliet;
   std::string FullestFolder;
   std::size_t MostContinued = 0;
 };
@@ -58,16 +73,20 @@ void Walk(IsoDir* dir, const std::string& path, Findings& found) {
   IsoDirIter* items = nullptr;
   if (iso_dir_get_children(dir, &items) < 0) return;
   std::vector<IsoDir*> folders;
+  std::vector<std::pair<std::u16string, JolietForm>> jolietNames;
   std::size_t continued = 0;
   for (IsoNode* node = nullptr; iso_dir_iter_next(items, &node) == 1;) {
-    const char* name = iso_node_get_name(node);
     const bool isFolder = ISO_NODE_IS_DIR(node);
-    if (found.Joliet && found.CutInJoliet.empty() && !FitsJoliet(name, isFolder))
-      found.CutInJoliet = path + "\\" + name;
+    if (found.Joliet) {
+      std::u16string name = Utf8ToString(iso_node_get_name(node));
+      JolietForm form = InJoliet(name, isFolder);
+      jolietNames.emplace_back(std::move(name), std::move(form));
+    }
     if (found.RockRidge && NeedsContinuation(node)) ++continued;
     if (isFolder) folders.push_back(reinterpret_cast<IsoDir*>(node));
   }
   iso_dir_iter_free(items);
+  NameCutInJoliet(Utf8ToString(path), jolietNames, found.CutInJoliet);
   if (continued > found.MostContinued) {
     found.MostContinued = continued;
     found.FullestFolder = path.empty() ? "\\" : path;
@@ -142,16 +161,14 @@ std::optional<bool> FoldersWriteWhole(IsoImage* image, IsoWriteOpts* options) {
 
 }  // namespace
 
-int32_t CheckTrees(IsoImage* image, IsoWriteOpts* options, bool joliet, bool rockRidge) {
+int32_t CheckTrees(IsoImage* image, IsoWriteOpts* options, bool joliet, bool rockRidge,
+                   std::vector<std::u16string>& cutInJoliet) {
   if (!joliet && !rockRidge) return cdOk;
   Findings found;
   found.Joliet = joliet;
   found.RockRidge = rockRidge;
   Walk(iso_image_get_root(image), "", found);
-  if (!found.CutInJoliet.empty()) {
-    SetCodeDetail(cdNameTooLongForJoliet, Utf8ToString(found.CutInJoliet));
-    return cdNameTooLongForJoliet;
-  }
+  cutInJoliet = std::move(found.CutInJoliet);
   // Only a folder with names in a continuation area can be miscounted: others are not written twice.
   if (found.MostContinued == 0) return cdOk;
   const std::optional<bool> whole = FoldersWriteWhole(image, options);

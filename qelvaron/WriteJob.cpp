@@ -392,10 +392,12 @@ std::optional<bool> ShowNewestSession(const JobControl& job, const WriteTarget& 
 
 }  // namespace
 
-// A name too long for UDF is named with the name it has there.
+// A name too long for UDF is named with the name it has there; one too long for Joliet by its path.
 void ReportNameWarnings(JobControl& job, const WritePlan& plan) {
   for (const auto& [path, name] : plan.ShortenedInUdf)
     job.InfoText(u"Warning: shortened in the UDF tree, its name is too long: " + path + u" (there: " + name + u")", 0);
+  for (const std::u16string& path : plan.ShortenedInJoliet)
+    job.InfoText(u"Warning: shortened in the Joliet tree, its name is too long: " + path, 0);
 }
 
 // Files are reported as the written amount reaches their sectors, which lie

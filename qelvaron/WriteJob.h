@@ -59,6 +59,7 @@ struct WritePlan {
   PlannedFiles Files = std::make_shared<const PlannedFileList>();  // reported while written, compared when verifying
   int64_t FilesStart = 0;  // where their data starts, in bytes from the session's start
   std::vector<std::pair<std::u16string, std::u16string>> ShortenedInUdf;  // so are these
+  std::vector<std::u16string> ShortenedInJoliet;                          // and these
   // A plan without files is verified by reading its bytes once more from their
   // source (named in the verify events) and comparing them with what was written.
   std::u16string SourceName;

@@ -98,21 +98,22 @@ TEST_F(CzechJobTexts, ADriveInUseIsToldInCzech) {
   CloseJobWindow();
 }
 
-// A name the Joliet tree would cut is refused before a sector is written: the person reads the
-// engine's reason in Czech, with the path of the name, and the disc stays blank.
-TEST_F(CzechJobTexts, ANameJolietWouldCutIsRefusedInCzechWithItsPath) {
+// A name longer than the Joliet tree holds: the file is written under its cut name there, and
+// the log names it in Czech.
+TEST_F(CzechJobTexts, ANameJolietCutsIsNamedInCzechAndItsFileWritten) {
   std::string name;
   for (int i = 0; i < 26; ++i) name += "žluť";  // 104 characters, no dot
   ASSERT_NO_FATAL_FAILURE(OpenDataDiscJob({WriteSource(name, "long\n")}));
-  InputClick(*Job()->btnBurn, TPoint(20, 20));
-  for (int i = 0; i < 1000 && (Main->Burning() || Boxes.empty()); ++i) PumpTimers();
-  ASSERT_FALSE(Boxes.empty());
-  // The box breaks the long path where its room ends.
-  const std::string shown = std::regex_replace(Boxes.back(), std::regex("\r\n"), "");
-  EXPECT_EQ(shown, "Strom Joliet pojme názvy o nejvýše 103 znacích, disk bez Joliet pojme i delší: \\" + name +
-                       "Chyba číslo: 45");
+  RunJob();
+  for (int i = 0; i < 12000 && Main->Burning(); ++i) PumpTimers();
+  const std::vector<std::string> log = Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "[*] Upozornění: ve stromu Joliet zkráceno, název je příliš dlouhý: \\" + name),
+            log.end())
+      << ::testing::PrintToString(log);
   CloseJobWindow();
-  EXPECT_FALSE(fs::exists(Sectors('E')) && fs::file_size(Sectors('E')) > 0);
+  const std::string joliet =
+      ToolOutput("isoinfo -J -j cp1250 -f -i '" + Sectors('E').string() + "' | iconv -f CP1250 -t UTF-8");
+  EXPECT_NE(joliet.find("/" + name.substr(0, name.size() - 4)), std::string::npos) << joliet;
 }
 
 }  // namespace

@@ -420,10 +420,12 @@ std::pair<std::string, std::string> JolietFilesRead(const fs::path& image) {
 }
 
 // The program writes Joliet without Rock Ridge: a reader of that tree sees only what it holds.
-// Every path, and every name the image library holds whole, is there as given.
+// Every path is there, every name the image library holds whole as given, and a longer name cut,
+// its file kept and its path named in a warning; two names alike in what is kept stay two files.
 TEST_F(BurnTest, TheJolietTreeHoldsEveryFileWhateverItsPathsLength) {
   ASSERT_EQ(Start(kOneWriter, true), 0);
   recorder.Register(engine);
+  recorder.RecordInfos(engine);
   fs::path image = root / "long.iso";
   ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'Z'), 0);
   ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
@@ -434,15 +436,25 @@ TEST_F(BurnTest, TheJolietTreeHoldsEveryFileWhateverItsPathsLength) {
   paths.push_back({"names", std::string(103, 'n')});           // the longest name without a dot
   paths.push_back({"names", std::string(100, 'e') + ".txt"});  // and with one: 103 besides it
   paths.push_back({std::string(103, 'd'), "in the longest folder name.txt"});
+  const std::vector<std::vector<std::string>> cut{
+      {"cut", std::string(104, 'j')},
+      {"cut", std::string(103, 'a') + "1"},
+      {"cut", std::string(103, 'a') + "2"},
+      {"cut", std::string(101, 'x') + ".txt"},
+      {"cut", std::string(103, 'b')},  // whole, but what the next is cut to: both renamed
+      {"cut", std::string(104, 'b')},
+      {std::string(104, 'k'), "in a cut folder.txt"},
+  };
   const fs::path source = WriteSource("one.txt", "one");
-  for (const std::vector<std::string>& parts : paths) {
-    std::u16string folder;
-    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-      CreateDir(U16(parts[i]), folder.empty() ? u"\\" : folder);
-      folder += u"\\" + U16(parts[i]);
+  for (const auto& list : {paths, cut})
+    for (const std::vector<std::string>& parts : list) {
+      std::u16string folder;
+      for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        CreateDir(U16(parts[i]), folder.empty() ? u"\\" : folder);
+        folder += u"\\" + U16(parts[i]);
+      }
+      ASSERT_EQ(AddFile(source, folder, U16(parts.back())), 0) << Joined(parts, "/");
     }
-    ASSERT_EQ(AddFile(source, folder, U16(parts.back())), 0) << Joined(parts, "/");
-  }
   ASSERT_EQ(BurnProject(), "");
   const auto [pycdlib, sevenZip] = JolietFilesRead(image);
   for (const std::vector<std::string>& parts : paths) {
@@ -451,55 +463,45 @@ TEST_F(BurnTest, TheJolietTreeHoldsEveryFileWhateverItsPathsLength) {
     EXPECT_NE(pycdlib.find(path + "\n"), std::string::npos) << pycdlib;
     EXPECT_NE(sevenZip.find(path + "\n"), std::string::npos) << sevenZip;
   }
+  auto filesIn = [](const std::string& listing, const std::string& start) {
+    std::size_t count = 0;
+    for (std::size_t at = listing.find(start); at != std::string::npos; at = listing.find(start, at + 1)) ++count;
+    return count;
+  };
+  EXPECT_EQ(filesIn(pycdlib, "/cut/"), 6u) << pycdlib;
+  EXPECT_EQ(filesIn(sevenZip, "/cut/"), 6u) << sevenZip;
+  EXPECT_EQ(filesIn(pycdlib, "/" + std::string(100, 'k')), 1u) << pycdlib;
+  std::lock_guard lock(recorder.Mutex);
+  std::vector<std::string> warned;
+  for (const std::string& info : recorder.Infos)
+    if (info.starts_with("Warning: shortened in the Joliet tree, its name is too long: ")) warned.push_back(info.substr(61));
+  std::vector<std::string> expected;
+  for (const std::vector<std::string>& parts : cut) expected.push_back(Joined(parts, "\\"));
+  expected.pop_back();  // the folder's file keeps its name, the folder is named
+  expected.push_back("\\" + cut.back()[0]);
+  std::sort(warned.begin(), warned.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(warned, expected);
 }
 
-// What a tree cannot hold as given is refused at Prepare, naming it, before a sector is written:
-// a name Joliet would cut (two alike in their first 103 characters would come out as one), and a
-// folder of more long Rock Ridge names than the image library lays out right.
-TEST_F(BurnTest, WhatATreeCannotHoldIsRefusedAtPrepareAndTheBlankStaysBlank) {
-  struct Case {
-    const char* What;
-    uint8_t Joliet, RockRidge;
-    std::u16string Subfolder;           // of \f, holding the files; none when empty
-    std::vector<std::u16string> Files;  // in \f or its subfolder
-    int32_t Code;
-    std::u16string Named;
-  };
-  std::vector<std::u16string> many;
-  for (int i = 0; i < 300; ++i) many.push_back(std::u16string(248, u'n') + U16(std::to_string(1000 + i)) + u".bin");
-  const std::u16string cut(104, u'j'), alike(103, u'a'), dotted = std::u16string(101, u'x') + u".txt";
-  const Case cases[] = {
-      {"a Joliet name past 103 characters", 1, 0, u"", {cut}, 45, u"\\f\\" + cut},
-      {"a Joliet file name of 105 with its dot", 1, 1, u"", {dotted}, 45, u"\\f\\" + dotted},
-      {"two names alike in 103 characters", 1, 0, u"", {alike + u"1", alike + u"2"}, 45, u"\\f\\" + alike + u"1"},
-      {"a Joliet folder name past 103 characters", 1, 0, cut, {u"in.txt"}, 45, u"\\f\\" + cut},
-      {"300 names of 255 bytes in one folder with Rock Ridge", 0, 1, u"", many, 46, u"\\f"},
-  };
+// A folder of more long Rock Ridge names than the image library lays out right is refused at
+// Prepare, naming it, before a sector is written.
+TEST_F(BurnTest, AFolderOfManyLongRockRidgeNamesIsRefusedAtPrepareAndTheBlankStaysBlank) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  SetSwitch(rec::options::RockRidge, 1);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(CreateDir(u"f", u"\\"), 0);
   const fs::path source = WriteSource("one.bin", "one");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.What);
-    engine.Call<int32_t>("DeInitialize");
-    fs::remove_all(root / "media");
-    ASSERT_EQ(Start(kOneWriter), 0);
-    SetSwitch(rec::options::Joliet, c.Joliet);
-    SetSwitch(rec::options::RockRidge, c.RockRidge);
-    ASSERT_EQ(CreateProject(ptData), 0);
-    ASSERT_EQ(CreateDir(u"f", u"\\"), 0);
-    if (!c.Subfolder.empty()) {
-      ASSERT_EQ(CreateDir(c.Subfolder, u"\\f"), 0);
-    }
-    const std::u16string folder = c.Subfolder.empty() ? u"\\f" : u"\\f\\" + c.Subfolder;
-    for (const std::u16string& file : c.Files) ASSERT_EQ(AddFile(source, folder, file), 0);
-    EXPECT_EQ(engine.Call<int32_t>("Prepare"), c.Code);
-    const std::string state = ReadAll(root / "media" / "E.medium");
-    EXPECT_FALSE(state.empty());
-    const std::u16string text = Text(c.Code);
-    EXPECT_TRUE(text.ends_with(u": " + c.Named)) << Utf8(text);
-    EXPECT_EQ(engine.Call<int32_t>("Burn"), 37) << "nothing prepared, nothing burnt";
-    EXPECT_EQ(ReadAll(root / "media" / "E.medium"), state);
-    EXPECT_FALSE(fs::exists(root / "media" / "E.img"));
-    EXPECT_EQ(MediumStatus(), 0) << "blank";
-  }
+  for (int i = 0; i < 300; ++i)
+    ASSERT_EQ(AddFile(source, u"\\f", std::u16string(248, u'n') + U16(std::to_string(1000 + i)) + u".bin"), 0);
+  EXPECT_EQ(engine.Call<int32_t>("Prepare"), 45);
+  const std::string state = ReadAll(root / "media" / "E.medium");
+  EXPECT_FALSE(state.empty());
+  EXPECT_EQ(Utf8(Text(45)), "A folder holds more long Rock Ridge names than the image can lay out: \\f");
+  EXPECT_EQ(engine.Call<int32_t>("Burn"), 37) << "nothing prepared, nothing burnt";
+  EXPECT_EQ(ReadAll(root / "media" / "E.medium"), state);
+  EXPECT_FALSE(fs::exists(root / "media" / "E.img"));
+  EXPECT_EQ(MediumStatus(), 0) << "blank";
 }
 
 TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {

@@ -330,7 +330,6 @@ TEST_F(HostileFilesTest, ADiscEntryNamedDotDotIsNotListed) {
 TEST_F(HostileFilesTest, ALongFolderNameIsCutAndAGoneSourceIsNamed) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
-  SetSwitch(rec::options::Joliet, 0);  // a name this long is refused there; the Rock Ridge tree cuts it
   ASSERT_EQ(CreateProject(ptData), 0);
   const std::u16string stem(300, u'd');
   ASSERT_EQ(CreateDir(stem + u"1", u"\\"), 0);

@@ -427,7 +427,6 @@ TEST_F(UdfTest, DvdVideoFilesLieFirstAndContiguousInBothTrees) {
 TEST_F(UdfTest, NamesTooLongForUdfAreShortenedToUniqueNames) {
   fs::path image = StartImage(ptUDFDVD, u"Names");
   recorder.RecordInfos(engine);
-  SetSwitch(rec::options::Joliet, 0);  // which refuses names this long
   const std::string a250(250, 'a'), x200(200, 'x');
   const std::u16string wide = u"\u017E";  // ž: the name takes 16-bit characters
   struct Item {
@@ -601,6 +600,35 @@ TEST_F(UdfTest, BluRayFolderIsReadThroughTheMetadataPartition) {
     engine.Call<int32_t>("DeInitialize");
     fs::remove_all(root / "extracted");
     fs::remove(image);
+  }
+}
+
+// Thirty folders deep, without Rock Ridge: the ISO 9660 paths pass 255 characters (eight and a dot a
+// folder), which the UDF volume's files are found through, and the Joliet ones pass 240 bytes. Every
+// file is in each tree.
+TEST_F(UdfTest, ATreeDeeperThanAnIso9660PathHoldsIsWholeInEveryTree) {
+  fs::path image = StartImage(ptUDFDVD, u"Deep");
+  SetSwitch(rec::options::RockRidge, 0);
+  std::map<std::string, std::string> expected;
+  std::u16string folder = u"\\";
+  std::string path;
+  for (int level = 1; level <= 30; ++level) {
+    const std::string name = "level" + std::to_string(level) + std::string(95, 'x');
+    ASSERT_EQ(CreateDir(U16(name), folder), 0);
+    folder += (level == 1 ? u"" : u"\\") + U16(name);
+    path += name + "/";
+    const std::string bytes = std::to_string(level);
+    ASSERT_EQ(AddFile(WriteSource("f" + bytes, bytes), folder, u"f.txt"), 0);
+    expected[path + "f.txt"] = bytes;
+  }
+  ASSERT_EQ(BurnProject(), "");
+  ExpectFiles(image, expected);
+  for (const char* tree : {"", "-J"}) {
+    const std::string listing = Output(std::string("isoinfo -f ") + tree + " -i " + image.string());
+    std::size_t files = 0;
+    for (std::size_t at = listing.find("/F.TXT"); at != std::string::npos; at = listing.find("/F.TXT", at + 1)) ++files;
+    for (std::size_t at = listing.find("/f.txt"); at != std::string::npos; at = listing.find("/f.txt", at + 1)) ++files;
+    EXPECT_EQ(files, 30u) << tree << listing;
   }
 }
 
