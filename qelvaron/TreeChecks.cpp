@@ -3,6 +3,7 @@
 #define LIBISOFS_WITHOUT_LIBBURN 1
 #include <libisofs/libisofs.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -42,16 +43,23 @@ JolietForm InJoliet(std::u16string name, bool isFolder) {
   return {std::move(name), cut};
 }
 
+// A folder's names as the image library holds them (UTF-8), each with whether it is a folder's.
+using FolderNames = std::vector<std::pair<const char*, bool>>;
+
 // A cut name, and any name of its folder that its cut form meets, which the image library
 // renames too: each is named by its path.
-void NameCutInJoliet(const std::u16string& folder, const std::vector<std::pair<std::u16string, JolietForm>>& names,
-                     std::vector<std::u16string>& cut) {
+void NameCutInJoliet(const std::string& folder, const FolderNames& names, std::vector<std::u16string>& cut) {
+  // No name of fewer bytes is cut: none has more characters than bytes.
+  if (std::none_of(names.begin(), names.end(), [](const auto& name) { return std::strlen(name.first) > kJolietChars; }))
+    return;
+  std::vector<JolietForm> forms;
   std::set<std::u16string> cutKeys;
-  for (const auto& [name, form] : names)
-    if (form.Cut) cutKeys.insert(form.Key);
-  if (cutKeys.empty()) return;
-  for (const auto& [name, form] : names)
-    if (form.Cut || cutKeys.contains(form.Key)) cut.push_back(folder + u"\\" + name);
+  for (const auto& [name, isFolder] : names) {
+    forms.push_back(InJoliet(Utf8ToString(name), isFolder));
+    if (forms.back().Cut) cutKeys.insert(forms.back().Key);
+  }
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (forms[i].Cut || cutKeys.contains(forms[i].Key)) cut.push_back(Utf8ToString(folder + "\\" + names[i].first));
 }
 
 bool NeedsContinuation(IsoNode* node) {
@@ -73,20 +81,16 @@ void Walk(IsoDir* dir, const std::string& path, Findings& found) {
   IsoDirIter* items = nullptr;
   if (iso_dir_get_children(dir, &items) < 0) return;
   std::vector<IsoDir*> folders;
-  std::vector<std::pair<std::u16string, JolietForm>> jolietNames;
+  FolderNames names;
   std::size_t continued = 0;
   for (IsoNode* node = nullptr; iso_dir_iter_next(items, &node) == 1;) {
     const bool isFolder = ISO_NODE_IS_DIR(node);
-    if (found.Joliet) {
-      std::u16string name = Utf8ToString(iso_node_get_name(node));
-      JolietForm form = InJoliet(name, isFolder);
-      jolietNames.emplace_back(std::move(name), std::move(form));
-    }
+    if (found.Joliet) names.emplace_back(iso_node_get_name(node), isFolder);
     if (found.RockRidge && NeedsContinuation(node)) ++continued;
     if (isFolder) folders.push_back(reinterpret_cast<IsoDir*>(node));
   }
   iso_dir_iter_free(items);
-  NameCutInJoliet(Utf8ToString(path), jolietNames, found.CutInJoliet);
+  NameCutInJoliet(path, names, found.CutInJoliet);
   if (continued > found.MostContinued) {
     found.MostContinued = continued;
     found.FullestFolder = path.empty() ? "\\" : path;
