@@ -107,8 +107,9 @@ TEST_F(CzechJobTexts, ANameJolietCutsIsNamedInCzechAndItsFileWritten) {
   RunJob();
   for (int i = 0; i < 12000 && Main->Burning(); ++i) PumpTimers();
   const std::vector<std::string> log = Log();
-  EXPECT_NE(std::find(log.begin(), log.end(), "[*] Upozornění: ve stromu Joliet zkráceno, název je příliš dlouhý: \\" + name),
-            log.end())
+  EXPECT_NE(
+      std::find(log.begin(), log.end(), "[*] Upozornění: ve stromu Joliet zkráceno, název je příliš dlouhý: \\" + name),
+      log.end())
       << ::testing::PrintToString(log);
   CloseJobWindow();
   const std::string joliet =

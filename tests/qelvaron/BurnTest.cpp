@@ -437,13 +437,10 @@ TEST_F(BurnTest, TheJolietTreeHoldsEveryFileWhateverItsPathsLength) {
   paths.push_back({"names", std::string(100, 'e') + ".txt"});  // and with one: 103 besides it
   paths.push_back({std::string(103, 'd'), "in the longest folder name.txt"});
   const std::vector<std::vector<std::string>> cut{
-      {"cut", std::string(104, 'j')},
-      {"cut", std::string(103, 'a') + "1"},
-      {"cut", std::string(103, 'a') + "2"},
-      {"cut", std::string(101, 'x') + ".txt"},
+      {"cut", std::string(104, 'j')},       {"cut", std::string(103, 'a') + "1"},
+      {"cut", std::string(103, 'a') + "2"}, {"cut", std::string(101, 'x') + ".txt"},
       {"cut", std::string(103, 'b')},  // whole, but what the next is cut to: both renamed
-      {"cut", std::string(104, 'b')},
-      {std::string(104, 'k'), "in a cut folder.txt"},
+      {"cut", std::string(104, 'b')},       {std::string(104, 'k'), "in a cut folder.txt"},
   };
   const fs::path source = WriteSource("one.txt", "one");
   for (const auto& list : {paths, cut})
@@ -474,7 +471,8 @@ TEST_F(BurnTest, TheJolietTreeHoldsEveryFileWhateverItsPathsLength) {
   std::lock_guard lock(recorder.Mutex);
   std::vector<std::string> warned;
   for (const std::string& info : recorder.Infos)
-    if (info.starts_with("Warning: shortened in the Joliet tree, its name is too long: ")) warned.push_back(info.substr(61));
+    if (info.starts_with("Warning: shortened in the Joliet tree, its name is too long: "))
+      warned.push_back(info.substr(61));
   std::vector<std::string> expected;
   for (const std::vector<std::string>& parts : cut) expected.push_back(Joined(parts, "\\"));
   expected.pop_back();  // the folder's file keeps its name, the folder is named
