@@ -515,6 +515,10 @@ void InitIsoLibrary() {
     // the write; by default the library fills its place with zeros.
     char mishap[] = "MISHAP";
     iso_set_abort_severity(mishap);
+    // The engine tells its own failures; a dry run of a layout the library gets wrong would
+    // otherwise print the library's alarm on the program's error output.
+    char never[] = "NEVER", prefix[] = "libisofs: ";
+    iso_set_msgs_severities(never, never, prefix);
   });
 }
 

@@ -12,6 +12,7 @@
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/BoundedCall.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/JolietNames.h"
 #include "qelvaron/SourceFolder.h"
 
 namespace fs = std::filesystem;
@@ -286,7 +287,9 @@ std::u16string IsoName(std::u16string_view name, bool dir) {
   return iso;
 }
 
-std::u16string JolietName(std::u16string_view name) { return std::u16string(name.substr(0, 64)); }
+std::u16string JolietName(std::u16string_view name, bool dir) {
+  return FromCodePoints(JolietForm(CodePoints(name), dir));
+}
 
 EngineDateBytes EngineDateOf(Instant instant) {
   EngineDateBytes date{};

@@ -245,7 +245,7 @@ std::u16string JoinTreePath(const std::vector<std::u16string>& names);
 bool SameName(std::u16string_view a, std::u16string_view b);
 // Disc names shown to the tree callbacks.
 std::u16string IsoName(std::u16string_view name, bool dir);
-std::u16string JolietName(std::u16string_view name);
+std::u16string JolietName(std::u16string_view name, bool dir);
 // Engine date of a time_t (local time), and the OLE date-time of one.
 EngineDateBytes EngineDateOf(Instant instant);
 // The instant an engine date names; in the repeated hour of a clock change

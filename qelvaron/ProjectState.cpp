@@ -12,7 +12,7 @@ void ProjectState::Replace(ProjectType type, int32_t sessionToContinue, Callback
   events.FileAdded = [callbacks](const std::u16string& path, const TreeNode& file) {
     auto target = callbacks->AddFile;
     if (target.Function == nullptr) return;
-    std::u16string name = file.Name.str(), joliet = JolietName(name), iso = IsoName(name, false);
+    std::u16string name = file.Name.str(), joliet = JolietName(name, false), iso = IsoName(name, false);
     target.Function(path.c_str(), joliet.c_str(), iso.c_str(), name.c_str(), OleDateOf(file.Modification),
                     static_cast<double>(file.Size), target.User);
   };
@@ -20,7 +20,7 @@ void ProjectState::Replace(ProjectType type, int32_t sessionToContinue, Callback
     auto target = callbacks->CreateDir;
     if (target.Function == nullptr) return;
     std::u16string name = SplitTreePath(path).back();
-    std::u16string joliet = JolietName(name), iso = IsoName(name, true);
+    std::u16string joliet = JolietName(name, true), iso = IsoName(name, true);
     target.Function(path.c_str(), joliet.c_str(), iso.c_str(), name.c_str(), target.User);
   };
   events.FileRemoved = [callbacks](const std::u16string& path, const std::u16string& destination,

@@ -14,34 +14,19 @@
 
 #include "platform/rtl/Unicode.h"
 #include "qelvaron/Codes.h"
+#include "qelvaron/JolietNames.h"
 
 namespace qel {
 
 namespace {
 
-// The image library cuts a Joliet name past 103 characters (the file stays, under the cut name);
-// a file's dot before its extension is not counted.
-constexpr std::size_t kJolietChars = 103;
+// No name of this many bytes or fewer is cut in the Joliet tree: none has more characters.
+constexpr std::size_t kNeverCutBytes = 103;
 
 // A Rock Ridge name or link target of more bytes than this may not fit its directory record
 // beside the other fields (the longest ISO 9660 name, the attributes, the times): it goes on in
 // a continuation area, which the image library may miscount when a folder holds many.
 constexpr std::size_t kInRecordBytes = 100;
-
-// A name as the Joliet tree tells it apart: without a file's dot, cut where the image library
-// cuts it.
-struct JolietForm {
-  std::u16string Key;
-  bool Cut = false;
-};
-
-JolietForm InJoliet(std::u16string name, bool isFolder) {
-  if (const std::size_t dot = name.rfind(u'.'); !isFolder && dot != std::u16string::npos && dot + 1 < name.size())
-    name.erase(dot, 1);
-  const bool cut = name.size() > kJolietChars;
-  if (cut) name.resize(kJolietChars);
-  return {std::move(name), cut};
-}
 
 // A folder's names as the image library holds them (UTF-8), each with whether it is a folder's.
 using FolderNames = std::vector<std::pair<const char*, bool>>;
@@ -49,17 +34,19 @@ using FolderNames = std::vector<std::pair<const char*, bool>>;
 // A cut name, and any name of its folder that its cut form meets, which the image library
 // renames too: each is named by its path.
 void NameCutInJoliet(const std::string& folder, const FolderNames& names, std::vector<std::u16string>& cut) {
-  // No name of fewer bytes is cut: none has more characters than bytes.
-  if (std::none_of(names.begin(), names.end(), [](const auto& name) { return std::strlen(name.first) > kJolietChars; }))
+  if (std::none_of(names.begin(), names.end(),
+                   [](const auto& name) { return std::strlen(name.first) > kNeverCutBytes; }))
     return;
-  std::vector<JolietForm> forms;
-  std::set<std::u16string> cutKeys;
+  std::vector<std::u32string> forms;
+  std::set<std::u32string> cutForms;
   for (const auto& [name, isFolder] : names) {
-    forms.push_back(InJoliet(Utf8ToString(name), isFolder));
-    if (forms.back().Cut) cutKeys.insert(forms.back().Key);
+    const std::u32string given = CodePoints(Utf8ToString(name));
+    forms.push_back(JolietForm(given, isFolder));
+    if (forms.back().size() != given.size()) cutForms.insert(forms.back());
   }
+  if (cutForms.empty()) return;
   for (std::size_t i = 0; i < names.size(); ++i)
-    if (forms[i].Cut || cutKeys.contains(forms[i].Key)) cut.push_back(Utf8ToString(folder + "\\" + names[i].first));
+    if (cutForms.contains(forms[i])) cut.push_back(Utf8ToString(folder + "\\" + names[i].first));
 }
 
 bool NeedsContinuation(IsoNode* node) {
@@ -68,13 +55,18 @@ bool NeedsContinuation(IsoNode* node) {
          std::strlen(iso_symlink_get_dest(reinterpret_cast<IsoSymlink*>(node))) > kInRecordBytes;
 }
 
-// What the walk found: the names Joliet cuts, and the folder holding the most Rock Ridge names
-// that go on in a continuation area.
+// A folder with Rock Ridge names that go on in a continuation area, and how many.
+struct ContinuedFolder {
+  IsoDir* Folder;
+  std::string Path;
+  std::size_t Names;
+};
+
+// What the walk found: the names Joliet cuts, and the folders with continued Rock Ridge names.
 struct Findings {
   bool Joliet = false, RockRidge = false;
   std::vector<std::u16string> CutInJoliet;
-  std::string FullestFolder;
-  std::size_t MostContinued = 0;
+  std::vector<ContinuedFolder> Continued;
 };
 
 void Walk(IsoDir* dir, const std::string& path, Findings& found) {
@@ -91,10 +83,7 @@ void Walk(IsoDir* dir, const std::string& path, Findings& found) {
   }
   iso_dir_iter_free(items);
   NameCutInJoliet(path, names, found.CutInJoliet);
-  if (continued > found.MostContinued) {
-    found.MostContinued = continued;
-    found.FullestFolder = path.empty() ? "\\" : path;
-  }
+  if (continued > 0) found.Continued.push_back({dir, path.empty() ? "\\" : path, continued});
   for (IsoDir* folder : folders)
     Walk(folder, path + "\\" + iso_node_get_name(reinterpret_cast<IsoNode*>(folder)), found);
 }
@@ -124,31 +113,43 @@ int AddLike(IsoImage* shadow, IsoDir* target, IsoNode* node, IsoNode*& added) {
   return result;
 }
 
-bool CopyFolders(IsoImage* shadow, IsoDir* from, IsoDir* to) {
+// Copies a folder's items into `to`, and with `deep` what its folders hold.
+bool CopyFolder(IsoImage* shadow, IsoDir* from, IsoDir* to, bool deep) {
   IsoDirIter* items = nullptr;
-  if (iso_dir_get_children(from, &items) < 0) return false;
+  if (to == nullptr || iso_dir_get_children(from, &items) < 0) return false;
   bool copied = true;
   for (IsoNode* node = nullptr; copied && iso_dir_iter_next(items, &node) == 1;) {
     IsoNode* added = nullptr;
     copied = AddLike(shadow, to, node, added) >= 0;
     if (copied) iso_node_set_hidden(added, iso_node_get_hidden(node));
-    if (copied && ISO_NODE_IS_DIR(node))
-      copied = CopyFolders(shadow, reinterpret_cast<IsoDir*>(node), reinterpret_cast<IsoDir*>(added));
+    if (copied && deep && ISO_NODE_IS_DIR(node))
+      copied = CopyFolder(shadow, reinterpret_cast<IsoDir*>(node), reinterpret_cast<IsoDir*>(added), deep);
   }
   iso_dir_iter_free(items);
   return copied;
 }
 
-// Writes the image's folders, without the files' data, to their end: the image library finds
-// there a folder area it laid out wrong, and then gives fewer blocks than it counted. Nothing
-// when the copy of the tree cannot be made or laid out.
-std::optional<bool> FoldersWriteWhole(IsoImage* image, IsoWriteOpts* options) {
+// Where the copy of `from` goes in the shadow image: the root for the root, else a folder of its
+// name in the root, so that its records are laid out as a folder's, not as the root's.
+IsoDir* PlaceFor(IsoImage* shadow, IsoDir* from) {
+  IsoDir* root = iso_image_get_root(shadow);
+  auto* node = reinterpret_cast<IsoNode*>(from);
+  if (reinterpret_cast<IsoNode*>(iso_node_get_parent(node)) == node) return root;
+  IsoDir* place = nullptr;
+  return iso_image_add_new_dir(shadow, root, iso_node_get_name(node), &place) < 0 ? nullptr : place;
+}
+
+// Writes the folders of `from` (the whole tree with `deep`, else that folder's own items only),
+// without the files' data, to their end: the image library finds there a folder area it laid out
+// wrong, and then gives fewer blocks than it counted. Nothing when the copy cannot be made or
+// laid out.
+std::optional<bool> FoldersWriteWhole(IsoDir* from, bool deep, IsoWriteOpts* options) {
   IsoImage* shadow = nullptr;
   if (iso_image_new("", &shadow) < 0) return std::nullopt;
   iso_image_set_ignore_aclea(shadow, 3);
   burn_source* source = nullptr;
   std::optional<bool> whole;
-  if (CopyFolders(shadow, iso_image_get_root(image), iso_image_get_root(shadow)) &&
+  if (CopyFolder(shadow, from, PlaceFor(shadow, from), deep) &&
       iso_image_create_burn_source(shadow, options, &source) >= 0) {
     const off_t blocks = source->get_size(source) / 2048;
     off_t read = 0;
@@ -163,6 +164,15 @@ std::optional<bool> FoldersWriteWhole(IsoImage* image, IsoWriteOpts* options) {
   return whole;
 }
 
+// The folder the image library lays out wrong on its own; where none does, the one with the most
+// continued names (the fault then lies in how the folders meet).
+std::string FolderAtFault(std::vector<ContinuedFolder>& folders, IsoWriteOpts* options) {
+  std::stable_sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.Names > b.Names; });
+  for (const ContinuedFolder& folder : folders)
+    if (FoldersWriteWhole(folder.Folder, false, options) == false) return folder.Path;
+  return folders.front().Path;
+}
+
 }  // namespace
 
 int32_t CheckTrees(IsoImage* image, IsoWriteOpts* options, bool joliet, bool rockRidge,
@@ -174,11 +184,11 @@ int32_t CheckTrees(IsoImage* image, IsoWriteOpts* options, bool joliet, bool roc
   Walk(iso_image_get_root(image), "", found);
   cutInJoliet = std::move(found.CutInJoliet);
   // Only a folder with names in a continuation area can be miscounted: others are not written twice.
-  if (found.MostContinued == 0) return cdOk;
-  const std::optional<bool> whole = FoldersWriteWhole(image, options);
+  if (found.Continued.empty()) return cdOk;
+  const std::optional<bool> whole = FoldersWriteWhole(iso_image_get_root(image), true, options);
   if (!whole) return cdImageError;
   if (*whole) return cdOk;
-  SetCodeDetail(cdRockRidgeFolderTooFull, Utf8ToString(found.FullestFolder));
+  SetCodeDetail(cdRockRidgeFolderTooFull, Utf8ToString(FolderAtFault(found.Continued, options)));
   return cdRockRidgeFolderTooFull;
 }
 

@@ -4,8 +4,6 @@
 namespace qeltest {
 namespace {
 
-constexpr int32_t ptAudio = 0;
-
 // A 16-bit PCM WAV file with the given sample rate and channels.
 std::string Wav(const std::vector<int16_t>& samples, int rate, int channels) {
   std::string wav = kes_test::WavHeader(static_cast<uint16_t>(channels), static_cast<uint32_t>(rate),

@@ -18,8 +18,6 @@
 
 namespace qeltest {
 
-inline constexpr int32_t ptData = 2, ptRaw = 10;
-
 inline std::string RandomBytes(std::size_t size, unsigned seed) {
   std::mt19937 generator(seed);
   std::string bytes(size, '\0');

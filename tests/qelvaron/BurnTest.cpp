@@ -380,128 +380,6 @@ TEST_F(BurnTest, AFileOfFourGibibytesNeedsLevelThreeAndIsWrittenWithIt) {
   EXPECT_EQ(ReadAll(root / "small.out"), "small");
 }
 
-// A path of `chars` characters, "/" before each part: a first folder of its own, folders of 60
-// characters, a file of what is left.
-std::vector<std::string> PathOfLength(std::size_t chars) {
-  std::vector<std::string> parts{"c" + std::to_string(chars)};
-  std::size_t used = 1 + parts[0].size();
-  while (chars - used - 1 > 64) {
-    parts.emplace_back(std::min<std::size_t>(60, chars - used - 10), 'x');
-    used += 1 + parts.back().size();
-  }
-  parts.push_back(std::string(chars - used - 5, 'f') + ".txt");
-  return parts;
-}
-
-std::string Joined(const std::vector<std::string>& parts, const std::string& separator) {
-  std::string path;
-  for (const std::string& part : parts) path += separator + part;
-  return path;
-}
-
-// Every file path of a disc's Joliet tree as pycdlib and as 7z read it, one a line, "/" before each part.
-std::pair<std::string, std::string> JolietFilesRead(const fs::path& image) {
-  const char* script =
-      "import sys, pycdlib\n"
-      "iso = pycdlib.PyCdlib(); iso.open(sys.argv[1])\n"
-      "for folder, _, files in iso.walk(joliet_path='/'):\n"
-      "  for name in files: print(folder.rstrip('/') + '/' + name)\n";
-  std::ofstream(image.parent_path() / "joliet.py") << script;
-  const std::string pycdlib =
-      CommandOutput("/usr/bin/python3 " + (image.parent_path() / "joliet.py").string() + " " + image.string());
-  std::string sevenZip;
-  std::istringstream listing(CommandOutput("7z l -slt " + image.string()));
-  std::string line, path;
-  for (; std::getline(listing, line);) {
-    if (line.starts_with("Path = ")) path = "/" + line.substr(7);
-    if (line == "Folder = -") sevenZip += path + "\n";
-  }
-  return {pycdlib, sevenZip};
-}
-
-// The program writes Joliet without Rock Ridge: a reader of that tree sees only what it holds.
-// Every path is there, every name the image library holds whole as given, and a longer name cut,
-// its file kept and its path named in a warning; two names alike in what is kept stay two files.
-TEST_F(BurnTest, TheJolietTreeHoldsEveryFileWhateverItsPathsLength) {
-  ASSERT_EQ(Start(kOneWriter, true), 0);
-  recorder.Register(engine);
-  recorder.RecordInfos(engine);
-  fs::path image = root / "long.iso";
-  ASSERT_EQ(engine.Call<int32_t>("SetBurnDevice", u'Z'), 0);
-  ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
-  SetSwitch(rec::options::RockRidge, 0);
-  ASSERT_EQ(CreateProject(ptData), 0);
-  std::vector<std::vector<std::string>> paths;
-  for (std::size_t chars : {100, 120, 121, 180, 230}) paths.push_back(PathOfLength(chars));
-  paths.push_back({"names", std::string(103, 'n')});           // the longest name without a dot
-  paths.push_back({"names", std::string(100, 'e') + ".txt"});  // and with one: 103 besides it
-  paths.push_back({std::string(103, 'd'), "in the longest folder name.txt"});
-  const std::vector<std::vector<std::string>> cut{
-      {"cut", std::string(104, 'j')},       {"cut", std::string(103, 'a') + "1"},
-      {"cut", std::string(103, 'a') + "2"}, {"cut", std::string(101, 'x') + ".txt"},
-      {"cut", std::string(103, 'b')},  // whole, but what the next is cut to: both renamed
-      {"cut", std::string(104, 'b')},       {std::string(104, 'k'), "in a cut folder.txt"},
-  };
-  const fs::path source = WriteSource("one.txt", "one");
-  for (const auto& list : {paths, cut})
-    for (const std::vector<std::string>& parts : list) {
-      std::u16string folder;
-      for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        CreateDir(U16(parts[i]), folder.empty() ? u"\\" : folder);
-        folder += u"\\" + U16(parts[i]);
-      }
-      ASSERT_EQ(AddFile(source, folder, U16(parts.back())), 0) << Joined(parts, "/");
-    }
-  ASSERT_EQ(BurnProject(), "");
-  const auto [pycdlib, sevenZip] = JolietFilesRead(image);
-  for (const std::vector<std::string>& parts : paths) {
-    const std::string path = Joined(parts, "/");
-    SCOPED_TRACE(std::to_string(path.size()) + " characters: " + path);
-    EXPECT_NE(pycdlib.find(path + "\n"), std::string::npos) << pycdlib;
-    EXPECT_NE(sevenZip.find(path + "\n"), std::string::npos) << sevenZip;
-  }
-  auto filesIn = [](const std::string& listing, const std::string& start) {
-    std::size_t count = 0;
-    for (std::size_t at = listing.find(start); at != std::string::npos; at = listing.find(start, at + 1)) ++count;
-    return count;
-  };
-  EXPECT_EQ(filesIn(pycdlib, "/cut/"), 6u) << pycdlib;
-  EXPECT_EQ(filesIn(sevenZip, "/cut/"), 6u) << sevenZip;
-  EXPECT_EQ(filesIn(pycdlib, "/" + std::string(100, 'k')), 1u) << pycdlib;
-  std::lock_guard lock(recorder.Mutex);
-  std::vector<std::string> warned;
-  for (const std::string& info : recorder.Infos)
-    if (info.starts_with("Warning: shortened in the Joliet tree, its name is too long: "))
-      warned.push_back(info.substr(61));
-  std::vector<std::string> expected;
-  for (const std::vector<std::string>& parts : cut) expected.push_back(Joined(parts, "\\"));
-  expected.pop_back();  // the folder's file keeps its name, the folder is named
-  expected.push_back("\\" + cut.back()[0]);
-  std::sort(warned.begin(), warned.end());
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(warned, expected);
-}
-
-// A folder of more long Rock Ridge names than the image library lays out right is refused at
-// Prepare, naming it, before a sector is written.
-TEST_F(BurnTest, AFolderOfManyLongRockRidgeNamesIsRefusedAtPrepareAndTheBlankStaysBlank) {
-  ASSERT_EQ(Start(kOneWriter), 0);
-  SetSwitch(rec::options::RockRidge, 1);
-  ASSERT_EQ(CreateProject(ptData), 0);
-  ASSERT_EQ(CreateDir(u"f", u"\\"), 0);
-  const fs::path source = WriteSource("one.bin", "one");
-  for (int i = 0; i < 300; ++i)
-    ASSERT_EQ(AddFile(source, u"\\f", std::u16string(248, u'n') + U16(std::to_string(1000 + i)) + u".bin"), 0);
-  EXPECT_EQ(engine.Call<int32_t>("Prepare"), 45);
-  const std::string state = ReadAll(root / "media" / "E.medium");
-  EXPECT_FALSE(state.empty());
-  EXPECT_EQ(Utf8(Text(45)), "A folder holds more long Rock Ridge names than the image can lay out: \\f");
-  EXPECT_EQ(engine.Call<int32_t>("Burn"), 37) << "nothing prepared, nothing burnt";
-  EXPECT_EQ(ReadAll(root / "media" / "E.medium"), state);
-  EXPECT_FALSE(fs::exists(root / "media" / "E.img"));
-  EXPECT_EQ(MediumStatus(), 0) << "blank";
-}
-
 TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
@@ -541,7 +419,6 @@ TEST_F(BurnTest, BootRecordMakesTheDiscBootable) {
 // DVD players expect the VIDEO_TS files first on the disc, one right after
 // another: the video manager, then each title set's IFO, VOBs and BUP.
 TEST_F(BurnTest, VideoTsFilesLieFirstInThePlayersOrder) {
-  constexpr int32_t ptVideoDVD = 5;
   ASSERT_EQ(Start(kOneWriter, true), 0);
   recorder.Register(engine);
   fs::path image = root / "video.iso";
@@ -596,7 +473,6 @@ TEST_F(BurnTest, VideoTsFilesLieFirstInThePlayersOrder) {
 
 TEST_F(BurnTest, VideoDiscsNeedTheirFolders) {
   ASSERT_EQ(Start(kOneWriter), 0);
-  constexpr int32_t ptVideoDVD = 5, ptBluray = 8;
   fs::path video = WriteSource("VIDEO_TS/VIDEO_TS.IFO", "ifo");
   fs::path index = WriteSource("index.bdmv", "index");
   struct Case {

@@ -19,6 +19,9 @@
 
 namespace qeltest {
 
+// The engine's project types.
+inline constexpr int32_t ptAudio = 0, ptData = 2, ptVideoDVD = 5, ptUDFDVD = 6, ptISOUDF = 7, ptBluray = 8, ptRaw = 10;
+
 namespace fs = std::filesystem;
 namespace rec = engine_records;
 

@@ -68,7 +68,6 @@ TEST_F(EveryWriterTest, EveryChosenWriterGetsTheSessionAndAFailingOneIsNamed) {
 // by Prepare: Burn lays out nothing more (the arrangement of the files is not
 // asked again) and each writer still gets the whole UDF and ISO session.
 TEST_F(EveryWriterTest, OneLayoutServesEveryWriterWhoseMediumStartsAlike) {
-  constexpr int32_t ptUDFDVD = 6;
   const fs::path disc = root / "disc";
   ASSERT_EQ(
       Start("[Drive E]\nMedium=DVD+RW\n[Drive F]\nMedium=BD-RE\n[Burn Drive G]\nAddress=stdio:" + disc.string() + "\n"),

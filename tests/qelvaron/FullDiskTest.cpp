@@ -252,7 +252,6 @@ void FillDisk(const fs::path& disk) {
 // laid out, and again while each writer after the first reads the image: that folder on a full
 // disk refuses it with the folder named and the disk called full.
 TEST_F(FullDiskTest, AUdfProjectWhoseTemporaryFolderIsOnAFullDiskSaysSo) {
-  constexpr int32_t ptUDFDVD = 6, ptISOUDF = 7;
   const fs::path disk = root / "tmp";
   const std::string full = "Read or write error: " + disk.string() + ": the disk is full";
   struct Case {

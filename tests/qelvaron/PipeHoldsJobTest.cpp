@@ -15,8 +15,6 @@
 namespace qeltest {
 namespace {
 
-constexpr int32_t ptAudio = 0;
-
 class PipeHoldsJobTest : public BurnFixture {
  protected:
   // Runs the case in a child process, so that a job that never ends fails the

@@ -10,8 +10,6 @@
 namespace qeltest {
 namespace {
 
-constexpr int32_t ptUDFDVD = 6;
-
 class ProgressTest : public BurnFixture {
  protected:
   // Progress steps, and for each file event its name and the number of steps seen before it.

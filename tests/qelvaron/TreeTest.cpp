@@ -12,8 +12,6 @@
 namespace qeltest {
 namespace {
 
-constexpr int32_t ptData = 2, ptUDFDVD = 6;
-
 struct TreeEvents {
   std::vector<std::u16string> Seen;
   std::thread::id Thread;
@@ -247,7 +245,7 @@ TEST_F(TreeTest, TreeCallbacksArriveAtOnceOnTheCallingThread) {
 }
 
 // The add event names the file as the ISO 9660 (8.3, upper case, version 1) and
-// Joliet (64 characters) trees will, and gives its modification time as a
+// Joliet (103 characters, a file's dot not counted) trees will, and gives its modification time as a
 // date-time value: days since 1899-12-30 in local clock time.
 TEST_F(TreeTest, TheAddEventGivesTheDiscNamesAndTheLocalModificationTime) {
   ZoneForTest zone("Europe/Prague");
@@ -255,6 +253,7 @@ TEST_F(TreeTest, TheAddEventGivesTheDiscNamesAndTheLocalModificationTime) {
   engine.Call<int32_t>("SetAddFileEventCallback", &OnAddFileNames, static_cast<void*>(&added));
   ASSERT_EQ(CreateProject(ptData), 0);
   const std::string longName = std::string(70, 'n') + ".txt";
+  const std::string cutStem = std::string(102, 'k') + ".txt", cutExtension = std::string(100, 'm') + ".extension";
   struct Case {
     std::string Name;
     std::u16string Iso, Joliet;
@@ -264,7 +263,10 @@ TEST_F(TreeTest, TheAddEventGivesTheDiscNamesAndTheLocalModificationTime) {
       {"archive.tar.gz", u"ARCHIVE_.GZ;1", u"archive.tar.gz"},
       {"Very long name.jpeg", u"VERY_LON.JPE;1", u"Very long name.jpeg"},
       {"README", u"README.;1", u"README"},
-      {longName, u"NNNNNNNN.TXT;1", U16(longName.substr(0, 64))},
+      {longName, u"NNNNNNNN.TXT;1", U16(longName)},
+      {cutStem, u"KKKKKKKK.TXT;1", U16(std::string(100, 'k') + ".txt")},
+      {cutExtension, u"MMMMMMMM.EXT;1", U16(std::string(100, 'm') + ".ext")},
+      {"a;b:c.txt", u"A_B_C.TXT;1", u"a_b_c.txt"},
   };
   // 2024-07-01 12:00 UTC is 14:00 summer time in Prague.
   const timespec times[2] = {{1719835200, 0}, {1719835200, 0}};

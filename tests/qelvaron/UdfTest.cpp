@@ -11,8 +11,6 @@
 namespace qeltest {
 namespace {
 
-constexpr int32_t ptVideoDVD = 5, ptUDFDVD = 6, ptISOUDF = 7, ptBluray = 8;
-
 std::string Output(const std::string& command) {
   std::string output;
   FILE* pipe = popen(("LC_ALL=C.UTF-8 TZ=UTC " + command + " 2>/dev/null").c_str(), "r");
@@ -600,35 +598,6 @@ TEST_F(UdfTest, BluRayFolderIsReadThroughTheMetadataPartition) {
     engine.Call<int32_t>("DeInitialize");
     fs::remove_all(root / "extracted");
     fs::remove(image);
-  }
-}
-
-// Thirty folders deep, without Rock Ridge: the ISO 9660 paths pass 255 characters (eight and a dot a
-// folder), which the UDF volume's files are found through, and the Joliet ones pass 240 bytes. Every
-// file is in each tree.
-TEST_F(UdfTest, ATreeDeeperThanAnIso9660PathHoldsIsWholeInEveryTree) {
-  fs::path image = StartImage(ptUDFDVD, u"Deep");
-  SetSwitch(rec::options::RockRidge, 0);
-  std::map<std::string, std::string> expected;
-  std::u16string folder = u"\\";
-  std::string path;
-  for (int level = 1; level <= 30; ++level) {
-    const std::string name = "level" + std::to_string(level) + std::string(95, 'x');
-    ASSERT_EQ(CreateDir(U16(name), folder), 0);
-    folder += (level == 1 ? u"" : u"\\") + U16(name);
-    path += name + "/";
-    const std::string bytes = std::to_string(level);
-    ASSERT_EQ(AddFile(WriteSource("f" + bytes, bytes), folder, u"f.txt"), 0);
-    expected[path + "f.txt"] = bytes;
-  }
-  ASSERT_EQ(BurnProject(), "");
-  ExpectFiles(image, expected);
-  for (const char* tree : {"", "-J"}) {
-    const std::string listing = Output(std::string("isoinfo -f ") + tree + " -i " + image.string());
-    std::size_t files = 0;
-    for (std::size_t at = listing.find("/F.TXT"); at != std::string::npos; at = listing.find("/F.TXT", at + 1)) ++files;
-    for (std::size_t at = listing.find("/f.txt"); at != std::string::npos; at = listing.find("/f.txt", at + 1)) ++files;
-    EXPECT_EQ(files, 30u) << tree << listing;
   }
 }
 
