@@ -1,10 +1,8 @@
 // What the engine leaves out of a folder a person drags into the disc tree reaches that person:
 // the add names each entry left out with its cause in the program's language, the burn's end
 // says the disc lacks them, and the disc read back holds the rest.
-#include <linux/capability.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 
 #include "JobFixture.h"
 #include "OutsideReaders.h"
+#include "WithoutReadRights.h"
 #include "controls/VadMetroTile.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -50,27 +49,6 @@ const Language kLanguages[] = {
 
 std::string WithName(std::string words, const std::string& name) { return words.replace(words.find("%s"), 2, name); }
 
-// The thread's rights to read what its owner may not, taken away while it lives: root reads
-// every folder, a person does not; threads started meanwhile (the program's and the engine's)
-// inherit the loss.
-class TWithoutReadRights {
- public:
-  TWithoutReadRights() {
-    header_.version = _LINUX_CAPABILITY_VERSION_3;
-    syscall(SYS_capget, &header_, kept_);
-    __user_cap_data_struct lowered[2] = {kept_[0], kept_[1]};
-    for (int bit : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) lowered[bit / 32].effective &= ~(1u << (bit % 32));
-    syscall(SYS_capset, &header_, lowered);
-  }
-  ~TWithoutReadRights() { syscall(SYS_capset, &header_, kept_); }
-  TWithoutReadRights(const TWithoutReadRights&) = delete;
-  TWithoutReadRights& operator=(const TWithoutReadRights&) = delete;
-
- private:
-  __user_cap_header_struct header_{};
-  __user_cap_data_struct kept_[2]{};
-};
-
 // The files of a UDF disc as 7z lists them.
 std::vector<std::string> UdfFiles(const fs::path& sectors) {
   std::istringstream listing(ToolOutput("7z l -ba -slt -tudf '" + sectors.string() + "'"));
@@ -101,7 +79,6 @@ TEST_P(LeftOut, AnAddNamesWhatTheEngineLeftOutAndTheBurnSaysTheDiscLacksIt) {
   const TScopeExit readable([&folder] { fs::permissions(folder / "secret", fs::perms::owner_all); });
   WriteRegistryString(u"path", U16(Root / "src"));
   {
-    // Taken before the program starts: the engine's threads that read folders outlive one add.
     const TWithoutReadRights person;
     StartShown(lang.Code);
     Choose(u"lbtnData", u"VadMetroTile1", 0);
