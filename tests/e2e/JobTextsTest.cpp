@@ -24,6 +24,11 @@ namespace job_texts {
 namespace {
 
 const std::string kDvdWriters = TwoWriters({"Virtual Writer", "Medium=DVD+RW"}, {"Second Writer", "Medium=DVD+RW"});
+const std::string kJolietShortened = "[*] Upozornění: ve stromu Joliet zkráceno, název je příliš dlouhý: ";
+
+bool Holds(const std::vector<std::string>& log, const std::string& line) {
+  return std::find(log.begin(), log.end(), line) != log.end();
+}
 
 class CzechJobTexts : public JobTest {
  protected:
@@ -45,9 +50,15 @@ class CzechJobTexts : public JobTest {
       titles.insert(std::regex_replace(title, std::regex(R"(^\d+\.\d% )"), ""));
     };
     const TScopeExit restore([&] { Main->Burner->OnProcess = progress; });
+    RunToEnd();
+    return titles;
+  }
+
+  // Runs the open job window's job to its end; the log it wrote.
+  std::vector<std::string> RunToEnd() {
     RunJob();
     for (int i = 0; i < 12000 && Main->Burning(); ++i) PumpTimers();
-    return titles;
+    return Log();
   }
 
   std::vector<std::string> Log() const { return LogEntries(); }
@@ -105,13 +116,8 @@ TEST_F(CzechJobTexts, ANameJolietCutsIsNamedInCzechAndItsFileWritten) {
   std::string name;
   for (int i = 0; i < 26; ++i) name += "žluť";  // 104 characters, no dot
   ASSERT_NO_FATAL_FAILURE(OpenDataDiscJob({WriteSource(name, "long\n")}));
-  RunJob();
-  for (int i = 0; i < 12000 && Main->Burning(); ++i) PumpTimers();
-  const std::vector<std::string> log = Log();
-  EXPECT_NE(
-      std::find(log.begin(), log.end(), "[*] Upozornění: ve stromu Joliet zkráceno, název je příliš dlouhý: \\" + name),
-      log.end())
-      << ::testing::PrintToString(log);
+  const std::vector<std::string> log = RunToEnd();
+  EXPECT_TRUE(Holds(log, kJolietShortened + "\\" + name)) << ::testing::PrintToString(log);
   CloseJobWindow();
   const std::string joliet =
       ToolOutput("isoinfo -J -j cp1250 -f -i '" + Sectors('E').string() + "' | iconv -f CP1250 -t UTF-8");
@@ -125,13 +131,8 @@ TEST_F(CzechJobTexts, ADiscWithANameJolietCutsPassesItsCheck) {
   Main->Burner->Options()->SetSwitches(TBurningOptionSwitches{osVerifyAfterBurn, osJolietFileSystem});
   ASSERT_NO_FATAL_FAILURE(OpenDataDiscJob({WriteSource(name, "long\n")}));
   ASSERT_TRUE(Job()->chVerify->Checked());
-  RunJob();
-  for (int i = 0; i < 12000 && Main->Burning(); ++i) PumpTimers();
-  const std::vector<std::string> log = Log();
-  EXPECT_NE(
-      std::find(log.begin(), log.end(), "[*] Upozornění: ve stromu Joliet zkráceno, název je příliš dlouhý: \\" + name),
-      log.end())
-      << ::testing::PrintToString(log);
+  const std::vector<std::string> log = RunToEnd();
+  EXPECT_TRUE(Holds(log, kJolietShortened + "\\" + name)) << ::testing::PrintToString(log);
   for (const std::string& line : log) EXPECT_EQ(line.find("Chyba kontroly"), std::string::npos) << line;
   CloseJobWindow();
 }
@@ -148,11 +149,8 @@ TEST_F(CzechJobTexts, AFailedCheckIsToldInCzech) {
     startVerify(sender);
   };
   const TScopeExit restore([&] { Main->Burner->OnStartVerify = startVerify; });
-  RunJob();
-  for (int i = 0; i < 12000 && Main->Burning(); ++i) PumpTimers();
-  const std::vector<std::string> log = Log();
-  EXPECT_NE(std::find(log.begin(), log.end(), "[Chyba kontroly] \\changing.txt: Kontrola selhala"), log.end())
-      << ::testing::PrintToString(log);
+  const std::vector<std::string> log = RunToEnd();
+  EXPECT_TRUE(Holds(log, "[Chyba kontroly] \\changing.txt: Kontrola selhala")) << ::testing::PrintToString(log);
   for (const std::string& line : log) EXPECT_EQ(line.find("Verification failed"), std::string::npos) << line;
   ASSERT_FALSE(Boxes.empty());
   EXPECT_NE(Boxes.back().find("Kontrola selhala"), std::string::npos) << Boxes.back();
