@@ -293,11 +293,12 @@ bool Verified(JobControl& job, SessionReader& session, const PlannedFile& file, 
   std::vector<Extent> extents;
   if (session.Extents(path, extents) != cdItemNotFound) return SameContents(job, session, file, path);
   if (!others) others.emplace(session, files);
-  for (const std::u16string& other : others->Of(file))
-    if (SameContents(job, session, file, other)) {
-      others->Claim(other);
-      return true;
-    }
+  for (const std::u16string& other : others->Of(file)) {
+    if (job.AbortRequested()) return false;
+    if (!SameContents(job, session, file, other)) continue;
+    others->Claim(other);
+    return true;
+  }
   return false;
 }
 
