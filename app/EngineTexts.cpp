@@ -36,6 +36,7 @@ constexpr TCodeText kCodeTexts[] = {
     {u"The disc is not erasable", u"IDS_11"},
     {u"The disc is not writable", u"IDS_9"},
     {u"No medium in drive", u"IDS_10"},
+    {u"Verification failed", u"strsVerifyFailed"},
     {u"Read or write error", u"strsReadWriteError"},
     {u"Aborted by user", u"strsAbortedByUser"},
     {u"no permission to write there", u"strsNoWritePermission"},

@@ -389,7 +389,7 @@ void TFrmMain::BurnerStartVerify(TComponent*) {
 void TFrmMain::BurnerVerifyFile(TComponent*, const String& fileName) { Log(Text(u"IDS_56"), fileName); }
 
 void TFrmMain::BurnerVerifyError(TComponent*, const String& fileName, const String& error) {
-  Log(Text(u"IDS_55"), fileName + u": " + error);
+  Log(Text(u"IDS_55"), fileName + u": " + ProgramCodeTexts(error, ProgramText()));
 }
 
 void TFrmMain::BurnerVerifyDone(TComponent*, int32_t numErrors) {

@@ -26,6 +26,7 @@
 #include "qelvaron/DurableFile.h"
 #include "qelvaron/Sectors.h"
 #include "qelvaron/Sessions.h"
+#include "qelvaron/WrittenPaths.h"
 
 namespace qel {
 
@@ -270,17 +271,35 @@ int32_t Stream(JobControl& job, WritePlan& plan, Output& output, int64_t rateKiB
 
 // A source opened and read again whose share stops answering holds a thread of its own, not the
 // verification.
-bool SameContents(JobControl& job, SessionReader& session, const PlannedFile& file) {
+bool SameContents(JobControl& job, SessionReader& session, const PlannedFile& file, std::u16string_view path) {
   BoundedReader source = BoundedReader::Open(job, file.Source());
   std::vector<uint8_t> expected(kChunk), actual(kChunk);
   for (int64_t offset = 0;; offset += kChunk) {
     int32_t count = source.Read(job, expected.data(), kChunk);
     if (count < 0) return false;
     int32_t got = 0;
-    if (session.Read(job, file.DiscPath(), offset, actual.data(), kChunk, got) != cdOk) return false;
+    if (session.Read(job, path, offset, actual.data(), kChunk, got) != cdOk) return false;
     if (got != count || !std::equal(expected.begin(), expected.begin() + count, actual.begin())) return false;
     if (count < kChunk) return true;
   }
+}
+
+// A file is compared at its own path; one the tree holds under a name of its own making (see
+// WrittenPaths), in the first record that holds its bytes. The other records are looked at
+// only once such a file comes.
+bool Verified(JobControl& job, SessionReader& session, const PlannedFile& file, const PlannedFileList& files,
+              std::optional<WrittenPaths>& others) {
+  const std::u16string path = file.DiscPath();
+  std::vector<Extent> extents;
+  if (session.Extents(path, extents) != cdItemNotFound) return SameContents(job, session, file, path);
+  if (!others) others.emplace(session, files);
+  for (const std::u16string& other : others->Of(file)) {
+    if (job.AbortRequested()) return false;
+    if (!SameContents(job, session, file, other)) continue;
+    others->Claim(other);
+    return true;
+  }
+  return false;
 }
 
 void ReportVerifyError(JobControl& job, const std::u16string& name, int32_t code) {
@@ -294,10 +313,11 @@ int32_t CompareFiles(JobControl& job, const WritePlan& plan, const std::string& 
   std::unique_ptr<SessionReader> session;
   int32_t errors = 0;
   int32_t opened = OpenDiscSession(job, path, sessionLba, 0, session);
+  std::optional<WrittenPaths> others;
   for (const PlannedFile& file : *plan.Files) {
     if (job.AbortRequested()) return errors;
     job.Text(job.Registered().VerifyFile, file.DiscPath());
-    if (opened == cdOk && SameContents(job, *session, file)) continue;
+    if (opened == cdOk && Verified(job, *session, file, *plan.Files, others)) continue;
     // A comparison the abort cut short found no difference.
     if (job.AbortRequested()) return errors;
     ++errors;

@@ -14,6 +14,7 @@
 #include "TwoWriters.h"
 #include "WriterChooser.h"
 #include "controls/VadMetroTile.h"
+#include "controls/VadOfficeButtons.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/dialogs/FileDialogs.h"
@@ -23,6 +24,11 @@ namespace job_texts {
 namespace {
 
 const std::string kDvdWriters = TwoWriters({"Virtual Writer", "Medium=DVD+RW"}, {"Second Writer", "Medium=DVD+RW"});
+const std::string kJolietShortened = "[*] Upozornění: ve stromu Joliet zkráceno, název je příliš dlouhý: ";
+
+bool Holds(const std::vector<std::string>& log, const std::string& line) {
+  return std::find(log.begin(), log.end(), line) != log.end();
+}
 
 class CzechJobTexts : public JobTest {
  protected:
@@ -44,9 +50,15 @@ class CzechJobTexts : public JobTest {
       titles.insert(std::regex_replace(title, std::regex(R"(^\d+\.\d% )"), ""));
     };
     const TScopeExit restore([&] { Main->Burner->OnProcess = progress; });
+    RunToEnd();
+    return titles;
+  }
+
+  // Runs the open job window's job to its end; the log it wrote.
+  std::vector<std::string> RunToEnd() {
     RunJob();
     for (int i = 0; i < 12000 && Main->Burning(); ++i) PumpTimers();
-    return titles;
+    return Log();
   }
 
   std::vector<std::string> Log() const { return LogEntries(); }
@@ -104,17 +116,46 @@ TEST_F(CzechJobTexts, ANameJolietCutsIsNamedInCzechAndItsFileWritten) {
   std::string name;
   for (int i = 0; i < 26; ++i) name += "žluť";  // 104 characters, no dot
   ASSERT_NO_FATAL_FAILURE(OpenDataDiscJob({WriteSource(name, "long\n")}));
-  RunJob();
-  for (int i = 0; i < 12000 && Main->Burning(); ++i) PumpTimers();
-  const std::vector<std::string> log = Log();
-  EXPECT_NE(
-      std::find(log.begin(), log.end(), "[*] Upozornění: ve stromu Joliet zkráceno, název je příliš dlouhý: \\" + name),
-      log.end())
-      << ::testing::PrintToString(log);
+  const std::vector<std::string> log = RunToEnd();
+  EXPECT_TRUE(Holds(log, kJolietShortened + "\\" + name)) << ::testing::PrintToString(log);
   CloseJobWindow();
   const std::string joliet =
       ToolOutput("isoinfo -J -j cp1250 -f -i '" + Sectors('E').string() + "' | iconv -f CP1250 -t UTF-8");
   EXPECT_NE(joliet.find("/" + name.substr(0, name.size() - 4)), std::string::npos) << joliet;
+}
+
+// A person checks "verify" for a disc of a file whose name Joliet cuts: the log names it as
+// shortened, and the disc, written right, is not told as failing its check.
+TEST_F(CzechJobTexts, ADiscWithANameJolietCutsPassesItsCheck) {
+  const std::string name = std::string(110, 'v') + ".txt";
+  Main->Burner->Options()->SetSwitches(TBurningOptionSwitches{osVerifyAfterBurn, osJolietFileSystem});
+  ASSERT_NO_FATAL_FAILURE(OpenDataDiscJob({WriteSource(name, "long\n")}));
+  ASSERT_TRUE(Job()->chVerify->Checked());
+  const std::vector<std::string> log = RunToEnd();
+  EXPECT_TRUE(Holds(log, kJolietShortened + "\\" + name)) << ::testing::PrintToString(log);
+  for (const std::string& line : log) EXPECT_EQ(line.find("Chyba kontroly"), std::string::npos) << line;
+  CloseJobWindow();
+}
+
+// A file changed between its writing and its check: the check's failure is told in Czech, in
+// the log and at the job's end.
+TEST_F(CzechJobTexts, AFailedCheckIsToldInCzech) {
+  Main->Burner->Options()->SetSwitches(TBurningOptionSwitches{osVerifyAfterBurn, osJolietFileSystem});
+  const fs::path source = WriteSource("changing.txt", "before\n");
+  ASSERT_NO_FATAL_FAILURE(OpenDataDiscJob({source}));
+  const TStartVerifyEvent startVerify = Main->Burner->OnStartVerify;
+  Main->Burner->OnStartVerify = [&](TComponent* sender) {
+    std::ofstream(source, std::ios::binary) << "after!\n";
+    startVerify(sender);
+  };
+  const TScopeExit restore([&] { Main->Burner->OnStartVerify = startVerify; });
+  const std::vector<std::string> log = RunToEnd();
+  EXPECT_TRUE(Holds(log, "[Chyba kontroly] \\changing.txt: Kontrola selhala")) << ::testing::PrintToString(log);
+  for (const std::string& line : log) EXPECT_EQ(line.find("Verification failed"), std::string::npos) << line;
+  ASSERT_FALSE(Boxes.empty());
+  EXPECT_NE(Boxes.back().find("Kontrola selhala"), std::string::npos) << Boxes.back();
+  EXPECT_EQ(Boxes.back().find("Verification failed"), std::string::npos) << Boxes.back();
+  CloseJobWindow();
 }
 
 }  // namespace

@@ -154,6 +154,72 @@ TEST_F(JolietTreeTest, TheJolietTreeHoldsEveryFileWhateverItsPathsLength) {
   EXPECT_EQ(warned, expected);
 }
 
+// The program writes Joliet without Rock Ridge, where a long name is cut and names that come out
+// alike are all renamed: verify finds each file whatever its name came out as, and still tells a
+// file whose bytes or size changed after it was written.
+TEST_F(JolietTreeTest, VerifyFindsEachFileWhateverItsJolietNameCameOutAs) {
+  const std::vector<std::vector<std::string>> paths{
+      {"plain.txt"},
+      {"cut", "a:b;c?.txt"},  // short, but Joliet holds no such characters
+      {"cut", std::string(104, 'j')},
+      {"cut", Repeat("ž", 104)},
+      {"cut", std::string(101, 'x') + ".txt"},
+      {"cut", std::string(103, 'b')},  // whole, but what the next is cut to: both renamed
+      {"cut", std::string(104, 'b')},
+      {"cut", std::string(100, 'a') + ".lon"},  // as the next is cut to: both renamed
+      {"cut", std::string(100, 'a') + "b.longext"},
+      {std::string(104, 'k'), "in a cut folder.txt"},
+  };
+  struct Case {
+    const char* What;
+    int RockRidge;
+    std::size_t Changed;  // the path whose source changes once written; none past the list
+    std::size_t NewSize;
+  };
+  const std::size_t none = paths.size(), kSize = 3000;
+  StartImageWriter(false);
+  SetSwitch(rec::options::VerifyAfterBurn, 1);
+  const Case cases[] = {
+      {"Joliet alone", 0, none, 0},
+      {"with Rock Ridge", 1, none, 0},
+      {"a renamed one's bytes changed", 0, 6, kSize},
+      {"one of a renamed pair grown", 0, 8, kSize + 1},
+      {"the file of a cut folder shrunk", 0, 9, kSize - 1},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.What);
+    const fs::path image = root / (std::string(row.What) + ".iso");
+    ASSERT_EQ(engine.Call<int32_t>("SetImageFilePath", U16(image.string()).c_str()), 0);
+    SetSwitch(rec::options::RockRidge, row.RockRidge);
+    ASSERT_EQ(CreateProject(ptData), 0);
+    std::vector<fs::path> sources;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const std::vector<std::string>& parts = paths[i];
+      std::u16string folder;
+      for (std::size_t part = 0; part + 1 < parts.size(); ++part) {
+        CreateDir(Utf8ToString(parts[part]), folder.empty() ? u"\\" : folder);
+        folder += u"\\" + Utf8ToString(parts[part]);
+      }
+      // alike in size, apart in bytes: a renamed pair is not told apart by its size
+      const std::string bytes = RandomBytes(kSize, static_cast<unsigned>(20 + i));
+      sources.push_back(WriteSource(std::string(row.What) + "/" + std::to_string(i), bytes));
+      ASSERT_EQ(AddFile(sources.back(), folder.empty() ? u"\\" : folder, Utf8ToString(parts.back())), 0);
+    }
+    const bool changes = row.Changed != none;
+    recorder.Hook = [&](const std::string& event) {
+      if (event == "startverify" && changes)
+        std::ofstream(sources[row.Changed], std::ios::binary) << RandomBytes(row.NewSize, 99);
+    };
+    EXPECT_EQ(BurnProject(), changes ? "Verification failed" : "");
+    recorder.Hook = nullptr;
+    std::vector<std::string> told, expectedErrors;
+    for (const std::string& event : recorder.Events)
+      if (event.starts_with("verifyerror:")) told.push_back(event);
+    if (changes) expectedErrors.push_back("verifyerror:" + Joined(paths[row.Changed], "\\"));
+    EXPECT_EQ(told, expectedErrors);
+  }
+}
+
 // A folder of more long Rock Ridge names than the image library lays out right is refused at
 // Prepare, naming it, before a sector is written.
 TEST_F(JolietTreeTest, AFolderOfManyLongRockRidgeNamesIsRefusedAtPrepareAndTheBlankStaysBlank) {
