@@ -71,16 +71,25 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& sep
   return path;
 }
 
-// Every file path of a disc's Joliet tree as pycdlib and as 7z read it, one a line, "/" before each part.
-std::pair<std::string, std::string> JolietFilesRead(const fs::path& image) {
+// Names of the Joliet tree's files as pycdlib reads them, "/folder/name" a line.
+std::set<std::string> JolietNames(const fs::path& image) {
   const char* script =
       "import sys, pycdlib\n"
       "iso = pycdlib.PyCdlib(); iso.open(sys.argv[1])\n"
       "for folder, _, files in iso.walk(joliet_path='/'):\n"
-      "  for name in files: print(folder.rstrip('/') + '/' + name)\n";
-  std::ofstream(image.parent_path() / "joliet.py") << script;
-  const std::string pycdlib =
-      CommandOutput("/usr/bin/python3 " + (image.parent_path() / "joliet.py").string() + " " + image.string());
+      "  for name in files: sys.stdout.buffer.write((folder.rstrip('/') + '/' + name + '\\n').encode())\n";
+  std::ofstream(image.parent_path() / "names.py") << script;
+  std::istringstream lines(
+      CommandOutput("/usr/bin/python3 " + (image.parent_path() / "names.py").string() + " " + image.string()));
+  std::set<std::string> names;
+  for (std::string line; std::getline(lines, line);) names.insert(line);
+  return names;
+}
+
+// Every file path of a disc's Joliet tree as pycdlib and as 7z read it, one a line, "/" before each part.
+std::pair<std::string, std::string> JolietFilesRead(const fs::path& image) {
+  std::string pycdlib;
+  for (const std::string& name : JolietNames(image)) pycdlib += name + "\n";
   std::string sevenZip;
   std::istringstream listing(CommandOutput("7z l -slt " + image.string()));
   std::string line, path;
@@ -238,21 +247,6 @@ TEST_F(JolietTreeTest, AFolderOfManyLongRockRidgeNamesIsRefusedAtPrepareAndTheBl
   EXPECT_EQ(ReadAll(root / "media" / "E.medium"), state);
   EXPECT_FALSE(fs::exists(root / "media" / "E.img"));
   EXPECT_EQ(MediumStatus(), 0) << "blank";
-}
-
-// Names of the Joliet tree's files as pycdlib reads them, "/folder/name" a line.
-std::set<std::string> JolietNames(const fs::path& image) {
-  const char* script =
-      "import sys, pycdlib\n"
-      "iso = pycdlib.PyCdlib(); iso.open(sys.argv[1])\n"
-      "for folder, _, files in iso.walk(joliet_path='/'):\n"
-      "  for name in files: sys.stdout.buffer.write((folder.rstrip('/') + '/' + name + '\\n').encode())\n";
-  std::ofstream(image.parent_path() / "names.py") << script;
-  std::istringstream lines(
-      CommandOutput("/usr/bin/python3 " + (image.parent_path() / "names.py").string() + " " + image.string()));
-  std::set<std::string> names;
-  for (std::string line; std::getline(lines, line);) names.insert(line);
-  return names;
 }
 
 // Each folder holds names whose Joliet forms the image library cuts or renames; the warnings name
