@@ -8,6 +8,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/MessageBoxTypes.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/platform/vcl/support/WhileModal.h"
@@ -38,8 +39,8 @@ class Input : public testing::Test {
     control->SetBoundsRect(bounds);
     return control;
   }
-  void Show() {
-    Form->SetBounds(0, 0, 400, 200);
+  void Show(int height = 200) {
+    Form->SetBounds(0, 0, 400, height);
     Form->Show();
   }
 
@@ -69,11 +70,32 @@ TEST_F(Input, ClicksAndDoubleClicks) {
     Log.push_back(shift.Contains(ssDouble) ? "m down double" : "m down");
     dragOnPress->BeginDrag(false);
   };
-  Show();
+  // A list whose double click shows a box: the person lets go over it and clicks it away.
+  auto* boxing = Add<TListBox>(Form.get(), Rect(10, 190, 110, 270));
+  for (const char16_t* row : {u"first", u"second"}) boxing->Items()->Add(row);
+  auto* button = Add<TButton>(Form.get(), Rect(150, 190, 250, 215));
+  LogMouse(*boxing, "b", Log);
+  LogMouse(*button, "k", Log);
+  boxing->OnDblClick = [this, boxing](TPersistent*) {
+    Log.push_back("b dblclick");
+    const auto box = [] {
+      TCustomForm* active = Screen->ActiveForm();
+      return active && active->FindComponent(u"OK") ? active : nullptr;
+    };
+    WhileModalSteps([box] { return box() != nullptr; },
+                    {[boxing] { InputMouseUp(*boxing, mbLeft, Point(5, 5)); },
+                     [box] { InputClick(*dynamic_cast<TButton*>(box()->FindComponent(u"OK")), Point(5, 5)); }});
+    Application->MessageBox(u"Write the chosen row?", u"Kestrune", MB_OK);
+  };
+  Show(300);
 
+  // Then: a click once the double click is done, which must reach its control.
   struct Case {
     TControl* Control;
     TLog Expected;
+    TControl* Then = nullptr;
+    TPoint ThenAt = Point(5, 5);
+    int Chosen = 0;
   };
   for (const Case& c :
        {Case{windowed, {"w down", "w click", "w up", "w dblclick", "w down double", "w up"}},
@@ -81,13 +103,23 @@ TEST_F(Input, ClicksAndDoubleClicks) {
         Case{plain, {"p down", "p click", "p up", "p down", "p click", "p up"}},
         Case{list, {"l down", "l click", "l up", "l dblclick", "l down double", "l up"}},
         Case{dragOnPress, {"m down", "m click", "m enddrag", "m dblclick", "m down double", "m enddrag"}},
-        Case{dragByItself, {"a down", "a click", "a enddrag", "a dblclick", "a down double", "a up"}}}) {
+        Case{dragByItself, {"a down", "a click", "a enddrag", "a dblclick", "a down double", "a up"}},
+        Case{boxing,
+             {"b down", "b click", "b up", "b dblclick", "b down double", "b down", "b click", "b up"},
+             boxing,
+             Point(5, 20),
+             1},
+        Case{boxing,
+             {"b down", "b click", "b up", "b dblclick", "b down double", "k down", "k click", "k up"},
+             button}}) {
     Log.clear();
     InputDoubleClick(*c.Control, Point(5, 5));
+    EXPECT_EQ(GetCaptureControl(), nullptr) << "the button is up: nothing keeps the mouse";
+    if (c.Then) InputClick(*c.Then, c.ThenAt);
     std::erase_if(Log, [](const std::string& line) { return line.ends_with("enter") || line.ends_with("leave"); });
     EXPECT_EQ(Log, c.Expected) << "a control without csDoubleClicks gets a second press";
     if (auto* chosen = dynamic_cast<TListBox*>(c.Control)) {
-      EXPECT_EQ(chosen->ItemIndex(), 0);
+      EXPECT_EQ(chosen->ItemIndex(), c.Chosen);
     }
   }
 }
