@@ -97,16 +97,12 @@ void TControl::DoMouseUp(TMessage& message, TMouseButton button) {
   MouseUp(button, KeysToShiftState(message.WParam), pos.X, pos.Y);
 }
 
-// The control takes the mouse as the press begins, as the system's own controls do before they
-// report it: a box the press's handlers show (a list's double click) takes it away with the
-// release, so the control is not left holding it with the button up. A widget's own press (a list
-// box's) may already run a handler that frees the control.
+// A widget's own press (a list box's) may already run a handler that frees the control.
 void TControl::ButtonDown(TMessage& message, TMouseButton button, bool doubleClick) {
   TGuard<TControl> self(this);
-  if (button == mbLeft && FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
-  if (!self) return;
   DefaultHandler(message);
   if (!self) return;
+  if (button == mbLeft && FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (button == mbLeft && !doubleClick && FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
   if (doubleClick && button == mbLeft && FControlStyle.Contains(csClickEvents)) DblClick();
   if (self) DoMouseDown(message, button, doubleClick ? TShiftState{ssDouble} : TShiftState{});

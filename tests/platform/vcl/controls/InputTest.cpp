@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Application.h"
 #include "platform/vcl/forms/MessageBoxTypes.h"
 #include "platform/vcl/controls/SyntheticInput.h"
@@ -28,6 +29,19 @@ void LogMouse(TControl& control, const std::string& name, TLog& log) {
   control.OnMouseEnter = [&log, name](TPersistent*) { log.push_back(name + " enter"); };
   control.OnMouseLeave = [&log, name](TPersistent*) { log.push_back(name + " leave"); };
   control.OnEndDrag = [&log, name](TPersistent*, TPersistent*, int, int) { log.push_back(name + " enddrag"); };
+}
+
+// A box shown while the person still holds the button down on pressed: they let go there, over
+// the box, and click its OK away.
+void ShowBoxLettingGo(TControl& pressed, TPoint at) {
+  const auto box = [] {
+    TCustomForm* active = Screen->ActiveForm();
+    return active && active->FindComponent(u"OK") ? active : nullptr;
+  };
+  WhileModalSteps([box] { return box() != nullptr; },
+                  {[&pressed, at] { InputMouseUp(pressed, mbLeft, at); },
+                   [box] { InputClick(*dynamic_cast<TButton*>(box()->FindComponent(u"OK")), Point(5, 5)); }});
+  Application->MessageBox(u"Write the chosen row?", u"Kestrune", MB_OK);
 }
 
 class Input : public testing::Test {
@@ -78,14 +92,7 @@ TEST_F(Input, ClicksAndDoubleClicks) {
   LogMouse(*button, "k", Log);
   boxing->OnDblClick = [this, boxing](TPersistent*) {
     Log.push_back("b dblclick");
-    const auto box = [] {
-      TCustomForm* active = Screen->ActiveForm();
-      return active && active->FindComponent(u"OK") ? active : nullptr;
-    };
-    WhileModalSteps([box] { return box() != nullptr; },
-                    {[boxing] { InputMouseUp(*boxing, mbLeft, Point(5, 5)); },
-                     [box] { InputClick(*dynamic_cast<TButton*>(box()->FindComponent(u"OK")), Point(5, 5)); }});
-    Application->MessageBox(u"Write the chosen row?", u"Kestrune", MB_OK);
+    ShowBoxLettingGo(*boxing, Point(5, 5));
   };
   Show(300);
 
@@ -121,6 +128,58 @@ TEST_F(Input, ClicksAndDoubleClicks) {
     if (auto* chosen = dynamic_cast<TListBox*>(c.Control)) {
       EXPECT_EQ(chosen->ItemIndex(), c.Chosen);
     }
+  }
+}
+
+// A press whose steps show a box: the edit the focus leaves checks its text in OnExit (and may
+// keep the focus), or the press's own OnMouseDown asks. Once the box is clicked away nothing
+// keeps the mouse, the button is drawn up, and the next click reaches the control it is on.
+TEST_F(Input, APressWhoseStepsShowABoxLeavesTheMouseFree) {
+  auto* guarded = Add<TEdit>(Form.get(), Rect(10, 250, 110, 273));
+  auto* list = Add<TListBox>(Form.get(), Rect(10, 10, 110, 90));
+  for (const char16_t* row : {u"first", u"second"}) list->Items()->Add(row);
+  auto* tree = Add<TTreeView>(Form.get(), Rect(130, 10, 230, 90));
+  for (const char16_t* row : {u"first", u"second"}) tree->Items()->Add(nullptr, row);
+  auto* button = Add<TButton>(Form.get(), Rect(10, 120, 110, 145));
+  auto* next = Add<TButton>(Form.get(), Rect(250, 250, 350, 275));
+  button->OnClick = [this](TPersistent*) { Log.push_back("button click"); };
+  next->OnClick = [this](TPersistent*) { Log.push_back("next click"); };
+  Show(320);
+
+  enum class TAsks { OnExit, OnExitKeepingFocus, OnMouseDown };
+  struct Case {
+    TControl* Pressed;
+    TAsks Asks;
+    TControl* Then;
+    TLog Expected;
+  };
+  for (const Case& c :
+       {Case{list, TAsks::OnExit, next, {"box", "next click"}}, Case{tree, TAsks::OnExit, next, {"box", "next click"}},
+        Case{button, TAsks::OnExit, next, {"box", "next click"}},
+        Case{list, TAsks::OnExitKeepingFocus, next, {"box", "next click"}},
+        Case{button, TAsks::OnMouseDown, button, {"box", "button click"}}}) {
+    Log.clear();
+    guarded->SetFocus();
+    const auto ask = [this, &c] {
+      Log.push_back("box");
+      ShowBoxLettingGo(*c.Pressed, Point(5, 5));
+    };
+    if (c.Asks == TAsks::OnMouseDown)
+      c.Pressed->OnMouseDown = [ask](TPersistent*, TMouseButton, TShiftState, int, int) { ask(); };
+    else
+      guarded->OnExit = [ask, guarded, &c](TPersistent*) {
+        ask();
+        if (c.Asks == TAsks::OnExitKeepingFocus) guarded->SetFocus();
+      };
+    InputMouseMove(*c.Pressed, Point(5, 5));
+    InputMouseDown(*c.Pressed, mbLeft, Point(5, 5));
+    guarded->OnExit = nullptr;
+    c.Pressed->OnMouseDown = nullptr;
+    EXPECT_EQ(GetCaptureControl(), nullptr) << "the button is up: nothing keeps the mouse";
+    InputMouseMove(*c.Pressed, Point(8, 8));
+    EXPECT_FALSE(button->Pressed()) << "drawn pressed with the mouse's button up";
+    InputClick(*c.Then, Point(8, 8));
+    EXPECT_EQ(Log, c.Expected);
   }
 }
 
