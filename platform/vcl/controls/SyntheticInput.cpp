@@ -136,6 +136,8 @@ void InputDoubleClick(TControl& control, TPoint point) {
   QWidget* under = spot.Top->childAt(spot.Top->mapFromGlobal(global));
   QPointer<QWidget> receiver = under ? under : spot.Top.data();
   SendMouseAt(spot, QEvent::MouseButtonDblClick, Qt::LeftButton, {});
+  // A person who let go while the double click's handler ran (over a box it showed) gave the release then.
+  if (!(gButtons & Qt::LeftButton)) return;
   gButtons &= ~Qt::LeftButton;
   if (!receiver) return;
   QPointF local = receiver->mapFromGlobal(global);

@@ -32,6 +32,15 @@ thread_local bool tFreeingReleased = false;
 // Forms whose release is posted (CM_RELEASE) and not served yet.
 std::vector<TGuard<TControl>> gPostedReleases;
 
+bool IsLeftPress(UINT msg) { return msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK; }
+
+// A box the press's steps showed (OnExit's, OnMouseDown's, OnDblClick's) took its release: none
+// comes to let go of the mouse the press took before or after the box, and the control keeping
+// it would swallow the next click.
+void LetGoIfReleasedMeanwhile(HWND window) {
+  if (window && !MouseButtonHeld() && GetCapture() == window) SetCaptureControl(nullptr);
+}
+
 TWinControl* RootOf(TWinControl* control) {
   while (control->Parent()) control = control->Parent();
   return control;
@@ -129,8 +138,10 @@ void TWinControl::MainWndProc(TMessage& message) {
   TWinControl* root = RootOf(this);
   gMessageRoots.push_back(root);
   ++FMessageDepth;
+  const bool heldPress = IsLeftPress(message.Msg) && MouseButtonHeld();
   try {
     WindowProc()(message);
+    if (self && heldPress) LetGoIfReleasedMeanwhile(FHandle);
   } catch (...) {
     HandleLoopException(std::current_exception());
   }

@@ -173,12 +173,17 @@ void TButtonControl::SetPressed(bool value) {
 }
 
 // BM_CLICK from outside, and BN_CLICKED sent to the parent and reflected back
-// as CN_COMMAND, click the button as the mouse does.
+// as CN_COMMAND, click the button as the mouse does. The press lets go as the mouse is taken
+// from it (a box its OnMouseDown showed), as the system's button does.
 void TButtonControl::Dispatch(TMessage& message) {
   bool clicked = message.Msg == CN_COMMAND && HIWORD(message.WParam) == BN_CLICKED;
   if (message.Msg == BM_CLICK || clicked) {
     if (Enabled()) Click();
     return;
+  }
+  if (message.Msg == WM_CAPTURECHANGED && FTracking) {
+    FTracking = false;
+    SetPressed(false);
   }
   TCustomControl::Dispatch(message);
 }

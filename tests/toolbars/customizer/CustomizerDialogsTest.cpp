@@ -280,6 +280,26 @@ TEST_F(CustomizerDialogsTest, AMouseChoiceInEitherListSetsTheButtonsForItsRow) {
   Bar->SetImages(nullptr);
 }
 
+// A double click on an entry opens its properties; the person lets go over the list the
+// properties disabled and clicks OK. The next click reaches the button it is on.
+TEST_F(CustomizerDialogsTest, ADoubleClickEditsTheEntryAndTheNextClickReachesItsButton) {
+  auto f = OpenForm();
+  f->Show();
+  TListBox& items = *f->LstBxToolBarItems;
+  const TPoint entry(20, items.ItemRect(2).Top + 5);
+  bool edited = false;
+  OnModal<TCusBtnForm>([&](TCusBtnForm& e) {
+    edited = true;
+    InputMouseUp(items, mbLeft, entry);
+    InputClick(*e.BtnOk, Middle(*e.BtnOk));
+  });
+  InputDoubleClick(items, entry);
+  InputClick(*f->TopButton, Middle(*f->TopButton));
+  EXPECT_TRUE(edited);
+  EXPECT_EQ(Entries(*f), (std::vector<std::string>{"Open", "New", "Separator", "Save", "edtFind"}));
+  EXPECT_EQ(items.ItemIndex(), 0);
+}
+
 // The modal dialog driven by the mouse: a command added with its button, an
 // entry dragged to the top, OK; the toolbar then shows the new layout.
 TEST_F(CustomizerDialogsTest, TheShownDialogIsDrivenByTheMouseAndOkAppliesIt) {

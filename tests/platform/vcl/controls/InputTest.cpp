@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/vcl/comctrls/ComCtrls.h"
 #include "platform/vcl/forms/Application.h"
+#include "platform/vcl/forms/MessageBoxTypes.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/stdctrls/StdCtrls.h"
 #include "tests/platform/vcl/support/WhileModal.h"
@@ -29,6 +31,19 @@ void LogMouse(TControl& control, const std::string& name, TLog& log) {
   control.OnEndDrag = [&log, name](TPersistent*, TPersistent*, int, int) { log.push_back(name + " enddrag"); };
 }
 
+// A box shown while the person still holds the button down on pressed: they let go there, over
+// the box, and click its OK away.
+void ShowBoxLettingGo(TControl& pressed, TPoint at) {
+  const auto box = [] {
+    TCustomForm* active = Screen->ActiveForm();
+    return active && active->FindComponent(u"OK") ? active : nullptr;
+  };
+  WhileModalSteps([box] { return box() != nullptr; },
+                  {[&pressed, at] { InputMouseUp(pressed, mbLeft, at); },
+                   [box] { InputClick(*dynamic_cast<TButton*>(box()->FindComponent(u"OK")), Point(5, 5)); }});
+  Application->MessageBox(u"Write the chosen row?", u"Kestrune", MB_OK);
+}
+
 class Input : public testing::Test {
  protected:
   template <class T>
@@ -38,8 +53,8 @@ class Input : public testing::Test {
     control->SetBoundsRect(bounds);
     return control;
   }
-  void Show() {
-    Form->SetBounds(0, 0, 400, 200);
+  void Show(int height = 200) {
+    Form->SetBounds(0, 0, 400, height);
     Form->Show();
   }
 
@@ -69,11 +84,25 @@ TEST_F(Input, ClicksAndDoubleClicks) {
     Log.push_back(shift.Contains(ssDouble) ? "m down double" : "m down");
     dragOnPress->BeginDrag(false);
   };
-  Show();
+  // A list whose double click shows a box: the person lets go over it and clicks it away.
+  auto* boxing = Add<TListBox>(Form.get(), Rect(10, 190, 110, 270));
+  for (const char16_t* row : {u"first", u"second"}) boxing->Items()->Add(row);
+  auto* button = Add<TButton>(Form.get(), Rect(150, 190, 250, 215));
+  LogMouse(*boxing, "b", Log);
+  LogMouse(*button, "k", Log);
+  boxing->OnDblClick = [this, boxing](TPersistent*) {
+    Log.push_back("b dblclick");
+    ShowBoxLettingGo(*boxing, Point(5, 5));
+  };
+  Show(300);
 
+  // Then: a click once the double click is done, which must reach its control.
   struct Case {
     TControl* Control;
     TLog Expected;
+    TControl* Then = nullptr;
+    TPoint ThenAt = Point(5, 5);
+    int Chosen = 0;
   };
   for (const Case& c :
        {Case{windowed, {"w down", "w click", "w up", "w dblclick", "w down double", "w up"}},
@@ -81,14 +110,76 @@ TEST_F(Input, ClicksAndDoubleClicks) {
         Case{plain, {"p down", "p click", "p up", "p down", "p click", "p up"}},
         Case{list, {"l down", "l click", "l up", "l dblclick", "l down double", "l up"}},
         Case{dragOnPress, {"m down", "m click", "m enddrag", "m dblclick", "m down double", "m enddrag"}},
-        Case{dragByItself, {"a down", "a click", "a enddrag", "a dblclick", "a down double", "a up"}}}) {
+        Case{dragByItself, {"a down", "a click", "a enddrag", "a dblclick", "a down double", "a up"}},
+        Case{boxing,
+             {"b down", "b click", "b up", "b dblclick", "b down double", "b down", "b click", "b up"},
+             boxing,
+             Point(5, 20),
+             1},
+        Case{boxing,
+             {"b down", "b click", "b up", "b dblclick", "b down double", "k down", "k click", "k up"},
+             button}}) {
     Log.clear();
     InputDoubleClick(*c.Control, Point(5, 5));
+    EXPECT_EQ(GetCaptureControl(), nullptr) << "the button is up: nothing keeps the mouse";
+    if (c.Then) InputClick(*c.Then, c.ThenAt);
     std::erase_if(Log, [](const std::string& line) { return line.ends_with("enter") || line.ends_with("leave"); });
     EXPECT_EQ(Log, c.Expected) << "a control without csDoubleClicks gets a second press";
     if (auto* chosen = dynamic_cast<TListBox*>(c.Control)) {
-      EXPECT_EQ(chosen->ItemIndex(), 0);
+      EXPECT_EQ(chosen->ItemIndex(), c.Chosen);
     }
+  }
+}
+
+// A press whose steps show a box: the edit the focus leaves checks its text in OnExit (and may
+// keep the focus), or the press's own OnMouseDown asks. Once the box is clicked away nothing
+// keeps the mouse, the button is drawn up, and the next click reaches the control it is on.
+TEST_F(Input, APressWhoseStepsShowABoxLeavesTheMouseFree) {
+  auto* guarded = Add<TEdit>(Form.get(), Rect(10, 250, 110, 273));
+  auto* list = Add<TListBox>(Form.get(), Rect(10, 10, 110, 90));
+  for (const char16_t* row : {u"first", u"second"}) list->Items()->Add(row);
+  auto* tree = Add<TTreeView>(Form.get(), Rect(130, 10, 230, 90));
+  for (const char16_t* row : {u"first", u"second"}) tree->Items()->Add(nullptr, row);
+  auto* button = Add<TButton>(Form.get(), Rect(10, 120, 110, 145));
+  auto* next = Add<TButton>(Form.get(), Rect(250, 250, 350, 275));
+  button->OnClick = [this](TPersistent*) { Log.push_back("button click"); };
+  next->OnClick = [this](TPersistent*) { Log.push_back("next click"); };
+  Show(320);
+
+  enum class TAsks { OnExit, OnExitKeepingFocus, OnMouseDown };
+  struct Case {
+    TControl* Pressed;
+    TAsks Asks;
+    TControl* Then;
+    TLog Expected;
+  };
+  for (const Case& c :
+       {Case{list, TAsks::OnExit, next, {"box", "next click"}}, Case{tree, TAsks::OnExit, next, {"box", "next click"}},
+        Case{button, TAsks::OnExit, next, {"box", "next click"}},
+        Case{list, TAsks::OnExitKeepingFocus, next, {"box", "next click"}},
+        Case{button, TAsks::OnMouseDown, button, {"box", "button click"}}}) {
+    Log.clear();
+    guarded->SetFocus();
+    const auto ask = [this, &c] {
+      Log.push_back("box");
+      ShowBoxLettingGo(*c.Pressed, Point(5, 5));
+    };
+    if (c.Asks == TAsks::OnMouseDown)
+      c.Pressed->OnMouseDown = [ask](TPersistent*, TMouseButton, TShiftState, int, int) { ask(); };
+    else
+      guarded->OnExit = [ask, guarded, &c](TPersistent*) {
+        ask();
+        if (c.Asks == TAsks::OnExitKeepingFocus) guarded->SetFocus();
+      };
+    InputMouseMove(*c.Pressed, Point(5, 5));
+    InputMouseDown(*c.Pressed, mbLeft, Point(5, 5));
+    guarded->OnExit = nullptr;
+    c.Pressed->OnMouseDown = nullptr;
+    EXPECT_EQ(GetCaptureControl(), nullptr) << "the button is up: nothing keeps the mouse";
+    InputMouseMove(*c.Pressed, Point(8, 8));
+    EXPECT_FALSE(button->Pressed()) << "drawn pressed with the mouse's button up";
+    InputClick(*c.Then, Point(8, 8));
+    EXPECT_EQ(Log, c.Expected);
   }
 }
 
