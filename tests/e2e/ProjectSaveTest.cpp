@@ -1,7 +1,6 @@
 // A project saved over an older one: a save that fails on a full disk or is killed part way
 // leaves the older project whole and a failed one says why; a file cut by anything else is told
 // as cut when opened.
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,6 +16,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/controls/SyntheticInput.h"
 #include "platform/vcl/dialogs/FileDialogs.h"
+#include "tests/support/PrivateMounts.h"
 
 namespace e2e {
 namespace project_save {
@@ -92,9 +92,9 @@ class ProjectSave : public JobTest {
 };
 
 TEST_F(ProjectSave, ASaveOntoAFullDiskLeavesTheOlderProjectAndSaysWhy) {
-  // A disk of this process's own, so it can be filled.
-  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    GTEST_SKIP() << "a private file system cannot be mounted here";
+  // A disk of this test's own, so it can be filled.
+  const kes_test::TPrivateMounts ownMounts;
+  if (!ownMounts.Made()) GTEST_SKIP() << "a private file system cannot be mounted here";
   for (const TLanguageCase& language : kLanguages) {
     SCOPED_TRACE(language.Lang);
     const fs::path disk = Root / "disk";
@@ -230,8 +230,8 @@ TEST_F(ProjectSave, ALeftoverWhoseWritersIdWasTakenByAnotherProgramIsTakenAway) 
 // A disk that keeps no extended attributes of files (as a memory stick's file systems keep
 // none): a save killed part way there leaves its unfinished file, and the next save takes it away.
 TEST_F(ProjectSave, ALeftoverOnADiskWithoutFileAttributesIsTakenAway) {
-  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    GTEST_SKIP() << "a private file system cannot be mounted here";
+  const kes_test::TPrivateMounts ownMounts;
+  if (!ownMounts.Made()) GTEST_SKIP() << "a private file system cannot be mounted here";
   const fs::path disk = Root / "stick";
   fs::create_directories(disk);
   if (mount("ramfs", disk.c_str(), "ramfs", 0, nullptr) != 0) GTEST_SKIP() << "a plain disk cannot be mounted here";

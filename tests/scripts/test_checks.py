@@ -331,3 +331,38 @@ class FileReadsTest(CheckTest):
         self.assert_fails("check-file-reads.py", {**self.TREE, **listed}, "scripts/check-file-reads-exceptions.txt:1")
         unexplained = {"scripts/check-file-reads-exceptions.txt": "localisation/Lang.cpp ifstream:\n"}
         self.assert_fails("check-file-reads.py", {**tree, **unexplained}, "scripts/check-file-reads-exceptions.txt:1")
+
+
+class PrivateMountsTest(CheckTest):
+    """A mount namespace of a test's own is taken only through TPrivateMounts, except at the sites
+    the exception list names with a reason (forked children)."""
+
+    TREE = {
+        "tests/support/PrivateMounts.h": "TPrivateMounts() { unshare(CLONE_NEWNS); }\n",
+        "tests/e2e/SaveTest.cpp": ("void Save() {\n  const kes_test::TPrivateMounts own;\n"
+                                   "  if (!own.Made()) return;\n  Fixture.unshare(CLONE_NEWNS);\n"
+                                   "  // unshare(CLONE_NEWNS) in a comment\n}\n"),
+        "scripts/check-private-mounts-exceptions.txt": "# none\n",
+    }
+    FAULTS = [
+        ("an unshare", "  if (unshare(CLONE_NEWNS) != 0) return;\n"),
+        ("an unshare of the global scope with more", "  ::unshare(CLONE_NEWPID | CLONE_NEWNS);\n"),
+        ("a raw unshare", "  syscall(SYS_unshare, CLONE_NEWNS);\n"),
+    ]
+
+    def with_line(self, line):
+        text = self.TREE["tests/e2e/SaveTest.cpp"].replace("  if (!own", line + "  if (!own")
+        return {**self.TREE, "tests/e2e/SaveTest.cpp": text}
+
+    def test_a_private_mount_namespace_taken_another_way_is_found(self):
+        self.assert_passes("check-private-mounts.py", self.TREE)
+        for what, line in self.FAULTS:
+            with self.subTest(what):
+                self.assert_fails("check-private-mounts.py", self.with_line(line), "tests/e2e/SaveTest.cpp:3")
+
+    def test_a_listed_site_passes_and_a_stale_one_fails(self):
+        tree = self.with_line("  if (unshare(CLONE_NEWNS) != 0) _exit(77);\n")
+        listed = {"scripts/check-private-mounts-exceptions.txt": "tests/e2e/SaveTest.cpp unshare: in a child\n"}
+        self.assert_passes("check-private-mounts.py", {**tree, **listed})
+        self.assert_fails("check-private-mounts.py", {**self.TREE, **listed},
+                          "scripts/check-private-mounts-exceptions.txt:1")
