@@ -288,11 +288,11 @@ bool SameContents(JobControl& job, SessionReader& session, const PlannedFile& fi
 // WrittenPaths), in the first record that holds its bytes. The other records are looked at
 // only once such a file comes.
 bool Verified(JobControl& job, SessionReader& session, const PlannedFile& file, const PlannedFileList& files,
-              std::optional<WrittenPaths>& others) {
+              int64_t sessionLba, std::optional<WrittenPaths>& others) {
   const std::u16string path = file.DiscPath();
   std::vector<Extent> extents;
   if (session.Extents(path, extents) != cdItemNotFound) return SameContents(job, session, file, path);
-  if (!others) others.emplace(session, files);
+  if (!others) others.emplace(session, files, static_cast<uint32_t>(sessionLba));
   for (const std::u16string& other : others->Of(file)) {
     if (job.AbortRequested()) return false;
     if (!SameContents(job, session, file, other)) continue;
@@ -317,7 +317,7 @@ int32_t CompareFiles(JobControl& job, const WritePlan& plan, const std::string& 
   for (const PlannedFile& file : *plan.Files) {
     if (job.AbortRequested()) return errors;
     job.Text(job.Registered().VerifyFile, file.DiscPath());
-    if (opened == cdOk && Verified(job, *session, file, *plan.Files, others)) continue;
+    if (opened == cdOk && Verified(job, *session, file, *plan.Files, sessionLba, others)) continue;
     // A comparison the abort cut short found no difference.
     if (job.AbortRequested()) return errors;
     ++errors;

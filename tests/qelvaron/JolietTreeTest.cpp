@@ -229,6 +229,33 @@ TEST_F(JolietTreeTest, VerifyFindsEachFileWhateverItsJolietNameCameOutAs) {
   }
 }
 
+// A continued disc: a renamed file of the new session whose bytes differ from its source is
+// reported, though an earlier session's file of another name holds those bytes.
+TEST_F(JolietTreeTest, VerifyTakesNoEarlierSessionsFileForARenamedOne) {
+  ASSERT_EQ(Start(kOneWriter), 0);
+  recorder.Register(engine);
+  SetSwitch(rec::options::RockRidge, 0);
+  SetSwitch(rec::options::VerifyAfterBurn, 1);
+  const std::string older = RandomBytes(4000, 3);
+  ASSERT_EQ(CreateProject(ptData), 0);
+  ASSERT_EQ(CreateDir(u"d", u"\\"), 0);
+  ASSERT_EQ(AddFile(WriteSource("first", older), u"\\d", std::u16string(104, u'o')), 0);
+  ASSERT_EQ(BurnProject(), "");
+  ASSERT_EQ(CreateProject(ptData, 0), 0);
+  const fs::path source = WriteSource("second", RandomBytes(4000, 4));
+  ASSERT_EQ(AddFile(source, u"\\d", std::u16string(104, u's')), 0);
+  recorder.Reset();
+  recorder.Hook = [&](const std::string& event) {
+    if (event == "startverify") std::ofstream(source, std::ios::binary | std::ios::trunc) << older;
+  };
+  EXPECT_EQ(BurnProject(), "Verification failed");
+  recorder.Hook = nullptr;
+  std::vector<std::string> told;
+  for (const std::string& event : recorder.Events)
+    if (event.starts_with("verifyerror:")) told.push_back(event);
+  EXPECT_EQ(told, std::vector<std::string>{"verifyerror:\\d\\" + std::string(104, 's')});
+}
+
 // A folder of more long Rock Ridge names than the image library lays out right is refused at
 // Prepare, naming it, before a sector is written.
 TEST_F(JolietTreeTest, AFolderOfManyLongRockRidgeNamesIsRefusedAtPrepareAndTheBlankStaysBlank) {
