@@ -230,7 +230,7 @@ TEST_F(JolietTreeTest, VerifyFindsEachFileWhateverItsJolietNameCameOutAs) {
 }
 
 // A continued disc: a renamed file of the new session whose bytes differ from its source is
-// reported, though an earlier session's file of another name holds those bytes.
+// reported, though the earlier session's file it was renamed beside holds those bytes.
 TEST_F(JolietTreeTest, VerifyTakesNoEarlierSessionsFileForARenamedOne) {
   ASSERT_EQ(Start(kOneWriter), 0);
   recorder.Register(engine);
@@ -239,11 +239,12 @@ TEST_F(JolietTreeTest, VerifyTakesNoEarlierSessionsFileForARenamedOne) {
   const std::string older = RandomBytes(4000, 3);
   ASSERT_EQ(CreateProject(ptData), 0);
   ASSERT_EQ(CreateDir(u"d", u"\\"), 0);
-  ASSERT_EQ(AddFile(WriteSource("first", older), u"\\d", std::u16string(104, u'o')), 0);
+  ASSERT_EQ(AddFile(WriteSource("first", older), u"\\d", std::u16string(103, u's') + u"1"), 0);
   ASSERT_EQ(BurnProject(), "");
   ASSERT_EQ(CreateProject(ptData, 0), 0);
+  CreateDir(u"d", u"\\");  // the first session's folder: there already, or made again
   const fs::path source = WriteSource("second", RandomBytes(4000, 4));
-  ASSERT_EQ(AddFile(source, u"\\d", std::u16string(104, u's')), 0);
+  ASSERT_EQ(AddFile(source, u"\\d", std::u16string(103, u's') + u"2"), 0);
   recorder.Reset();
   recorder.Hook = [&](const std::string& event) {
     if (event == "startverify") std::ofstream(source, std::ios::binary | std::ios::trunc) << older;
@@ -253,7 +254,7 @@ TEST_F(JolietTreeTest, VerifyTakesNoEarlierSessionsFileForARenamedOne) {
   std::vector<std::string> told;
   for (const std::string& event : recorder.Events)
     if (event.starts_with("verifyerror:")) told.push_back(event);
-  EXPECT_EQ(told, std::vector<std::string>{"verifyerror:\\d\\" + std::string(104, 's')});
+  EXPECT_EQ(told, std::vector<std::string>{"verifyerror:\\d\\" + std::string(103, 's') + "2"});
 }
 
 // A folder of more long Rock Ridge names than the image library lays out right is refused at
