@@ -43,6 +43,15 @@ class JolietTreeTest : public BurnFixture {
     return warned;
   }
 
+  // Prepares the project and burns it when that is taken: Prepare's code and the burn's end text.
+  std::pair<int32_t, std::string> PrepareThenBurn() {
+    const int32_t prepared = engine.Call<int32_t>("Prepare");
+    if (prepared != 0) return {prepared, "-"};
+    EXPECT_EQ(StartJob("Burn"), 0);
+    EXPECT_TRUE(recorder.WaitDone());
+    return {prepared, DoneText("burndone:")};
+  }
+
   std::vector<std::string> infos;
 };
 
@@ -425,12 +434,8 @@ TEST_F(JolietTreeTest, AFolderOfLongRockRidgeNamesIsRefusedOnlyWhenItWouldFail) 
         for (int i = 0; i < names; ++i)
           ASSERT_EQ(AddFile(source, u"\\f", U16(std::to_string(1000 + i)) + std::u16string(bytes - 8, u'n') + u".bin"),
                     0);
-        const int32_t prepared = engine.Call<int32_t>("Prepare");
-        std::string burnt = "-";
+        const auto [prepared, burnt] = PrepareThenBurn();
         if (prepared == 0) {
-          EXPECT_EQ(StartJob("Burn"), 0);
-          EXPECT_TRUE(recorder.WaitDone());
-          burnt = DoneText("burndone:");
           EXPECT_EQ(burnt, "") << level << " " << bytes << " " << names;
           const std::string listing = CommandOutput("isoinfo -R -f -i " + image.string());
           EXPECT_EQ(static_cast<int>(std::count(listing.begin(), listing.end(), '\n')), names + 1) << names;
@@ -461,12 +466,8 @@ TEST_F(JolietTreeTest, AContinuedDiscOfLongNamesIsWholeOrRefused) {
     ASSERT_EQ(CreateProject(ptData, 0), 0);
     CreateDir(u"f", u"\\");  // the first session's folder: there already, or made again
     for (int i = 60; i < 60 + added; ++i) ASSERT_EQ(AddFile(source, u"\\f", name(i)), 0);
-    const int32_t prepared = engine.Call<int32_t>("Prepare");
-    std::string burnt = "-";
+    const auto [prepared, burnt] = PrepareThenBurn();
     if (prepared == 0) {
-      EXPECT_EQ(StartJob("Burn"), 0);
-      EXPECT_TRUE(recorder.WaitDone());
-      burnt = DoneText("burndone:");
       EXPECT_EQ(burnt, "") << added;
       EXPECT_EQ(JolietWarnings().size(), static_cast<std::size_t>(61 + added)) << "the second session's Joliet tree";
       std::vector<uint8_t> session(rec::session::Size);
